@@ -1,0 +1,2 @@
+// Placeholder until the picture file reader and writer land.
+#include "files/picture_codec.h"

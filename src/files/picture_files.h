@@ -1,0 +1,9 @@
+// Saving the picture from the screen to a picture file and loading it back.
+#pragma once
+
+namespace pixmora {
+
+void save_picture();
+void load_picture();
+
+} // namespace pixmora

@@ -1,0 +1,59 @@
+// File services of the machine, with DOS names on a Linux file system.
+// Every failure is raised as an ErrorCode (errors.h); no call returns one.
+//
+// Names are as a DOS program passes them: "\" separates folders, and each
+// part of the name is matched against the folder's entries ignoring case
+// (an exact match first; otherwise the one entry that matches ignoring
+// case; with several, the part as given). A new file gets the name as
+// given. A name that starts with a drive (a letter and ":") is refused
+// with DeviceUnavailable, a ":" anywhere else with BadFileName.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pixmora {
+
+using FileHandle = int;
+
+// Creates or replaces a file for buffered text writing. The text goes to
+// a new file beside it, which file_close puts in the file's place only
+// when everything was written, flushed and synced; a run that ends before
+// (or a failure while writing) leaves the old file as it was.
+FileHandle file_open_output(std::string_view dos_name);
+// Opens an existing file for buffered character reading.
+FileHandle file_open_input(std::string_view dos_name);
+// Opens a file for byte-wise reading and writing, creating it empty when
+// it does not exist.
+FileHandle file_open_binary(std::string_view dos_name);
+
+void file_write_text(FileHandle file, std::string_view text);
+// The next byte, or -1 at the end of the file.
+int file_read_char(FileHandle file);
+// Fills target from the current position; past the end of the file the
+// rest of target is set to 0. Returns how many bytes came from the file.
+std::size_t file_read_bytes(FileHandle file, std::span<std::uint8_t> target);
+// Closes the file; for an output file this is where it takes the place
+// of the old one.
+void file_close(FileHandle file);
+
+// Closes every open file; unfinished output files are dropped and the
+// files they were to replace stay as they were. Never raises.
+void file_close_all();
+
+// The Linux path a DOS name resolves to, or the failure it would raise.
+struct ResolvedName {
+    std::string path;
+    std::optional<std::int16_t> error; // an ErrorCode value
+};
+ResolvedName resolve_dos_name(std::string_view dos_name);
+
+// Writes a whole file in one go, atomically, without raising: used on the
+// way out of the program, where no further failure may be reported.
+bool write_file_atomically(const std::string& path, std::string_view bytes);
+
+} // namespace pixmora

@@ -1,0 +1,48 @@
+// The narrow boundary between the machine (kit, console, keyboard, clock,
+// files) and whatever really runs it. Two hosts implement it, chosen at
+// link time: sdl/ (a real window) and sim/ (a scripted machine for tests).
+// Nothing outside src/platform includes this header.
+#pragma once
+
+#include <string_view>
+
+namespace pixmora::host {
+
+// What the machine found at power-on.
+bool display_available(); // an SVGA card: a display the window opened on
+int video_memory_kb();
+bool mouse_driver_present();
+
+// Why the machine asks the host to look for input.
+enum class PollSource { Keyboard, Mouse, Clock };
+
+// Delivers pending input events to the keyboard queue (keyboard.h) and the
+// mouse (kit.h), and shows changes of the screen when due. Called by every
+// keyboard, mouse and clock read, so the program's tight loops are the
+// host's heartbeat. Never blocks the program for long: it may wait briefly
+// for input when nothing is happening, but an arriving event ends the wait.
+void poll(PollSource source);
+
+// Waits until an input event arrives or timeout_s has passed, delivering
+// what arrives as poll() does.
+void wait_for_input(double timeout_s);
+
+// The local time of day in seconds, going back to 0 at midnight.
+double seconds_since_midnight();
+
+// Puts the host's own pointer at a position of the current mode, so the
+// kit's cursor and the host's pointer never disagree.
+void warp_pointer(int x, int y);
+
+// The console bell.
+void bell();
+
+// One line of text on standard error.
+void error_line(std::string_view line);
+
+// Ends the run with the given status: shows nothing more. The SDL host
+// writes the last text screen to standard output and leaves the process;
+// the simulated host ends the program's run and records the status.
+[[noreturn]] void exit(int status);
+
+} // namespace pixmora::host

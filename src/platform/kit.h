@@ -1,0 +1,84 @@
+// The graphics and mouse kit: mode switching, pixels, rectangles, lines,
+// area recolouring, text in a loadable font, a software-drawn mouse cursor
+// and mouse input. Coordinates are pixels from (0,0) at the top left;
+// rectangles and lines include both end points; drawing off the screen is
+// dropped. Colours use their low 8 bits. Every drawing call takes a mode,
+// and the program always passes kDrawReplace: the pixels take the colour.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace pixmora {
+
+constexpr int kDrawReplace = 1;
+
+constexpr std::size_t kCursorShapeSize = 386;
+constexpr std::size_t kFontImageSize = 4098;
+
+// 0 when no supported card (no display) is found. Precedes every mode,
+// drawing and font call; makes the built-in font current. Selects the
+// text mode again on its way out, which clears the text screen.
+int detect_svga();
+int video_memory_kb();
+
+// Mode switches; each first ends mouse handling and leaves the new
+// screen cleared. They report whether the switch worked.
+bool set_mode_640x480();
+bool set_mode_320x200();
+bool set_text_mode();
+
+void fill_screen(int colour);
+void draw_point(int mode, int colour, int x, int y);
+int read_point(int x, int y); // 0 off the screen; never a cursor pixel
+void draw_box(int mode, int colour, int x1, int y1, int x2, int y2);
+void fill_box(int mode, int colour, int x1, int y1, int x2, int y2);
+void draw_line(int mode, int colour, int x1, int y1, int x2, int y2);
+// The 4-connected area of colour old_colour holding (x, y) becomes
+// new_colour; nothing when (x, y) is not old_colour.
+void flood_fill(int x, int y, int old_colour, int new_colour);
+
+// Text in the current font (code page 437 bytes): glyph cells side by
+// side with the top left at (x, y); set bits fg, clear bits bg.
+void draw_text(int mode, int fg, int bg, std::string_view text, int x, int y);
+// Cells turned a quarter turn clockwise and stacked downward: fills the
+// columns x - h .. x - 1 (h = glyph height) from row y.
+void draw_text_down(int mode, int fg, int bg, std::string_view text, int x, int y);
+
+// Copies a FontImage (4098 bytes: width, height, 256 glyphs of 16 rows)
+// as the current font. An image that cannot be drawn (width outside 1..8
+// or height outside 1..16) is drawn in the built-in font instead.
+void set_font(std::span<const std::uint8_t> font_image);
+// The built-in 8 x 14 code page 437 font replaces the current font.
+void use_system_font();
+
+int mouse_detect(); // 0 = no mouse driver
+// Starts mouse handling: default cursor, range = whole screen, hidden.
+void mouse_enter();
+void mouse_exit();
+// The cursor is drawn or removed; a flag, not a counter.
+void mouse_show();
+void mouse_hide();
+// Position in pixels; buttons 1 = left, 2 = right, 4 = middle, summed.
+void mouse_status(int& x, int& y, int& buttons);
+// Installs a CursorShape (hotspot x, hotspot y, 24 rows of 16 colour
+// indices, 255 transparent). Refuses, keeping the previous shape, one
+// that is not 386 bytes or whose hotspot lies outside 0..15 x 0..23.
+void mouse_set_cursor(std::span<const std::uint8_t> shape);
+// Confines the cursor to the rectangle and moves it to its centre,
+// (x1 + (x2 - x1) / 2, y1 + (y2 - y1) / 2).
+void mouse_set_range(int x1, int y1, int x2, int y2);
+
+// --- Used by the hosts -------------------------------------------------
+
+// Pointer motion in the current mode's pixels (the kit clamps to its
+// range) and button changes (bit 1 left, 2 right, 4 middle).
+void mouse_host_motion(int x, int y);
+void mouse_host_button(int button_bit, bool down);
+// True while mouse handling is active (between mouse_enter and mouse_exit).
+bool mouse_active();
+// The kit's pointer position, for the host to keep its own pointer on it.
+void mouse_position(int& x, int& y);
+
+} // namespace pixmora

@@ -1,0 +1,16 @@
+// The sprite shown at true size in the 320x200 mode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pixmora {
+
+// Picture pixel (c, r) at element c + 100 * r.
+extern std::array<std::int16_t, 100 * 75> preview_pixels;
+
+// Shows the picture in 320x200 until a click, then draws the editor screen
+// afresh and paints the picture back into both views.
+void show_preview();
+
+} // namespace pixmora
