@@ -1,0 +1,315 @@
+#include "png_convert.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <unordered_map>
+
+namespace pixmora::png {
+namespace {
+
+// libpng reports failures by longjmp; the functions that arm it keep only
+// trivially destructible locals, and every buffer lives in the caller.
+struct ErrorSink {
+    char message[256] = {};
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+};
+
+void read_from_memory(png_structp png, png_bytep target, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) {
+        png_error(png, "the PNG data ends too early");
+    }
+    std::memcpy(target, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
+struct ImageInfo {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool indexed = false;          // rows come as palette indices, one byte each
+    int palette_size = 0;
+    png_color palette[256] = {};
+    png_byte palette_alpha[256] = {}; // 255 where the palette entry has no tRNS value
+};
+
+// Reads the header and sets up the transformations: palette images as one
+// index byte per pixel, everything else as 8-bit RGBA.
+bool read_header(png_structp png, png_infop info, ImageInfo& image) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_user_limits(png, kPictureWidth * kMaxScale, kPictureHeight * kMaxScale);
+    png_read_info(png, info);
+    int bit_depth = 0;
+    int colour_type = 0;
+    png_get_IHDR(png, info, &image.width, &image.height, &bit_depth, &colour_type, nullptr,
+                 nullptr, nullptr);
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &entries, &count) == 0) {
+            png_error(png, "palette image without a palette");
+        }
+        image.indexed = true;
+        image.palette_size = count;
+        for (int i = 0; i < 256; ++i) {
+            image.palette_alpha[i] = 255;
+        }
+        for (int i = 0; i < count; ++i) {
+            image.palette[i] = entries[i];
+        }
+        png_bytep alpha = nullptr;
+        int alpha_count = 0;
+        if (png_get_tRNS(png, info, &alpha, &alpha_count, nullptr) != 0 && alpha != nullptr) {
+            for (int i = 0; i < alpha_count && i < 256; ++i) {
+                image.palette_alpha[i] = alpha[i];
+            }
+        }
+        if (bit_depth < 8) {
+            png_set_packing(png);
+        }
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool read_rows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool write_png(png_structp png, png_infop info, const png_color* palette, png_uint_32 width,
+               png_uint_32 height, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+std::string hex_colour(Colour c) {
+    char text[8] = {};
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+int nearest_index(const Palette& palette, Colour c) {
+    int best = 0;
+    long best_distance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const long dr = long{c.r} - palette[i].r;
+        const long dg = long{c.g} - palette[i].g;
+        const long db = long{c.b} - palette[i].b;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (best_distance < 0 || distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool encode_png(const Indices& pixels, int scale, const Palette& palette,
+                std::vector<std::uint8_t>& out, std::string& error) {
+    if (scale < 1 || scale > kMaxScale) {
+        error = "the scale must be 1 to 16";
+        return false;
+    }
+    const auto width = static_cast<png_uint_32>(kPictureWidth * scale);
+    const auto height = static_cast<png_uint_32>(kPictureHeight * scale);
+    std::vector<png_byte> image(std::size_t{width} * height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        for (png_uint_32 x = 0; x < width; ++x) {
+            image[std::size_t{y} * width + x] =
+                pixels[(y / scale) * kPictureWidth + (x / scale)];
+        }
+    }
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = image.data() + std::size_t{y} * width;
+    }
+    png_color entries[256] = {};
+    for (int i = 0; i < 256; ++i) {
+        entries[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
+    }
+
+    ErrorSink sink;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    out.clear();
+    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
+    const bool ok = write_png(png, info, entries, width, height, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!ok) {
+        error = std::string("cannot write the PNG: ") + sink.message;
+    }
+    return ok;
+}
+
+bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest,
+                const Palette& palette, Indices& out, std::string& error) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    ErrorSink sink;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    MemoryReader reader{data, size, 0};
+    png_set_read_fn(png, &reader, read_from_memory);
+
+    ImageInfo image;
+    if (!read_header(png, info, image)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = std::string("unreadable PNG: ") + sink.message;
+        return false;
+    }
+    const png_uint_32 scale = image.width / kPictureWidth;
+    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureWidth ||
+        image.height != scale * kPictureHeight) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "the PNG is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
+        return false;
+    }
+    const std::size_t channels = image.indexed ? 1 : 4;
+    const std::size_t row_bytes = png_get_rowbytes(png, info);
+    if (row_bytes != image.width * channels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "unsupported PNG layout";
+        return false;
+    }
+    std::vector<png_byte> pixels(row_bytes * image.height);
+    std::vector<png_bytep> rows(image.height);
+    for (png_uint_32 y = 0; y < image.height; ++y) {
+        rows[y] = pixels.data() + std::size_t{y} * row_bytes;
+    }
+    const bool read_ok = read_rows(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read_ok) {
+        error = std::string("unreadable PNG: ") + sink.message;
+        return false;
+    }
+
+    // An enlargement must repeat each picture pixel over its whole block.
+    for (png_uint_32 y = 0; y < image.height; ++y) {
+        for (png_uint_32 x = 0; x < image.width; ++x) {
+            const png_byte* here = rows[y] + x * channels;
+            const png_byte* corner = rows[y - y % scale] + (x - x % scale) * channels;
+            if (std::memcmp(here, corner, channels) != 0) {
+                error = "the PNG is not an exact " + std::to_string(scale) +
+                        "-times enlargement: pixel (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ") differs from its block";
+                return false;
+            }
+        }
+    }
+
+    bool keep_indices = image.indexed;
+    for (int i = 0; keep_indices && i < image.palette_size; ++i) {
+        const Colour entry{image.palette[i].red, image.palette[i].green, image.palette[i].blue};
+        keep_indices = entry == palette[static_cast<std::size_t>(i)];
+    }
+
+    std::unordered_map<std::uint32_t, int> lowest_index;
+    for (int i = 255; i >= 0; --i) {
+        const Colour c = palette[static_cast<std::size_t>(i)];
+        lowest_index[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
+    }
+
+    for (int r = 0; r < kPictureHeight; ++r) {
+        for (int c = 0; c < kPictureWidth; ++c) {
+            const png_byte* p = rows[r * scale] + std::size_t(c) * scale * channels;
+            Colour colour;
+            int alpha = 255;
+            if (image.indexed) {
+                if (p[0] >= image.palette_size) {
+                    error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) +
+                            ") uses index " + std::to_string(p[0]) + " beyond the palette";
+                    return false;
+                }
+                if (keep_indices) {
+                    out[static_cast<std::size_t>(r * kPictureWidth + c)] = p[0];
+                    continue;
+                }
+                colour = {image.palette[p[0]].red, image.palette[p[0]].green,
+                          image.palette[p[0]].blue};
+                alpha = image.palette_alpha[p[0]];
+            } else {
+                colour = {p[0], p[1], p[2]};
+                alpha = p[3];
+            }
+            int index = 0;
+            if (alpha != 0) {
+                const auto found = lowest_index.find((std::uint32_t{colour.r} << 16) |
+                                                     (std::uint32_t{colour.g} << 8) | colour.b);
+                if (found != lowest_index.end()) {
+                    index = found->second;
+                } else if (nearest) {
+                    index = nearest_index(palette, colour);
+                } else {
+                    error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) +
+                            ") has colour " + hex_colour(colour) +
+                            ", which is not in the VGA palette (--nearest maps it to the "
+                            "nearest one)";
+                    return false;
+                }
+            }
+            out[static_cast<std::size_t>(r * kPictureWidth + c)] = static_cast<std::uint8_t>(index);
+        }
+    }
+    return true;
+}
+
+} // namespace pixmora::png

@@ -1,0 +1,44 @@
+// Pictures to and from PNG: an indexed PNG in the default VGA palette on
+// the way out, and any PNG libpng reads on the way in, mapped back to
+// colour indices.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pixmora::png {
+
+constexpr int kPictureWidth = 100;
+constexpr int kPictureHeight = 75;
+constexpr int kMaxScale = 16;
+
+struct Colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Colour&) const = default;
+};
+using Palette = std::array<Colour, 256>;
+
+// Colour indices of the picture, row by row: pixel (c, r) at c + 100 * r.
+using Indices = std::array<std::uint8_t, kPictureWidth * kPictureHeight>;
+
+// Encodes the picture as an 8-bit palette PNG carrying all 256 palette
+// entries in index order, each pixel repeated scale x scale times.
+// Returns false with a message in error when libpng fails.
+bool encode_png(const Indices& pixels, int scale, const Palette& palette,
+                std::vector<std::uint8_t>& out, std::string& error);
+
+// Decodes a PNG of 100 x 75 pixels, or an exact N-times enlargement of
+// one. A palette PNG whose palette is the given one keeps its indices;
+// otherwise every colour must be a palette colour (the lowest index with
+// that colour wins) or, with nearest, becomes the nearest palette colour
+// by squared RGB distance. Fully transparent pixels become index 0.
+// Returns false with a message in error on anything else.
+bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest,
+                const Palette& palette, Indices& out, std::string& error);
+
+} // namespace pixmora::png
