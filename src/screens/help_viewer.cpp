@@ -1,6 +1,142 @@
-// Placeholder until the help viewer lands.
+// The help viewer: eight lines of the help table at a time in the text
+// space, with a box of two arrow buttons beside them for scrolling, until
+// the user clicks the right button.
+#include "platform/clock.h"
+#include "platform/kit.h"
 #include "screens/help.h"
 
+#include <algorithm>
+
 namespace pixmora {
-void show_help() {}
+
+namespace {
+
+constexpr int kScreenColour = 126;
+constexpr int kRowsShown = 8;
+constexpr int kTextX = 10;
+constexpr int kFirstRowY = 337; // row n lies at 337 + 15 n
+constexpr int kRowStep = 15;
+constexpr int kLabelY = 330;
+constexpr double kPause_s = 0.15;
+constexpr double kDay_s = 24 * 3600.0;
+
+constexpr int kLeftAlone = 1;
+constexpr int kRightAlone = 2;
+
+void draw_arrow_box() {
+    fill_box(kDrawReplace, 34, 529, 329, 571, 351);
+    draw_box(kDrawReplace, 33, 528, 328, 572, 352);
+    draw_box(kDrawReplace, 54, 530, 330, 549, 350);
+    draw_box(kDrawReplace, 54, 551, 330, 570, 350);
+
+    draw_line(kDrawReplace, 54, 540, 332, 533, 339);
+    draw_line(kDrawReplace, 54, 540, 332, 547, 339);
+    draw_line(kDrawReplace, 54, 533, 339, 536, 339);
+    draw_line(kDrawReplace, 54, 547, 339, 544, 339);
+    draw_line(kDrawReplace, 54, 536, 339, 536, 347);
+    draw_line(kDrawReplace, 54, 544, 339, 544, 347);
+    draw_line(kDrawReplace, 54, 536, 347, 544, 347);
+    flood_fill(540, 340, 34, 32);
+
+    draw_line(kDrawReplace, 54, 560, 348, 553, 341);
+    draw_line(kDrawReplace, 54, 560, 348, 567, 341);
+    draw_line(kDrawReplace, 54, 553, 341, 556, 341);
+    draw_line(kDrawReplace, 54, 567, 341, 564, 341);
+    draw_line(kDrawReplace, 54, 556, 341, 556, 333);
+    draw_line(kDrawReplace, 54, 564, 341, 564, 333);
+    draw_line(kDrawReplace, 54, 556, 333, 564, 333);
+    flood_fill(560, 340, 34, 32);
+
+    draw_text(kDrawReplace, 43, kScreenColour, "Help", kTextX, kLabelY);
+}
+
+// Draws the eight lines from top_index in their own colours, or erases
+// them by drawing the same texts in the screen colour.
+void draw_rows(int top_index, bool erase) {
+    for (int n = 1; n <= kRowsShown; ++n) {
+        const HelpLine& line = help_lines[top_index + n - 1];
+        const int colour = erase ? kScreenColour : line.colour;
+        draw_text(kDrawReplace, colour, kScreenColour, line.text, kTextX,
+                  kFirstRowY + kRowStep * n);
+    }
+}
+
+// Lets a button held on an arrow scroll at a readable pace. The clock
+// goes back to 0 at midnight; a reading below the start counts from the
+// start of the new day, so the pause ends then too.
+void pause() {
+    const double start_s = seconds_since_midnight();
+    for (;;) {
+        double elapsed_s = static_cast<double>(seconds_since_midnight()) - start_s;
+        if (elapsed_s < 0.0) {
+            elapsed_s += kDay_s;
+        }
+        if (elapsed_s >= kPause_s) {
+            return;
+        }
+    }
+}
+
+int wait_for_button(int& x, int& y) {
+    int buttons = 0;
+    while (buttons == 0) {
+        mouse_status(x, y, buttons);
+    }
+    return buttons;
+}
+
+// The closing click is the help's own: it must not reach the editor,
+// where a right button held over the zoom box would paint a cell.
+void wait_for_release() {
+    int x = 0;
+    int y = 0;
+    int buttons = 1;
+    while (buttons != 0) {
+        mouse_status(x, y, buttons);
+    }
+}
+
+void close_help(int top_index) {
+    mouse_hide();
+    draw_rows(top_index, true);
+    draw_text(kDrawReplace, kScreenColour, kScreenColour, "Help", kTextX, kLabelY);
+    fill_box(kDrawReplace, kScreenColour, 528, 328, 572, 352);
+    mouse_show();
+    wait_for_release();
+}
+
+} // namespace
+
+void show_help() {
+    const int first_top = HelpTable::lower_bound;
+    const int last_top = HelpTable::upper_bound - (kRowsShown - 1);
+    int top_index = first_top;
+    mouse_hide();
+    draw_arrow_box();
+    for (;;) {
+        draw_rows(top_index, false);
+        mouse_show();
+        pause();
+        int x = 0;
+        int y = 0;
+        int buttons = wait_for_button(x, y);
+        if (buttons == kRightAlone) {
+            close_help(top_index);
+            return;
+        }
+        mouse_hide();
+        draw_rows(top_index, true);
+        mouse_show();
+        mouse_status(x, y, buttons);
+        const bool on_up = x >= 530 && x <= 549 && y >= 330 && y <= 350;
+        const bool on_down = x >= 551 && x <= 570 && y >= 330 && y <= 350;
+        if (on_up && buttons != 0) {
+            top_index = std::max(top_index - 1, first_top);
+        }
+        if (on_down && buttons == kLeftAlone) {
+            top_index = std::min(top_index + 1, last_top);
+        }
+    }
+}
+
 } // namespace pixmora
