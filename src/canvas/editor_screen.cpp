@@ -1,0 +1,92 @@
+// The editor screen, painted from scratch in a fixed order: later shapes
+// overlap earlier ones on purpose (the "BackGround" label covers the
+// bottom edge of the Selected Colours Box, each palette band covers half
+// of the one before).
+#include "canvas/editor_screen.h"
+
+#include "canvas/layout.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+
+namespace pixmora {
+
+namespace {
+
+using L = ScreenLayout;
+
+void box(int colour, const LayoutRect& r) {
+    draw_box(kDrawReplace, colour, r.x1, r.y1, r.x2, r.y2);
+}
+void fill(int colour, const LayoutRect& r) {
+    fill_box(kDrawReplace, colour, r.x1, r.y1, r.x2, r.y2);
+}
+
+void draw_selected_colours_box() {
+    // These labels and numbers are in the kit's own font, whatever font
+    // VUZAZU.FNT holds.
+    use_system_font();
+
+    fill(L::default_foreground, L::foreground_swatch);
+    box(L::swatch_outline_inner_colour, L::swatch_outline_inner);
+    box(L::swatch_outline_outer_colour, L::swatch_outline_outer);
+    draw_text(kDrawReplace, L::swatch_label_colour, L::screen_background, "Forground",
+              L::foreground_label_x, L::foreground_label_y);
+    draw_text(kDrawReplace, L::default_background, L::default_foreground, "31",
+              L::foreground_number_x, L::foreground_number_y);
+
+    fill(L::default_background, L::background_swatch);
+    box(L::swatch_outline_inner_colour, L::swatch_outline_inner);
+    box(L::swatch_outline_outer_colour, L::swatch_outline_outer);
+    draw_text(kDrawReplace, L::swatch_label_colour, L::screen_background, "BackGround",
+              L::background_label_x, L::background_label_y);
+    draw_text(kDrawReplace, L::default_foreground, L::default_background, "0",
+              L::background_number_x, L::background_number_y);
+
+    restore_font();
+}
+
+void draw_palette_strip() {
+    const LayoutRect& strip = L::palette_strip;
+    for (int i = strip.x1; i < strip.x2; ++i) {
+        draw_box(kDrawReplace, palette_colour_at(i), i, strip.y1, i + 1, strip.y2);
+    }
+}
+
+void draw_menu_buttons() {
+    for (const MenuButton& button : menu_buttons) {
+        const bool label_first = button.label == "Help";
+        if (!label_first) {
+            box(L::button_outline_colour, button.outline);
+        }
+        draw_text(kDrawReplace, L::button_label_colour, L::menu_bar_colour, button.label,
+                  button.label_x, button.label_y);
+        if (label_first) {
+            box(L::button_outline_colour, button.outline);
+        }
+    }
+}
+
+} // namespace
+
+void draw_editor_screen() {
+    fill_screen(L::screen_background);
+    box(L::frame_outer_colour, L::frame_outer);
+    box(L::frame_inner_colour, L::frame_inner);
+
+    fill(L::menu_bar_colour, L::menu_bar);
+    box(L::menu_bar_outline_colour, L::menu_bar);
+
+    fill(L::blank_colour, L::zoom_box_fill);
+    box(35, L::zoom_box_outline_inner);
+    box(36, L::zoom_box_outline_outer);
+
+    fill(L::blank_colour, L::picture_box);
+    box(35, L::picture_box);
+    box(36, L::picture_box_outline_outer);
+
+    draw_selected_colours_box();
+    draw_palette_strip();
+    draw_menu_buttons();
+}
+
+} // namespace pixmora

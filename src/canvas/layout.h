@@ -1,0 +1,128 @@
+// The fixed places and colours of the editor screen in the 640x480 mode.
+// Rectangles include both corners. The hit regions of the main loop, the
+// zoom-cell mapping of the tools and the places of save, load, help and
+// preview all rest on these values.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace pixmora {
+
+struct LayoutRect {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+// A menu button: its outline on the menu bar and its label.
+struct MenuButton {
+    std::string_view label;
+    LayoutRect outline;
+    int label_x = 0;
+    int label_y = 0;
+};
+
+struct ScreenLayout {
+    static constexpr int screen_background = 126;
+    static constexpr int blank_colour = 0;
+
+    static constexpr LayoutRect whole_screen{0, 0, 639, 479};
+    static constexpr LayoutRect frame_outer{0, 0, 638, 478};
+    static constexpr LayoutRect frame_inner{1, 1, 639, 479};
+    static constexpr int frame_outer_colour = 35;
+    static constexpr int frame_inner_colour = 36;
+
+    static constexpr LayoutRect menu_bar{5, 5, 634, 25};
+    static constexpr int menu_bar_colour = 34;
+    static constexpr int menu_bar_outline_colour = 32;
+    static constexpr int button_outline_colour = 54;
+    static constexpr int button_label_colour = 31;
+
+    // The zoom box: filled black, two outlines; the black inside holds
+    // 100 x 75 zoom cells of 4 x 4 pixels.
+    static constexpr LayoutRect zoom_box_fill{50, 50, 450, 350};
+    static constexpr LayoutRect zoom_box_outline_inner{49, 49, 450, 350};
+    static constexpr LayoutRect zoom_box_outline_outer{48, 48, 451, 351};
+    static constexpr LayoutRect zoom_inside{50, 50, 449, 349};
+    static constexpr int zoom_cell_size = 4;
+
+    // The Actual Picture Box; its black inside is the picture itself.
+    static constexpr LayoutRect picture_box{499, 49, 600, 125};
+    static constexpr LayoutRect picture_box_outline_outer{498, 49, 601, 126};
+    static constexpr LayoutRect picture_area{500, 50, 599, 124};
+    static constexpr int picture_width = 100;
+    static constexpr int picture_height = 75;
+
+    // The Selected Colours Box.
+    static constexpr LayoutRect foreground_swatch{501, 151, 549, 175};
+    static constexpr LayoutRect background_swatch{501, 176, 549, 199};
+    static constexpr LayoutRect swatch_outline_inner{500, 150, 550, 200};
+    static constexpr LayoutRect swatch_outline_outer{499, 149, 551, 201};
+    static constexpr int swatch_outline_inner_colour = 34;
+    static constexpr int swatch_outline_outer_colour = 35;
+    static constexpr int swatch_label_colour = 43;
+    static constexpr int foreground_label_x = 488;
+    static constexpr int foreground_label_y = 133;
+    static constexpr int background_label_x = 485;
+    static constexpr int background_label_y = 201;
+    // Where a fresh screen shows the swatch numbers (digits only).
+    static constexpr int foreground_number_x = 518;
+    static constexpr int foreground_number_y = 155;
+    static constexpr int background_number_x = 518;
+    static constexpr int background_number_y = 180;
+    // Where the tools draw a number with its sign place in front.
+    static constexpr int signed_number_x = 510;
+
+    static constexpr int default_foreground = 31;
+    static constexpr int default_background = 0;
+
+    // The palette strip: 248 bands, colour k at column 50 + 2k.
+    static constexpr LayoutRect palette_strip{50, 29, 545, 45};
+    static constexpr int palette_colours = 248;
+
+    // Prompts of the text space below the zoom box.
+    static constexpr int prompt_x = 10;
+    static constexpr int prompt_y = 355;
+    static constexpr int prompt_colour = 31;
+
+    // The file name runs down the left of the zoom box from here.
+    static constexpr int file_name_strip_x = 35;
+    static constexpr int file_name_strip_y = 27;
+
+    // The pointer's range in the editor and the point it starts at.
+    static constexpr LayoutRect pointer_range{4, 18, 622, 477};
+    static constexpr int pointer_start_x = 313;
+    static constexpr int pointer_start_y = 247;
+};
+
+// In drawing order; Help comes last, and its label is drawn before its
+// outline.
+inline constexpr std::array<MenuButton, 9> menu_buttons{{
+    {"Exit", {7, 6, 60, 24}, 10, 7},
+    {"New", {66, 6, 122, 24}, 69, 7},
+    {"Load", {128, 6, 184, 24}, 131, 7},
+    {"Save", {190, 6, 246, 24}, 193, 7},
+    {"Idrop", {252, 6, 314, 24}, 258, 7},
+    {"Brush", {320, 6, 382, 24}, 324, 7},
+    {"Eraser", {388, 6, 448, 24}, 392, 7},
+    {"320 Res", {454, 6, 518, 24}, 458, 7},
+    {"Help", {576, 6, 633, 24}, 580, 7},
+}};
+
+// The colour the palette strip shows at screen column x (50..545). The
+// band drawn at column i (50..544) is two pixels wide and takes the
+// nearest integer to (i - 50) / 2, a half going to the even one; each band
+// covers the right half of the one before, so column 545 keeps the last
+// band's colour.
+constexpr int palette_colour_at(int x) {
+    const int twice = (x > 544 ? 544 : x) - 50;
+    const int lower = twice / 2;
+    if (twice % 2 == 0) {
+        return lower;
+    }
+    return lower % 2 == 0 ? lower : lower + 1;
+}
+
+} // namespace pixmora

@@ -1,0 +1,97 @@
+// The program's entry and its two exits: start-up with its hardware
+// checks, the quit path, and the one screen every failure ends on.
+#include "canvas/editor_screen.h"
+#include "canvas/layout.h"
+#include "files/rescue.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/kit.h"
+#include "platform/process.h"
+#include "platform/resources.h"
+#include "screens/help.h"
+#include "screens/title.h"
+#include "shell/main_loop.h"
+#include "shell/shell.h"
+
+namespace pixmora {
+
+namespace {
+
+constexpr int kVideoMemoryNeededKb = 512;
+
+// The window was closed or the process was told to stop: keep the picture,
+// then leave as the quit prompt does.
+void close_requested() {
+    rescue_write();
+    shutdown();
+}
+
+} // namespace
+
+void start_up() {
+    arm_error_handler(show_fatal_error);
+    arm_close_handler(close_requested);
+
+    show_title_screen();
+
+    // Each check ends the program quietly, except a missing mouse driver,
+    // which is the one a user can do something about.
+    if (detect_svga() == 0) {
+        exit_program(0);
+    }
+    if (mouse_detect() == 0) {
+        console_write("MOUSE REQUIRED (Driver has not been installed)", true);
+        console_write("", true);
+        console_write(
+            "If you only use windows you may not have a DOS based mouse driver which this", true);
+        console_write("program can detect", true);
+        exit_program(0);
+    }
+    if (video_memory_kb() < kVideoMemoryNeededKb) {
+        exit_program(0);
+    }
+
+    set_mode_640x480();
+
+    read_help_lines();
+    read_cursor_shapes();
+    read_font_file();
+
+    mouse_enter();
+    mouse_set_cursor(brush_cursor());
+    draw_editor_screen();
+    rescue_arm();
+
+    const LayoutRect& range = ScreenLayout::pointer_range;
+    mouse_set_range(range.x1, range.y1, range.x2, range.y2);
+    mouse_show();
+
+    main_loop();
+}
+
+void shutdown() {
+    mouse_exit();
+    set_text_mode();
+    exit_program(0);
+}
+
+void show_fatal_error(ErrorCode code) {
+    // The picture is still on the screen here; keep it before the mode
+    // switch takes it away.
+    rescue_write();
+
+    mouse_exit();
+    set_text_mode();
+    console_clear();
+    console_bell();
+    console_write("WARNING ERROR : WARNING ERROR", true);
+    console_write("", true);
+    console_write("Error Code : ", false);
+    console_print_number(static_cast<int>(code), true);
+    console_write("An unexpected error has acurred probable to do with loading or saving", true);
+    console_write("a file. Check paths and restart, bad luck if you were saving.", true);
+    console_bell();
+    exit_program(0);
+}
+
+} // namespace pixmora
