@@ -10,8 +10,8 @@ namespace pixmora {
 constexpr int kHelpLineWidth = 76;
 
 struct HelpLine {
-    std::string text;          // exactly 76 code page 437 characters
-    std::int16_t colour = 14;  // colour index of the line's text
+    std::string text;         // exactly 76 code page 437 characters
+    std::int16_t colour = 14; // colour index of the line's text
 };
 
 // The help table, indices lower_bound .. upper_bound.

@@ -38,7 +38,9 @@ std::string progress_text(int column) {
     return "Percent Loaded :  " + std::to_string(column) + "%";
 }
 
-void paint_back() {
+} // namespace
+
+void paint_back_preview() {
     for (int x = kPictureX; x < kPictureX + kColumns; ++x) {
         const std::string progress = progress_text(x - kPictureX);
         for (int y = kPictureY; y < kPictureY + kRows; ++y) {
@@ -51,8 +53,6 @@ void paint_back() {
         }
     }
 }
-
-} // namespace
 
 void show_preview() {
     mouse_hide();
@@ -81,7 +81,7 @@ void show_preview() {
     mouse_hide();
     set_mode_640x480();
     draw_editor_screen();
-    paint_back();
+    paint_back_preview();
     rescue_release();
     draw_text(kDrawReplace, 31, 126, std::string(76, ' '), 25, 360);
     mouse_enter();

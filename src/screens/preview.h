@@ -13,4 +13,9 @@ extern std::array<std::int16_t, 100 * 75> preview_pixels;
 // afresh and paints the picture back into both views.
 void show_preview();
 
+// The paint-back of show_preview on its own: preview_pixels into the
+// Actual Picture Box and the zoom box of the editor screen, with the
+// progress text drawn after every pixel. The caller has hidden the cursor.
+void paint_back_preview();
+
 } // namespace pixmora

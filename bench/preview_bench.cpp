@@ -1,0 +1,33 @@
+// The preview's paint-back: 7500 pixels into both views of the editor
+// screen and the progress text drawn after each of them.
+#include "platform/kit.h"
+#include "platform/sim/sim.h"
+#include "screens/preview.h"
+
+#include <benchmark/benchmark.h>
+#include <cstddef>
+
+namespace pixmora {
+namespace {
+
+void BM_PreviewPaintBack(benchmark::State& state) {
+    sim::reset();
+    sim::call([] {
+        detect_svga();
+        set_mode_640x480();
+        fill_screen(126);
+    });
+    // No colour 0, so every pixel is painted into both views.
+    for (std::size_t i = 0; i < preview_pixels.size(); ++i) {
+        preview_pixels[i] = static_cast<std::int16_t>(1 + i % 255);
+    }
+    for (auto _ : state) {
+        paint_back_preview();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 7500);
+}
+BENCHMARK(BM_PreviewPaintBack)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace pixmora

@@ -1,0 +1,149 @@
+// The 320x200 preview run on its own against a prepared editor screen,
+// driven through the simulated machine.
+#include "canvas/editor_screen.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "screens/preview.h"
+#include "screens/screen_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pixmora {
+namespace {
+
+using testing_screens::area_is;
+using testing_screens::shows_text;
+
+using Picture = std::function<int(int c, int r)>;
+
+int every_colour(int c, int r) {
+    return (c + 100 * r + 7) % 256;
+}
+int all_zero(int, int) {
+    return 0;
+}
+
+// The editor screen with the picture in both views, an Eraser pointer shown
+// and, when asked, a file name down the left of the zoom box.
+void prepare(const Picture& picture, bool file_name) {
+    sim::reset();
+    ASSERT_TRUE(sim::call([&] {
+        detect_svga();
+        set_mode_640x480();
+        read_cursor_shapes();
+        draw_editor_screen();
+        for (int c = 0; c < 100; ++c) {
+            for (int r = 0; r < 75; ++r) {
+                const int v = picture(c, r);
+                draw_point(kDrawReplace, v, 500 + c, 50 + r);
+                fill_box(kDrawReplace, v, 50 + 4 * c, 50 + 4 * r, 53 + 4 * c, 53 + 4 * r);
+            }
+        }
+        if (file_name) {
+            draw_text_down(kDrawReplace, 43, 126, "SPRITE.PIC", 35, 27);
+        }
+        mouse_enter();
+        mouse_set_cursor(eraser_cursor());
+        mouse_set_range(4, 18, 622, 477);
+        mouse_show();
+    }));
+}
+
+// The editor screen as it must look after the preview: fresh, with the
+// picture painted back.
+std::vector<std::uint8_t> expected_editor_screen(const Picture& picture) {
+    prepare(picture, false);
+    return sim::screen();
+}
+
+bool cursor_is(const CursorShape& shape) {
+    const CursorView view = cursor_view();
+    return view.visible && view.pixels != nullptr &&
+           std::equal(shape.begin() + 2, shape.end(), view.pixels);
+}
+
+// The click on "320 Res" is still held when the preview starts.
+void start_preview_with_button_held() {
+    sim::press(1);
+    sim::start([] { show_preview(); }, 0.2);
+    ASSERT_TRUE(sim::running());
+}
+
+TEST(Preview, ShowsThePictureUntilANewClickAndPaintsItBack) {
+    const std::vector<std::uint8_t> expected = expected_editor_screen(every_colour);
+    prepare(every_colour, true);
+    start_preview_with_button_held();
+
+    ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
+    const std::vector<std::uint8_t> low = sim::screen();
+    for (int c = 0; c < 100; ++c) {
+        for (int r = 0; r < 75; ++r) {
+            ASSERT_EQ(low[static_cast<std::size_t>((50 + r) * 320 + c)], every_colour(c, r))
+                << c << "," << r;
+        }
+    }
+    EXPECT_TRUE(shows_text(low, 1, 150, "Click To Continue", 31, 0));
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+
+    // Letting go of the first click does not end the preview.
+    sim::release(1);
+    sim::run_for(0.5);
+    EXPECT_EQ(sim::mode(), VideoMode::Graphics320x200);
+
+    // The next press does; the preview keeps it until it is let go.
+    sim::move(100, 100);
+    sim::press(1);
+    sim::run_for(0.1);
+    EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    EXPECT_TRUE(sim::running());
+    sim::release(1);
+    sim::run_for(0.05);
+    EXPECT_FALSE(sim::running());
+
+    // Both views, every colour 0..255, and nothing else: the file name and
+    // the progress text are gone.
+    EXPECT_TRUE(sim::screen() == expected);
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+    int x = 0;
+    int y = 0;
+    mouse_position(x, y);
+    EXPECT_EQ(x, 313);
+    EXPECT_EQ(y, 247);
+    sim::move(0, 479);
+    sim::run_for(0.05);
+    mouse_position(x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 477);
+}
+
+TEST(Preview, AnyButtonEndsIt) {
+    for (int bit : {1, 2, 4}) {
+        SCOPED_TRACE(bit);
+        prepare(all_zero, false);
+        sim::start([] { show_preview(); }, 0.2);
+        ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
+        sim::click(50, 50, bit);
+        EXPECT_FALSE(sim::running());
+        EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    }
+}
+
+TEST(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
+    const std::vector<std::uint8_t> expected = expected_editor_screen(all_zero);
+    prepare(all_zero, false);
+    sim::start([] { show_preview(); }, 0.2);
+    sim::click(50, 50);
+    ASSERT_FALSE(sim::running());
+    EXPECT_TRUE(sim::screen() == expected);
+    EXPECT_TRUE(std::all_of(preview_pixels.begin(), preview_pixels.end(),
+                            [](std::int16_t v) { return v == 0; }));
+}
+
+} // namespace
+} // namespace pixmora

@@ -1,0 +1,48 @@
+// Checks of what the simulated screen shows, shared by the screens tests.
+#pragma once
+
+#include "platform/font_data.h"
+#include "platform/sim/sim.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pixmora::testing_screens {
+
+// Whether the 14-row block at (x, y) shows text exactly as draw_text
+// leaves it in the built-in 8 x 14 font, fg on bg.
+inline bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, std::string_view text,
+                       int fg, int bg) {
+    const int width = sim::width();
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto ch = static_cast<std::uint8_t>(text[k]);
+        for (int row = 0; row < 14; ++row) {
+            const std::uint8_t bits = kSystemFont8x14[ch * 14u + static_cast<unsigned>(row)];
+            for (int bit = 0; bit < 8; ++bit) {
+                const int px = x + 8 * static_cast<int>(k) + bit;
+                const int want = (bits & (0x80 >> bit)) != 0 ? fg : bg;
+                if (screen[static_cast<std::size_t>((y + row) * width + px)] != want) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Whether every pixel of the rectangle (both corners included) is colour.
+inline bool area_is(int x1, int y1, int x2, int y2, int colour) {
+    const std::vector<std::uint8_t> screen = sim::screen();
+    const int width = sim::width();
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (screen[static_cast<std::size_t>(y * width + x)] != colour) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace pixmora::testing_screens
