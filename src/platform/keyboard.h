@@ -50,7 +50,9 @@ char32_t unicode_from_cp437(std::uint8_t ch);
 // --- Used by the hosts -------------------------------------------------
 
 // A key went down (repeats included). Queues its DOS code when it has one
-// and counts the press for console_wait; returns true when it queued.
+// and counts the press for console_wait. Returns true when the key has a
+// DOS code (queued, or lost to a full queue): the host must then not
+// queue a character typed by the same key press.
 bool keyboard_key_down(Key key, unsigned mods);
 // A character was typed through the layout (for keys whose DOS code is
 // empty); queues it when code page 437 has it.

@@ -1,0 +1,24 @@
+// The time of day as the program reads it: the host's clock in hundredths
+// of a second.
+
+#include "platform/clock.h"
+
+#include "platform/host.h"
+
+#include <cmath>
+
+namespace pixmora {
+
+float seconds_since_midnight() {
+    host::poll(host::PollSource::Clock);
+    constexpr double kSecondsPerDay = 86400.0;
+    double now_s = host::seconds_since_midnight();
+    if (now_s < 0.0 || now_s >= kSecondsPerDay) {
+        now_s = std::fmod(std::fmod(now_s, kSecondsPerDay) + kSecondsPerDay, kSecondsPerDay);
+    }
+    // Truncated, not rounded, so that the reading never runs ahead of the
+    // clock and 23:59:59.999 does not show as the next day's 86400.
+    return static_cast<float>(std::floor(now_s * 100.0) / 100.0);
+}
+
+} // namespace pixmora
