@@ -1,12 +1,165 @@
-// Placeholder until the drawing tools land.
+// The picture and its tools. The picture area of the Actual Picture Box is
+// the only copy of the picture, so every tool reads and writes the screen
+// itself, always with the mouse cursor hidden.
 #include "canvas/tools.h"
 
+#include "platform/clock.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+
+#include <string>
+
 namespace pixmora {
-std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) { return grid * (offset / grid); }
-void paint_cell(int, int, int) {}
-void zoom_box_click(EditorState&, int) {}
-void step_colour(EditorState&, WhichColour, StepDirection) {}
-void show_colour(EditorState&, WhichColour) {}
-void pick_from_screen(EditorState&) {}
-void pick_palette_colour(EditorState&, WhichColour) {}
+namespace {
+
+// Where the picture sits on the editor screen.
+constexpr int kZoomLeft = 50;
+constexpr int kZoomTop = 50;
+constexpr int kZoomCell = 4;
+constexpr int kPictureLeft = 500;
+constexpr int kPictureTop = 50;
+
+// Colour stepping cycles through the colours of the palette strip.
+constexpr int kStepColours = 248;
+
+// The swatches of the Selected Colours Box and where their numbers go.
+struct Swatch {
+    int x1, y1, x2, y2;
+    int text_x, text_y;
+};
+constexpr Swatch kForegroundSwatch{501, 151, 549, 175, 510, 155};
+constexpr Swatch kBackgroundSwatch{501, 176, 549, 199, 510, 180};
+
+// The eye-dropper ignores the click that started it for this long.
+constexpr float kPickDelay_s = 0.15F;
+constexpr float kSecondsPerDay = 86400.0F;
+
+// A sign (blank, or "-" below zero) followed by the decimal digits.
+std::string number_text(int value) {
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::int16_t& colour_of(EditorState& state, WhichColour which) {
+    return which == WhichColour::Foreground ? state.foreground : state.background;
+}
+
+const CursorShape& tool_cursor(const EditorState& state) {
+    return state.tool == "Eraser" ? eraser_cursor() : brush_cursor();
+}
+
+// Time since start_s, across the clock's fall back to 0 at midnight.
+float seconds_since(float start_s) {
+    float elapsed_s = seconds_since_midnight() - start_s;
+    if (elapsed_s < 0.0F) {
+        elapsed_s += kSecondsPerDay;
+    }
+    return elapsed_s;
+}
+
+} // namespace
+
+std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) {
+    return static_cast<std::int16_t>(grid * (offset / grid));
+}
+
+void paint_cell(int colour, int c, int r) {
+    const int x = kZoomLeft + kZoomCell * c;
+    const int y = kZoomTop + kZoomCell * r;
+    fill_box(kDrawReplace, colour, x, y, x + kZoomCell - 1, y + kZoomCell - 1);
+    draw_point(kDrawReplace, colour, kPictureLeft + c, kPictureTop + r);
+}
+
+void zoom_box_click(EditorState& state, int button) {
+    const int c =
+        snap_to_grid(kZoomCell, static_cast<std::int16_t>(state.mouse_x - kZoomLeft)) / kZoomCell;
+    const int r =
+        snap_to_grid(kZoomCell, static_cast<std::int16_t>(state.mouse_y - kZoomTop)) / kZoomCell;
+    const bool eraser = state.tool == "Eraser";
+    const bool left = button != 2;
+
+    mouse_hide();
+    int colour = left ? state.foreground : state.background;
+    if (eraser) {
+        // The left Eraser takes away only the foreground colour; the cursor
+        // is hidden so that its own pixels are not what is read.
+        if (left && read_point(state.mouse_x, state.mouse_y) != state.foreground) {
+            mouse_show();
+            return;
+        }
+        colour = 0;
+    }
+    paint_cell(colour, c, r);
+    mouse_show();
+}
+
+void step_colour(EditorState& state, WhichColour which, StepDirection direction) {
+    std::int16_t& colour = colour_of(state, which);
+    int stepped = colour + (direction == StepDirection::Up ? 1 : -1);
+    if (stepped >= kStepColours) {
+        stepped = 0;
+    } else if (stepped <= -1) {
+        stepped = kStepColours - 1;
+    }
+    colour = static_cast<std::int16_t>(stepped);
+
+    mouse_hide();
+    show_colour(state, which);
+    mouse_show();
+}
+
+void show_colour(EditorState& state, WhichColour which) {
+    const bool fore = which == WhichColour::Foreground;
+    const Swatch& swatch = fore ? kForegroundSwatch : kBackgroundSwatch;
+    const int colour = fore ? state.foreground : state.background;
+    const int other = fore ? state.background : state.foreground;
+
+    fill_box(kDrawReplace, colour, swatch.x1, swatch.y1, swatch.x2, swatch.y2);
+    // The swatch numbers are in the kit's own font; everything else on the
+    // screen stays in the loaded one.
+    use_system_font();
+    draw_text(kDrawReplace, other, colour, number_text(colour), swatch.text_x, swatch.text_y);
+    restore_font();
+}
+
+void pick_from_screen(EditorState& state) {
+    mouse_set_cursor(idrop_cursor());
+    mouse_show();
+
+    // The click on the Idrop button is still down; let it go by first.
+    const float start_s = seconds_since_midnight();
+    while (seconds_since(start_s) < kPickDelay_s) {
+    }
+
+    for (;;) {
+        int x = 0;
+        int y = 0;
+        int buttons = 0;
+        mouse_status(x, y, buttons);
+        state.mouse_x = static_cast<std::int16_t>(x);
+        state.mouse_y = static_cast<std::int16_t>(y);
+        state.buttons = static_cast<std::int16_t>(buttons);
+
+        if (state.buttons == 1 || state.buttons == 2) {
+            const WhichColour which =
+                state.buttons == 1 ? WhichColour::Foreground : WhichColour::Background;
+            mouse_hide();
+            colour_of(state, which) =
+                static_cast<std::int16_t>(read_point(state.mouse_x, state.mouse_y));
+            show_colour(state, which);
+        }
+        if (state.buttons != 0) {
+            mouse_set_cursor(tool_cursor(state));
+            mouse_show();
+            return;
+        }
+    }
+}
+
+void pick_palette_colour(EditorState& state, WhichColour which) {
+    mouse_hide();
+    colour_of(state, which) = static_cast<std::int16_t>(read_point(state.mouse_x, state.mouse_y));
+    show_colour(state, which);
+    mouse_show();
+}
+
 } // namespace pixmora
