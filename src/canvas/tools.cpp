@@ -3,6 +3,7 @@
 // itself, always with the mouse cursor hidden.
 #include "canvas/tools.h"
 
+#include "canvas/layout.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -12,23 +13,19 @@
 namespace pixmora {
 namespace {
 
-// Where the picture sits on the editor screen.
-constexpr int kZoomLeft = 50;
-constexpr int kZoomTop = 50;
-constexpr int kZoomCell = 4;
-constexpr int kPictureLeft = 500;
-constexpr int kPictureTop = 50;
+using L = ScreenLayout;
 
-// Colour stepping cycles through the colours of the palette strip.
-constexpr int kStepColours = 248;
-
-// The swatches of the Selected Colours Box and where their numbers go.
+// A swatch of the Selected Colours Box and where its number goes: the
+// sign place first, so that the digits start where a fresh screen has them.
 struct Swatch {
-    int x1, y1, x2, y2;
-    int text_x, text_y;
+    LayoutRect area;
+    int text_x = 0;
+    int text_y = 0;
 };
-constexpr Swatch kForegroundSwatch{501, 151, 549, 175, 510, 155};
-constexpr Swatch kBackgroundSwatch{501, 176, 549, 199, 510, 180};
+constexpr Swatch kForegroundSwatch{L::foreground_swatch, L::signed_number_x,
+                                   L::foreground_number_y};
+constexpr Swatch kBackgroundSwatch{L::background_swatch, L::signed_number_x,
+                                   L::background_number_y};
 
 // The eye-dropper ignores the click that started it for this long.
 constexpr float kPickDelay_s = 0.15F;
@@ -63,17 +60,18 @@ std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) {
 }
 
 void paint_cell(int colour, int c, int r) {
-    const int x = kZoomLeft + kZoomCell * c;
-    const int y = kZoomTop + kZoomCell * r;
-    fill_box(kDrawReplace, colour, x, y, x + kZoomCell - 1, y + kZoomCell - 1);
-    draw_point(kDrawReplace, colour, kPictureLeft + c, kPictureTop + r);
+    const int x = L::zoom_inside.x1 + L::zoom_cell_size * c;
+    const int y = L::zoom_inside.y1 + L::zoom_cell_size * r;
+    fill_box(kDrawReplace, colour, x, y, x + L::zoom_cell_size - 1, y + L::zoom_cell_size - 1);
+    draw_point(kDrawReplace, colour, L::picture_area.x1 + c, L::picture_area.y1 + r);
 }
 
 void zoom_box_click(EditorState& state, int button) {
+    constexpr std::int16_t grid = L::zoom_cell_size;
     const int c =
-        snap_to_grid(kZoomCell, static_cast<std::int16_t>(state.mouse_x - kZoomLeft)) / kZoomCell;
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid;
     const int r =
-        snap_to_grid(kZoomCell, static_cast<std::int16_t>(state.mouse_y - kZoomTop)) / kZoomCell;
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid;
     const bool eraser = state.tool == "Eraser";
     const bool left = button != 2;
 
@@ -86,7 +84,7 @@ void zoom_box_click(EditorState& state, int button) {
             mouse_show();
             return;
         }
-        colour = 0;
+        colour = L::blank_colour;
     }
     paint_cell(colour, c, r);
     mouse_show();
@@ -95,10 +93,10 @@ void zoom_box_click(EditorState& state, int button) {
 void step_colour(EditorState& state, WhichColour which, StepDirection direction) {
     std::int16_t& colour = colour_of(state, which);
     int stepped = colour + (direction == StepDirection::Up ? 1 : -1);
-    if (stepped >= kStepColours) {
+    if (stepped >= L::palette_colours) {
         stepped = 0;
     } else if (stepped <= -1) {
-        stepped = kStepColours - 1;
+        stepped = L::palette_colours - 1;
     }
     colour = static_cast<std::int16_t>(stepped);
 
@@ -113,7 +111,7 @@ void show_colour(EditorState& state, WhichColour which) {
     const int colour = fore ? state.foreground : state.background;
     const int other = fore ? state.background : state.foreground;
 
-    fill_box(kDrawReplace, colour, swatch.x1, swatch.y1, swatch.x2, swatch.y2);
+    fill_box(kDrawReplace, colour, swatch.area.x1, swatch.area.y1, swatch.area.x2, swatch.area.y2);
     // The swatch numbers are in the kit's own font; everything else on the
     // screen stays in the loaded one.
     use_system_font();
