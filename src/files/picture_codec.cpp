@@ -1,2 +1,294 @@
-// Placeholder until the picture file reader and writer land.
+// Writing and reading picture files. The reader accepts what users' other
+// programs write as well as what the editor writes: values on one line or
+// many, separated by blanks, commas or line ends, with signs, fractions
+// and exponents.
 #include "files/picture_codec.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pixmora {
+namespace {
+
+constexpr int kEndOfData = -1;
+constexpr std::uint8_t kEndOfFileMark = 0x1A;
+
+// The next byte without taking it; kEndOfData once the data has ended.
+int peek(PictureReader& reader) {
+    if (reader.finished) {
+        return kEndOfData;
+    }
+    while (reader.next == reader.end) {
+        if (reader.refill == nullptr) {
+            reader.finished = true;
+            return kEndOfData;
+        }
+        const std::span<const std::uint8_t> window = reader.refill(reader.context);
+        if (window.empty()) {
+            reader.finished = true;
+            return kEndOfData;
+        }
+        reader.next = window.data();
+        reader.end = window.data() + window.size();
+    }
+    if (*reader.next == kEndOfFileMark) {
+        reader.finished = true;
+        return kEndOfData;
+    }
+    return *reader.next;
+}
+
+void take(PictureReader& reader) {
+    ++reader.next;
+}
+
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// The number at the start of a value's text, fed one character at a time
+// so that a text of any length needs no more than a few digits of memory.
+// The value is 0.digits x 10^point, kept exactly enough to round it.
+struct NumberScan {
+    enum class Stage {
+        Lead,
+        AfterSign,
+        Whole,
+        AfterBarePoint,
+        Fraction,
+        ExpStart,
+        ExpSign,
+        ExpDigits,
+        Done
+    };
+
+    static constexpr int kKeptDigits = 32;
+    // Exponents beyond this already put any non-zero value far outside
+    // 16 bits or far below one half; saturating keeps the sums in range.
+    static constexpr std::int64_t kExponentLimit = 1'000'000'000;
+
+    Stage stage = Stage::Lead;
+    bool negative = false;
+    bool has_number = false;
+    std::array<std::uint8_t, kKeptDigits> digits{};
+    int digit_count = 0;
+    bool nonzero_beyond = false; // a non-zero digit that did not fit
+    std::int64_t point = 0;
+    bool exponent_negative = false;
+    std::int64_t exponent = 0;
+
+    void keep_digit(int d) {
+        if (digit_count < kKeptDigits) {
+            digits[static_cast<std::size_t>(digit_count++)] = static_cast<std::uint8_t>(d);
+        } else if (d != 0) {
+            nonzero_beyond = true;
+        }
+    }
+
+    void whole_digit(int d) {
+        has_number = true;
+        if (digit_count == 0 && d == 0) {
+            return;
+        }
+        keep_digit(d);
+        ++point;
+    }
+
+    void fraction_digit(int d) {
+        has_number = true;
+        if (digit_count == 0 && d == 0) {
+            --point;
+            return;
+        }
+        keep_digit(d);
+    }
+
+    void feed(int c) {
+        switch (stage) {
+        case Stage::Lead:
+            if (c == '\t' || c == '\n' || c == ' ') {
+                return;
+            }
+            if (c == '+' || c == '-') {
+                negative = c == '-';
+                stage = Stage::AfterSign;
+                return;
+            }
+            [[fallthrough]];
+        case Stage::AfterSign:
+            if (is_digit(c)) {
+                whole_digit(c - '0');
+                stage = Stage::Whole;
+            } else if (c == '.') {
+                stage = Stage::AfterBarePoint;
+            } else {
+                stage = Stage::Done;
+            }
+            return;
+        case Stage::Whole:
+            if (is_digit(c)) {
+                whole_digit(c - '0');
+            } else if (c == '.') {
+                stage = Stage::Fraction;
+            } else if (c == 'E' || c == 'e') {
+                stage = Stage::ExpStart;
+            } else {
+                stage = Stage::Done;
+            }
+            return;
+        case Stage::AfterBarePoint:
+            if (is_digit(c)) {
+                fraction_digit(c - '0');
+                stage = Stage::Fraction;
+            } else {
+                stage = Stage::Done;
+            }
+            return;
+        case Stage::Fraction:
+            if (is_digit(c)) {
+                fraction_digit(c - '0');
+            } else if (c == 'E' || c == 'e') {
+                stage = Stage::ExpStart;
+            } else {
+                stage = Stage::Done;
+            }
+            return;
+        case Stage::ExpStart:
+            if (c == '+' || c == '-') {
+                exponent_negative = c == '-';
+                stage = Stage::ExpSign;
+                return;
+            }
+            [[fallthrough]];
+        case Stage::ExpSign:
+        case Stage::ExpDigits:
+            if (is_digit(c)) {
+                exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+                stage = Stage::ExpDigits;
+            } else {
+                stage = Stage::Done;
+            }
+            return;
+        case Stage::Done:
+            return;
+        }
+    }
+
+    int digit_at(std::int64_t index) const {
+        return index < digit_count ? digits[static_cast<std::size_t>(index)] : 0;
+    }
+
+    PictureValue finish() const {
+        if (!has_number || digit_count == 0) {
+            return {};
+        }
+        // An exponent whose digits never came stays 0: it is ignored like
+        // any other text after the number.
+        const std::int64_t scale = exponent_negative ? -exponent : exponent;
+        const std::int64_t whole_digits = point + scale;
+        // The first kept digit is never 0, so six or more whole digits
+        // mean at least 100000.
+        if (whole_digits > 5) {
+            return {0, kPictureErrorOverflow};
+        }
+        std::int32_t whole = 0;
+        for (std::int64_t i = 0; i < whole_digits; ++i) {
+            whole = whole * 10 + digit_at(i);
+        }
+        bool round_up = false;
+        if (whole_digits >= 0) {
+            const int first_dropped = digit_at(whole_digits);
+            bool rest_nonzero = nonzero_beyond;
+            for (std::int64_t i = whole_digits + 1; i < digit_count; ++i) {
+                rest_nonzero = rest_nonzero || digits[static_cast<std::size_t>(i)] != 0;
+            }
+            round_up =
+                first_dropped > 5 || (first_dropped == 5 && (rest_nonzero || whole % 2 == 1));
+        }
+        std::int32_t value = whole + (round_up ? 1 : 0);
+        if (negative) {
+            value = -value;
+        }
+        if (value < -32768 || value > 32767) {
+            return {0, kPictureErrorOverflow};
+        }
+        return {static_cast<std::int16_t>(value), std::nullopt};
+    }
+};
+
+} // namespace
+
+void append_picture_record(std::string& out, int value) {
+    out.push_back(value < 0 ? '-' : ' ');
+    char digits[12] = {};
+    int count = 0;
+    long magnitude = std::labs(static_cast<long>(value));
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) {
+        out.push_back(digits[--count]);
+    }
+    out.append(" \r\n");
+}
+
+std::string encode_picture(const PictureRecords& records) {
+    std::string out;
+    out.reserve(records.size() * 7);
+    for (const std::int16_t value : records) {
+        append_picture_record(out, value);
+    }
+    return out;
+}
+
+PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {
+    PictureReader reader;
+    reader.next = bytes.data();
+    reader.end = bytes.data() + bytes.size();
+    return reader;
+}
+
+PictureValue read_picture_value(PictureReader& reader) {
+    while (peek(reader) == ' ') {
+        take(reader);
+    }
+    if (peek(reader) == kEndOfData) {
+        return {0, kPictureErrorPastEnd};
+    }
+    NumberScan scan;
+    for (int c = peek(reader); c != kEndOfData && c != ' ' && c != ',' && c != '\r';
+         c = peek(reader)) {
+        scan.feed(c);
+        take(reader);
+    }
+    while (peek(reader) == ' ') {
+        take(reader);
+    }
+    const int separator = peek(reader);
+    if (separator == ',') {
+        take(reader);
+    } else if (separator == '\r') {
+        take(reader);
+        if (peek(reader) == '\n') {
+            take(reader);
+        }
+    }
+    return scan.finish();
+}
+
+DecodedPicture decode_picture(std::span<const std::uint8_t> bytes) {
+    DecodedPicture decoded;
+    PictureReader reader = picture_reader_over(bytes);
+    while (decoded.count < kPictureRecords) {
+        const PictureValue read = read_picture_value(reader);
+        if (read.error) {
+            decoded.error = read.error;
+            return decoded;
+        }
+        decoded.records[static_cast<std::size_t>(decoded.count++)] = read.value;
+    }
+    return decoded;
+}
+
+} // namespace pixmora

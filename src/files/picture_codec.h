@@ -1,6 +1,80 @@
 // The picture file format on its own: 7500 records of one colour index
-// each, column by column, as text. No machine behind it.
+// each, column by column, as text. No machine behind it, so that the
+// editor and the PNG converter read and write exactly the same files.
+//
+// A record is a sign (a blank, or "-" below 0), the decimal digits, one
+// blank and CR LF: colour 0 is the bytes 20 30 20 0D 0A.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
 namespace pixmora {
+
+constexpr int kPictureColumns = 100;
+constexpr int kPictureRows = 75;
+constexpr int kPictureRecords = kPictureColumns * kPictureRows;
+
+// The failures a reader meets, with the numbers of the machine's error
+// codes: a value that does not fit 16 bits, and the end of the file
+// before a value starts.
+constexpr std::int16_t kPictureErrorOverflow = 6;
+constexpr std::int16_t kPictureErrorPastEnd = 62;
+
+// Record n holds picture column n / 75 and row n % 75: the file runs down
+// the left column first.
+constexpr int picture_record_index(int column, int row) {
+    return column * kPictureRows + row;
+}
+
+// The values of a whole picture in record order.
+using PictureRecords = std::array<std::int16_t, kPictureRecords>;
+
+// Appends the record of one value to out.
+void append_picture_record(std::string& out, int value);
+// The whole file: the 7500 records and nothing after them.
+std::string encode_picture(const PictureRecords& records);
+
+// Reads values one by one from a window of bytes. When the window is used
+// up and refill is set, refill gives the next window (empty at the end of
+// the data), so a file can be read in pieces. The data ends at its last
+// byte or at its first byte 0x1A.
+struct PictureReader {
+    const std::uint8_t* next = nullptr;
+    const std::uint8_t* end = nullptr;
+    std::span<const std::uint8_t> (*refill)(void* context) = nullptr;
+    void* context = nullptr;
+    bool finished = false; // the end of the data has been met
+};
+
+// A reader over bytes that are all in memory.
+PictureReader picture_reader_over(std::span<const std::uint8_t> bytes);
+
+// One value as read, or the failure that stopped the reading.
+struct PictureValue {
+    std::int16_t value = 0;
+    std::optional<std::int16_t> error;
+};
+
+// Reads the next value: blanks before it are skipped; its text runs to
+// the next blank, comma, CR or the end; blanks after it are skipped and
+// then one comma, or one CR with an LF right after it, is consumed. The
+// value is the number at the start of the text (after tabs and LFs), to
+// the nearest integer with a half going to the even one; 0 when the text
+// holds no number.
+PictureValue read_picture_value(PictureReader& reader);
+
+// A whole picture read from bytes in memory: the values read before any
+// failure, how many there are, and the failure.
+struct DecodedPicture {
+    PictureRecords records{};
+    int count = 0;
+    std::optional<std::int16_t> error;
+};
+DecodedPicture decode_picture(std::span<const std::uint8_t> bytes);
+
 } // namespace pixmora

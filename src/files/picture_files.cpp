@@ -1,7 +1,172 @@
-// Placeholder until saving and loading land.
+// Saving and loading the picture. The picture lives only on the screen,
+// in the Actual Picture Box, so a save reads it back pixel by pixel and a
+// load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "files/file_name_field.h"
+#include "files/picture_codec.h"
+#include "files/rescue.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace pixmora {
-void save_picture() {}
-void load_picture() {}
+namespace {
+
+constexpr int kBoxLeft = 500;
+constexpr int kBoxTop = 50;
+
+constexpr int kTextSpaceX = 10;
+constexpr int kTextSpaceY = 355;
+constexpr int kPromptColour = 43;
+constexpr int kScreenColour = 126;
+constexpr int kFieldX0 = 255;
+constexpr int kFieldTextColour = 31;
+constexpr int kProgressX = 25;
+constexpr int kProgressY = 360;
+constexpr int kProgressColour = 31;
+constexpr int kStripX = 35;
+constexpr int kStripY = 27;
+
+const std::string kPromptBlank(78, ' ');
+const std::string kProgressBlank(76, ' ');
+const std::string kStripBlank(50, ' ');
+
+// Bytes a load takes from the file at a time.
+constexpr std::size_t kReadChunk = 4096;
+
+// The file a load is reading, in the pieces the picture reader asks for.
+struct LoadSource {
+    FileHandle file = 0;
+    std::array<std::uint8_t, kReadChunk> buffer{};
+};
+
+std::span<const std::uint8_t> refill_from_file(void* context) {
+    auto& source = *static_cast<LoadSource*>(context);
+    std::size_t count = 0;
+    while (count < source.buffer.size()) {
+        const int c = file_read_char(source.file);
+        if (c < 0) {
+            break;
+        }
+        source.buffer[count++] = static_cast<std::uint8_t>(c);
+    }
+    return {source.buffer.data(), count};
+}
+
+// A number as the program shows it: a sign place (blank or "-") and the
+// digits.
+std::string number_text(int value) {
+    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value);
+}
+
+void draw_prompt(std::string_view prompt) {
+    draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
+}
+
+// Draws the prompt, takes a name in the field and blanks the row again;
+// true when a name was entered.
+bool ask_for_name(std::string_view prompt) {
+    draw_prompt(prompt);
+    enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
+    draw_prompt(kPromptBlank);
+    return !picture_file_name.empty();
+}
+
+void show_progress(std::string_view label, int column) {
+    draw_text(kDrawReplace, kProgressColour, kScreenColour,
+              std::string(label) + number_text(column) + "%", kProgressX, kProgressY);
+}
+
+void blank_progress() {
+    draw_text(kDrawReplace, kProgressColour, kScreenColour, kProgressBlank, kProgressX, kProgressY);
+}
+
+void show_name_strip() {
+    draw_text_down(kDrawReplace, kPromptColour, kScreenColour, kStripBlank, kStripX, kStripY);
+    draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
+}
+
+bool is_yes(const std::string& key) {
+    return key == "Y" || key == "y";
+}
+
+} // namespace
+
+void save_picture() {
+    mouse_hide();
+    if (!ask_for_name("[Save] Please enter file name :")) {
+        mouse_show();
+        return;
+    }
+    const FileHandle file = file_open_output(picture_file_name);
+    std::string column_text;
+    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
+        column_text.clear();
+        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
+            append_picture_record(column_text, read_point(x, y));
+        }
+        file_write_text(file, column_text);
+        show_progress("Percent Saved : ", x - kBoxLeft);
+    }
+    blank_progress();
+    file_close(file);
+    show_name_strip();
+    mouse_show();
+}
+
+void load_picture() {
+    mouse_hide();
+    draw_prompt("Press [Y] to save current picture");
+    std::string key;
+    while (key.empty()) {
+        key = poll_key();
+    }
+    // Drawn in the screen colour on itself, the text leaves its whole box
+    // blank.
+    draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
+              kTextSpaceX, kTextSpaceY);
+    if (is_yes(key)) {
+        save_picture();
+    }
+    mouse_hide();
+    if (!ask_for_name("[Load] Please enter file name :")) {
+        mouse_show();
+        return;
+    }
+    LoadSource source;
+    source.file = file_open_input(picture_file_name);
+    PictureReader reader;
+    reader.refill = refill_from_file;
+    reader.context = &source;
+
+    // Until the last value is drawn the screen holds a mix of two
+    // pictures; should the program end meanwhile, the old one is kept.
+    rescue_hold_current_picture();
+    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
+        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
+            const PictureValue read = read_picture_value(reader);
+            if (read.error) {
+                raise_error(static_cast<ErrorCode>(*read.error));
+            }
+            draw_point(kDrawReplace, read.value, x, y);
+            fill_box(kDrawReplace, read.value, 4 * x - 1950, 4 * y - 150, 4 * x - 1947,
+                     4 * y - 147);
+        }
+        show_progress("Percent Loaded : ", x - kBoxLeft);
+    }
+    rescue_release();
+    blank_progress();
+    file_close(source.file);
+    show_name_strip();
+    mouse_show();
+}
+
 } // namespace pixmora

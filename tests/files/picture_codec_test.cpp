@@ -1,0 +1,209 @@
+// The picture file format without a machine: records, whole files and
+// every way the reader takes values apart.
+#include "files/picture_codec.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pixmora {
+namespace {
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(PictureCodec, RecordIsSignDigitsBlankAndLineEnd) {
+    const struct {
+        int value;
+        std::string record;
+    } cases[] = {
+        {0, " 0 \r\n"},   {9, " 9 \r\n"},         {10, " 10 \r\n"},
+        {99, " 99 \r\n"}, {100, " 100 \r\n"},     {255, " 255 \r\n"},
+        {-1, "-1 \r\n"},  {32767, " 32767 \r\n"}, {-32768, "-32768 \r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        append_picture_record(out, c.value);
+        EXPECT_EQ(out, "x" + c.record) << c.value;
+    }
+}
+
+TEST(PictureCodec, WholeFileHasSevenThousandFiveHundredRecordsInColumnOrder) {
+    PictureRecords zero{};
+    EXPECT_EQ(encode_picture(zero).size(), 37'500u);
+
+    PictureRecords full{};
+    full.fill(255);
+    EXPECT_EQ(encode_picture(full).size(), 52'500u);
+
+    EXPECT_EQ(picture_record_index(0, 0), 0);
+    EXPECT_EQ(picture_record_index(0, 74), 74);
+    EXPECT_EQ(picture_record_index(1, 0), 75);
+    EXPECT_EQ(picture_record_index(99, 74), 7499);
+}
+
+// One input and what comes out of it value by value; the reading ends in
+// the error given, or simply stops after the values listed.
+struct ReadCase {
+    const char* what;
+    std::string input;
+    std::vector<int> values;
+    std::optional<std::int16_t> error;
+};
+
+const std::vector<ReadCase>& read_cases() {
+    static const std::vector<ReadCase> cases = {
+        {"as saved", " 5 \r\n 6 \r\n 255 \r\n", {5, 6, 255}, kPictureErrorPastEnd},
+        {"no blanks", "5\r\n6\r\n7\r\n", {5, 6, 7}, kPictureErrorPastEnd},
+        {"commas", "5,6,7", {5, 6, 7}, kPictureErrorPastEnd},
+        {"blanks and commas", "5 , 6 ,7  8", {5, 6, 7, 8}, kPictureErrorPastEnd},
+        {"several per line", "5 6 7\r\n8", {5, 6, 7, 8}, kPictureErrorPastEnd},
+        {"empty line gives 0", "5\r\n\r\n6\r\n", {5, 0, 6}, kPictureErrorPastEnd},
+        {"line of blanks gives 0", "5\r\n    \r\n6", {5, 0, 6}, kPictureErrorPastEnd},
+        {"empty field between commas", "5,,6", {5, 0, 6}, kPictureErrorPastEnd},
+        {"lone LF belongs to the text", "5\n6\r\n7", {5, 7}, kPictureErrorPastEnd},
+        {"LF before the number", "5\r\n\n6\r\n", {5, 6}, kPictureErrorPastEnd},
+        {"tab before the number", "\t7,\t\n8", {7, 8}, kPictureErrorPastEnd},
+        {"CR alone separates", "5\r6", {5, 6}, kPictureErrorPastEnd},
+        {"CR CR LF", "5\r\r\n6", {5, 0, 6}, kPictureErrorPastEnd},
+        {"other character after blanks stays", "5  x9 7", {5, 0, 7}, kPictureErrorPastEnd},
+        {"end mark ends the file",
+         "5\r\n\x1a"
+         "6\r\n",
+         {5},
+         kPictureErrorPastEnd},
+        {"end mark inside a value",
+         "12\x1a"
+         "3",
+         {12},
+         kPictureErrorPastEnd},
+        {"empty file", "", {}, kPictureErrorPastEnd},
+        {"only blanks", "    ", {}, kPictureErrorPastEnd},
+        {"half goes to even",
+         "0.5 1.5 2.5 3.5 -2.5 -3.5",
+         {0, 2, 2, 4, -2, -4},
+         kPictureErrorPastEnd},
+        {"nearest integer",
+         "2.4999 2.5001 2.50000000000000000000000000000000000001 -0.4",
+         {2, 3, 3, 0},
+         kPictureErrorPastEnd},
+        {"exponents",
+         "3E1 3e1 25E-1 35E-1 1E+2 0.3E2 1.e1",
+         {30, 30, 2, 4, 100, 30, 10},
+         kPictureErrorPastEnd},
+        {"exponent without digits is ignored", "1E 2E+ 3e-x", {1, 2, 3}, kPictureErrorPastEnd},
+        {"signs and points", "+5 -5 .5 5. -.6 +.", {5, -5, 0, 5, -1, 0}, kPictureErrorPastEnd},
+        {"text after the number", "12abc 7-3 4.5.6", {12, 7, 4}, kPictureErrorPastEnd},
+        {"text without a number", "abc - . E5 -x", {0, 0, 0, 0, 0}, kPictureErrorPastEnd},
+        {"leading zeros",
+         "007 0000000000000000000000000000000000000000012 -000",
+         {7, 12, 0},
+         kPictureErrorPastEnd},
+        {"limits fit",
+         "32767 -32768 32767.4 -32768.5",
+         {32767, -32768, 32767, -32768},
+         kPictureErrorPastEnd},
+        {"zero with any exponent", "0E99999999999999999999 0.0E-9", {0, 0}, kPictureErrorPastEnd},
+        {"tiny values round to 0",
+         "1E-99999999999999 0.000000000000000000000000000000000000009",
+         {0, 0},
+         kPictureErrorPastEnd},
+        {"40000 overflows", "1 40000 2", {1}, kPictureErrorOverflow},
+        {"32768 overflows", "32768", {}, kPictureErrorOverflow},
+        {"-32769 overflows", "-32769", {}, kPictureErrorOverflow},
+        {"rounding up past the limit overflows", "32767.5", {}, kPictureErrorOverflow},
+        {"exponent past the limit overflows", "1E5", {}, kPictureErrorOverflow},
+        {"huge exponent overflows", "1E99999999999999999999", {}, kPictureErrorOverflow},
+        {"many digits overflow",
+         "123456789012345678901234567890123456789",
+         {},
+         kPictureErrorOverflow},
+        {"values outside colours are read as they are",
+         "300 -1 256",
+         {300, -1, 256},
+         kPictureErrorPastEnd},
+    };
+    return cases;
+}
+
+void expect_reads(PictureReader& reader, const ReadCase& c, const char* how) {
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        const PictureValue read = read_picture_value(reader);
+        ASSERT_FALSE(read.error) << c.what << " (" << how << ") value " << i;
+        EXPECT_EQ(read.value, c.values[i]) << c.what << " (" << how << ") value " << i;
+    }
+    const PictureValue last = read_picture_value(reader);
+    EXPECT_EQ(last.error, c.error) << c.what << " (" << how << ")";
+}
+
+TEST(PictureCodec, ReadingRulesOverBytesInMemory) {
+    for (const ReadCase& c : read_cases()) {
+        PictureReader reader = picture_reader_over(bytes_of(c.input));
+        expect_reads(reader, c, "in memory");
+    }
+}
+
+// The same input handed over one byte at a time: a separator or the end
+// mark split from its value by a refill must read the same.
+struct Trickle {
+    std::string input;
+    std::size_t next = 0;
+};
+
+std::span<const std::uint8_t> trickle_one(void* context) {
+    auto& t = *static_cast<Trickle*>(context);
+    if (t.next == t.input.size()) {
+        return {};
+    }
+    return {reinterpret_cast<const std::uint8_t*>(t.input.data()) + t.next++, 1};
+}
+
+TEST(PictureCodec, ReadingRulesOverOneByteAtATime) {
+    for (const ReadCase& c : read_cases()) {
+        Trickle trickle{c.input};
+        PictureReader reader;
+        reader.refill = trickle_one;
+        reader.context = &trickle;
+        expect_reads(reader, c, "one byte at a time");
+    }
+}
+
+TEST(PictureCodec, EndMarkStopsFurtherRefills) {
+    Trickle trickle{"5\x1a"
+                    "6 7 8"};
+    PictureReader reader;
+    reader.refill = trickle_one;
+    reader.context = &trickle;
+    EXPECT_EQ(read_picture_value(reader).value, 5);
+    EXPECT_EQ(read_picture_value(reader).error, kPictureErrorPastEnd);
+    EXPECT_EQ(trickle.next, 2u) << "bytes after the end mark were taken";
+}
+
+TEST(PictureCodec, DecodeStopsAfterTheLastRecord) {
+    PictureRecords pattern{};
+    for (int n = 0; n < kPictureRecords; ++n) {
+        pattern[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(n % 256);
+    }
+    const std::string saved = encode_picture(pattern);
+
+    const DecodedPicture exact = decode_picture(bytes_of(saved));
+    EXPECT_FALSE(exact.error);
+    EXPECT_EQ(exact.count, kPictureRecords);
+    EXPECT_EQ(exact.records, pattern);
+
+    // A value past the last one is not read, even one that would not fit.
+    const DecodedPicture longer = decode_picture(bytes_of(saved + " 7 \r\n 99999 \r\n"));
+    EXPECT_FALSE(longer.error);
+    EXPECT_EQ(longer.records, pattern);
+
+    const std::string short_by_one = saved.substr(0, saved.rfind(" 75 \r\n"));
+    const DecodedPicture shorter = decode_picture(bytes_of(short_by_one));
+    EXPECT_EQ(shorter.error, kPictureErrorPastEnd);
+    EXPECT_EQ(shorter.count, kPictureRecords - 1);
+    EXPECT_EQ(shorter.records[7498], pattern[7498]);
+}
+
+} // namespace
+} // namespace pixmora
