@@ -3,6 +3,7 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/layout.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
 #include "files/rescue.h"
@@ -20,20 +21,22 @@
 namespace pixmora {
 namespace {
 
-constexpr int kBoxLeft = 500;
-constexpr int kBoxTop = 50;
+using L = ScreenLayout;
 
-constexpr int kTextSpaceX = 10;
-constexpr int kTextSpaceY = 355;
+constexpr int kBoxLeft = L::picture_area.x1;
+constexpr int kBoxTop = L::picture_area.y1;
+
+constexpr int kTextSpaceX = L::prompt_x;
+constexpr int kTextSpaceY = L::prompt_y;
+constexpr int kScreenColour = L::screen_background;
 constexpr int kPromptColour = 43;
-constexpr int kScreenColour = 126;
 constexpr int kFieldX0 = 255;
 constexpr int kFieldTextColour = 31;
 constexpr int kProgressX = 25;
 constexpr int kProgressY = 360;
 constexpr int kProgressColour = 31;
-constexpr int kStripX = 35;
-constexpr int kStripY = 27;
+constexpr int kStripX = L::file_name_strip_x;
+constexpr int kStripY = L::file_name_strip_y;
 
 const std::string kPromptBlank(78, ' ');
 const std::string kProgressBlank(76, ' ');

@@ -3,6 +3,7 @@
 // Box, unless an operation that changes the screen has taken a copy first.
 #include "files/rescue.h"
 
+#include "canvas/layout.h"
 #include "files/picture_codec.h"
 #include "platform/files.h"
 #include "platform/kit.h"
@@ -15,8 +16,8 @@
 namespace pixmora {
 namespace {
 
-constexpr int kBoxLeft = 500;
-constexpr int kBoxTop = 50;
+constexpr int kBoxLeft = ScreenLayout::picture_area.x1;
+constexpr int kBoxTop = ScreenLayout::picture_area.y1;
 
 struct RescueState {
     bool armed = false;
