@@ -8,7 +8,10 @@
 #include "platform/kit.h"
 #include "platform/resources.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace pixmora {
 
@@ -34,22 +37,28 @@ void wait_until_buttons(bool held) {
     }
 }
 
-std::string progress_text(int column) {
-    return "Percent Loaded :  " + std::to_string(column) + "%";
-}
-
 } // namespace
+
+void paint_back_pixel(int x, int y) {
+    const int v = element(x - kPictureX, y - kPictureY);
+    if (v > 0) {
+        draw_point(kDrawReplace, v, x, y);
+        fill_box(kDrawReplace, v, 4 * x - 1950, 4 * y - 150, 4 * x - 1947, 4 * y - 147);
+    }
+    // The column as a number text: a blank for its sign, then the digits.
+    constexpr std::string_view kLabel = "Percent Loaded :  ";
+    std::array<char, kLabel.size() + 4> text{};
+    char* end = std::copy(kLabel.begin(), kLabel.end(), text.begin());
+    end = std::to_chars(end, text.end(), x - kPictureX).ptr;
+    *end++ = '%';
+    draw_text(kDrawReplace, 31, 126,
+              std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), 25, 360);
+}
 
 void paint_back_preview() {
     for (int x = kPictureX; x < kPictureX + kColumns; ++x) {
-        const std::string progress = progress_text(x - kPictureX);
         for (int y = kPictureY; y < kPictureY + kRows; ++y) {
-            const int v = element(x - kPictureX, y - kPictureY);
-            if (v > 0) {
-                draw_point(kDrawReplace, v, x, y);
-                fill_box(kDrawReplace, v, 4 * x - 1950, 4 * y - 150, 4 * x - 1947, 4 * y - 147);
-            }
-            draw_text(kDrawReplace, 31, 126, progress, 25, 360);
+            paint_back_pixel(x, y);
         }
     }
 }

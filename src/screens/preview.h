@@ -14,8 +14,12 @@ extern std::array<std::int16_t, 100 * 75> preview_pixels;
 void show_preview();
 
 // The paint-back of show_preview on its own: preview_pixels into the
-// Actual Picture Box and the zoom box of the editor screen, with the
-// progress text drawn after every pixel. The caller has hidden the cursor.
+// Actual Picture Box and the zoom box of the editor screen, column by
+// column, with the progress text drawn after every pixel. The caller has
+// hidden the cursor.
 void paint_back_preview();
+// One step of it for picture pixel (x, y) of the Actual Picture Box: the
+// pixel and its zoom cell unless its colour is 0, then the progress text.
+void paint_back_pixel(int x, int y);
 
 } // namespace pixmora

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace pixmora {
@@ -143,6 +144,31 @@ TEST(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
     EXPECT_TRUE(sim::screen() == expected);
     EXPECT_TRUE(std::all_of(preview_pixels.begin(), preview_pixels.end(),
                             [](std::int16_t v) { return v == 0; }));
+}
+
+// The progress text counts the columns as they are painted back, drawn
+// after every pixel whether the pixel is painted or not.
+TEST(Preview, ProgressCountsTheColumnsOfABlankPicture) {
+    const std::vector<std::uint8_t> blank_editor = expected_editor_screen(all_zero);
+    ASSERT_TRUE(sim::call([] { preview_pixels.fill(0); }));
+    for (int x : {500, 501, 509, 510, 573, 599}) {
+        for (int y : {50, 124}) {
+            ASSERT_TRUE(sim::call([=] { paint_back_pixel(x, y); }));
+            EXPECT_TRUE(shows_text(sim::screen(), 25, 360,
+                                   "Percent Loaded :  " + std::to_string(x - 500) + "%", 31, 126))
+                << x << "," << y;
+        }
+    }
+    ASSERT_TRUE(sim::call([] { paint_back_preview(); }));
+    EXPECT_TRUE(shows_text(sim::screen(), 25, 360, "Percent Loaded :  99%", 31, 126));
+    // Nothing but the progress text changed.
+    std::vector<std::uint8_t> screen = sim::screen();
+    for (int y = 360; y < 374; ++y) {
+        for (int x = 25; x < 25 + 21 * 8; ++x) {
+            screen[static_cast<std::size_t>(y * 640 + x)] = 126;
+        }
+    }
+    EXPECT_TRUE(screen == blank_editor);
 }
 
 } // namespace
