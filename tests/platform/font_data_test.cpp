@@ -109,9 +109,12 @@ TEST(FontData, BlocksAndLinesFillTheirCell) {
         for (const std::uint8_t row : face.glyph(0xDB)) {
             EXPECT_EQ(row, 0xFF);
         }
-        // Horizontal line: one solid row, so neighbouring cells join into one line.
+        // Horizontal line: solid rows and nothing else, so neighbouring cells join into one.
         const auto line = face.glyph(0xC4);
-        EXPECT_EQ(std::count(line.begin(), line.end(), 0xFF), 1);
+        EXPECT_GE(std::count(line.begin(), line.end(), 0xFF), 1);
+        EXPECT_EQ(std::count(line.begin(), line.end(), 0xFF) +
+                      std::count(line.begin(), line.end(), 0),
+                  face.height);
         // Vertical line: ink from the top row to the bottom row of the cell.
         const Face::Ink bar = face.ink(0xB3);
         EXPECT_EQ(bar.top, 0);
