@@ -9,16 +9,16 @@
 // waits. Input is scripted by the test between hand-overs.
 #pragma once
 
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 
 namespace pixmora::sim {
 
@@ -48,10 +48,10 @@ void run_for(double seconds);
 // after max_seconds of virtual time.
 bool call(std::function<void()> fn, double max_seconds = 60.0);
 
-bool running();  // a run is in progress (neither returned nor ended)
-bool exited();   // the program ended through exit
+bool running(); // a run is in progress (neither returned nor ended)
+bool exited();  // the program ended through exit
 int exit_status();
-double now();    // virtual seconds since reset
+double now(); // virtual seconds since reset
 
 // --- Input ---------------------------------------------------------------
 // Queued at once; the program sees them at its next poll.
@@ -70,6 +70,9 @@ void release(int button_bit);
 void click(int x, int y, int button_bit = 1, double hold_s = 0.1, double after_s = 0.1);
 // The window is closed, or the process gets SIGTERM.
 void close_window();
+// Where the host's own pointer is: the last move, or where the kit last
+// put it (mouse_set_range).
+void host_pointer(int& x, int& y);
 
 // --- Observation ---------------------------------------------------------
 VideoMode mode();

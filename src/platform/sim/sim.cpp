@@ -1,0 +1,276 @@
+// The simulated machine as tests drive it: scripted keys and mouse, runs
+// of the program in slices of virtual time, and views of the screens.
+#include "platform/sim/sim.h"
+
+#include "platform/kit.h"
+#include "platform/sim/sim_internal.h"
+
+#include <fstream>
+
+namespace pixmora::sim {
+
+namespace {
+
+// What a key types on a US keyboard, without and with Shift.
+struct Typed {
+    Key key;
+    char plain;
+    char shifted;
+};
+
+constexpr Typed kUsLayout[] = {
+    {Key::A, 'a', 'A'},           {Key::B, 'b', 'B'},
+    {Key::C, 'c', 'C'},           {Key::D, 'd', 'D'},
+    {Key::E, 'e', 'E'},           {Key::F, 'f', 'F'},
+    {Key::G, 'g', 'G'},           {Key::H, 'h', 'H'},
+    {Key::I, 'i', 'I'},           {Key::J, 'j', 'J'},
+    {Key::K, 'k', 'K'},           {Key::L, 'l', 'L'},
+    {Key::M, 'm', 'M'},           {Key::N, 'n', 'N'},
+    {Key::O, 'o', 'O'},           {Key::P, 'p', 'P'},
+    {Key::Q, 'q', 'Q'},           {Key::R, 'r', 'R'},
+    {Key::S, 's', 'S'},           {Key::T, 't', 'T'},
+    {Key::U, 'u', 'U'},           {Key::V, 'v', 'V'},
+    {Key::W, 'w', 'W'},           {Key::X, 'x', 'X'},
+    {Key::Y, 'y', 'Y'},           {Key::Z, 'z', 'Z'},
+    {Key::Digit1, '1', '!'},      {Key::Digit2, '2', '@'},
+    {Key::Digit3, '3', '#'},      {Key::Digit4, '4', '$'},
+    {Key::Digit5, '5', '%'},      {Key::Digit6, '6', '^'},
+    {Key::Digit7, '7', '&'},      {Key::Digit8, '8', '*'},
+    {Key::Digit9, '9', '('},      {Key::Digit0, '0', ')'},
+    {Key::Minus, '-', '_'},       {Key::Equals, '=', '+'},
+    {Key::LeftBracket, '[', '{'}, {Key::RightBracket, ']', '}'},
+    {Key::Backslash, '\\', '|'},  {Key::Semicolon, ';', ':'},
+    {Key::Apostrophe, '\'', '"'}, {Key::Grave, '`', '~'},
+    {Key::Comma, ',', '<'},       {Key::Period, '.', '>'},
+    {Key::Slash, '/', '?'},       {Key::Space, ' ', ' '},
+};
+
+char32_t typed_character(Key k, unsigned mods) {
+    for (const Typed& typed : kUsLayout) {
+        if (typed.key == k) {
+            return static_cast<unsigned char>((mods & kModShift) != 0 ? typed.shifted
+                                                                      : typed.plain);
+        }
+    }
+    return 0;
+}
+
+// The next code point of a UTF-8 text; a byte that does not start a valid
+// sequence stands for itself.
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + static_cast<std::size_t>(extra) > text.size()) {
+        return lead;
+    }
+    char32_t code = lead & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return code;
+}
+
+} // namespace
+
+void reset(const Config& config) {
+    detail::reset_machine(config);
+}
+
+void start(std::function<void()> fn, double seconds) {
+    detail::start_run(std::move(fn));
+    if (seconds > 0) {
+        detail::give_time(seconds);
+    }
+}
+
+void run_for(double seconds) {
+    detail::give_time(seconds);
+}
+
+bool call(std::function<void()> fn, double max_seconds) {
+    start(std::move(fn), 0.0);
+    detail::give_time(max_seconds);
+    return !detail::run_in_progress();
+}
+
+bool running() {
+    return detail::run_in_progress();
+}
+bool exited() {
+    return detail::run_exited();
+}
+int exit_status() {
+    return detail::run_exit_status();
+}
+double now() {
+    return static_cast<double>(detail::now_ns()) * 1e-9;
+}
+
+void key(Key k, unsigned mods) {
+    detail::note_input();
+    if (keyboard_key_down(k, mods)) {
+        return;
+    }
+    // Keys without a code of their own arrive as the text they type, as
+    // a window system delivers them; with Ctrl or Alt they type nothing.
+    const char32_t typed = typed_character(k, mods);
+    if (typed != 0 && (mods & (kModCtrl | kModAlt)) == 0) {
+        keyboard_text(typed);
+    }
+}
+
+void key_and_run(Key k, unsigned mods, double seconds) {
+    key(k, mods);
+    run_for(seconds);
+}
+
+void type(std::string_view text_to_type, double seconds) {
+    std::size_t i = 0;
+    while (i < text_to_type.size()) {
+        const char32_t c = next_code_point(text_to_type, i);
+        Key k = Key::None;
+        unsigned mods = kModNone;
+        switch (c) {
+        case U'\r':
+            k = Key::Enter;
+            break;
+        case U'\x1b':
+            k = Key::Escape;
+            break;
+        case U'\b':
+            k = Key::Backspace;
+            break;
+        case U'\t':
+            k = Key::Tab;
+            break;
+        default:
+            for (const Typed& typed : kUsLayout) {
+                if (static_cast<unsigned char>(typed.plain) == c) {
+                    k = typed.key;
+                    break;
+                }
+                if (static_cast<unsigned char>(typed.shifted) == c) {
+                    k = typed.key;
+                    mods = kModShift;
+                    break;
+                }
+            }
+            break;
+        }
+        if (k != Key::None) {
+            key(k, mods);
+        } else {
+            sim::text(c);
+        }
+        run_for(seconds);
+    }
+}
+
+void text(char32_t code_point) {
+    detail::note_input();
+    keyboard_text(code_point);
+}
+
+void move(int x, int y) {
+    detail::note_input();
+    detail::set_host_pointer(x, y);
+    mouse_host_motion(x, y);
+}
+
+void press(int button_bit) {
+    detail::note_input();
+    mouse_host_button(button_bit, true);
+}
+
+void release(int button_bit) {
+    detail::note_input();
+    mouse_host_button(button_bit, false);
+}
+
+void click(int x, int y, int button_bit, double hold_s, double after_s) {
+    move(x, y);
+    press(button_bit);
+    run_for(hold_s);
+    release(button_bit);
+    run_for(after_s);
+}
+
+void close_window() {
+    detail::close_at_next_poll();
+}
+
+void host_pointer(int& x, int& y) {
+    detail::host_pointer(x, y);
+}
+
+VideoMode mode() {
+    return video_mode();
+}
+int width() {
+    return screen_width();
+}
+int height() {
+    return screen_height();
+}
+
+std::vector<std::uint8_t> screen() {
+    const std::uint8_t* pixels = framebuffer();
+    return std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width()) * height());
+}
+
+std::vector<std::uint8_t> screen_with_cursor() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width()) * height());
+    compose_screen(pixels.data());
+    return pixels;
+}
+
+std::uint8_t pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        return 0;
+    }
+    return framebuffer()[y * width() + x];
+}
+
+std::array<TextCell, kTextColumns * kTextRows> text_screen() {
+    return console_cells();
+}
+
+std::string text_row(int row) {
+    std::string characters;
+    if (row < 1 || row > kTextRows) {
+        return characters;
+    }
+    const auto& cells = console_cells();
+    for (int column = 0; column < kTextColumns; ++column) {
+        characters.push_back(static_cast<char>(cells[(row - 1) * kTextColumns + column].ch));
+    }
+    return characters;
+}
+
+int border() {
+    return console_border();
+}
+int bells() {
+    return detail::bell_count();
+}
+std::string stdout_text() {
+    return detail::captured_stdout();
+}
+std::string stderr_text() {
+    return detail::captured_stderr();
+}
+
+void save_ppm(const std::string& path, bool with_cursor) {
+    const std::vector<std::uint8_t> pixels = with_cursor ? screen_with_cursor() : screen();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width() << ' ' << height() << "\n255\n";
+    const auto& palette = vga_palette();
+    for (const std::uint8_t index : pixels) {
+        const Rgb& rgb = palette[index];
+        out.put(static_cast<char>(rgb.r))
+            .put(static_cast<char>(rgb.g))
+            .put(static_cast<char>(rgb.b));
+    }
+}
+
+} // namespace pixmora::sim

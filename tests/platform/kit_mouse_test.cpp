@@ -1,0 +1,377 @@
+// The mouse: range and clamping, buttons and the click latch, the cursor
+// shape and how it is laid over the screen, and mode switches.
+#include "platform/console.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "support/sim_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace pixmora {
+namespace {
+
+struct Sample {
+    int x = -1;
+    int y = -1;
+    int buttons = -1;
+};
+
+Sample sample() {
+    Sample s;
+    mouse_status(s.x, s.y, s.buttons);
+    return s;
+}
+
+// A shape whose opaque pixels are all different, so any misplacement shows.
+CursorShape marked_shape(int hotspot_x, int hotspot_y) {
+    CursorShape shape{};
+    shape.fill(255);
+    shape[0] = static_cast<std::uint8_t>(hotspot_x);
+    shape[1] = static_cast<std::uint8_t>(hotspot_y);
+    auto at = [&shape](int column, int row) -> std::uint8_t& {
+        return shape[2 + static_cast<std::size_t>(row * 16 + column)];
+    };
+    at(0, 0) = 10;
+    at(15, 0) = 11;
+    at(0, 23) = 12;
+    at(15, 23) = 13;
+    at(hotspot_x, hotspot_y) = 14;
+    at(7, 9) = 0;
+    return shape;
+}
+
+class KitMouse : public SimTest {
+  protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        set_mode_640x480();
+        mouse_enter();
+    }
+};
+
+TEST_F(KitMouse, EnterStartsHiddenOverTheWholeScreen) {
+    EXPECT_TRUE(mouse_active());
+    EXPECT_FALSE(cursor_view().visible);
+    sim::move(-50, 9999);
+    Sample s = sample();
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.y, 479);
+    sim::move(700, -3);
+    s = sample();
+    EXPECT_EQ(s.x, 639);
+    EXPECT_EQ(s.y, 0);
+
+    set_mode_320x200();
+    mouse_enter();
+    sim::move(1000, 1000);
+    s = sample();
+    EXPECT_EQ(s.x, 319);
+    EXPECT_EQ(s.y, 199);
+}
+
+TEST_F(KitMouse, RangeConfinesAndCentres) {
+    struct Range {
+        int x1, y1, x2, y2;
+        int centre_x, centre_y;
+    };
+    const Range ranges[] = {
+        {4, 18, 622, 477, 313, 247}, {622, 477, 4, 18, 313, 247}, {0, 0, 5, 5, 2, 2},
+        {10, 10, 10, 10, 10, 10},    {0, 0, 639, 479, 319, 239},  {7, 3, 8, 3, 7, 3},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(::testing::Message() << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2);
+        sim::move(600, 400);
+        mouse_set_range(r.x1, r.y1, r.x2, r.y2);
+        Sample s = sample();
+        EXPECT_EQ(s.x, r.centre_x);
+        EXPECT_EQ(s.y, r.centre_y);
+        int host_x = -1;
+        int host_y = -1;
+        sim::host_pointer(host_x, host_y);
+        EXPECT_EQ(host_x, r.centre_x);
+        EXPECT_EQ(host_y, r.centre_y);
+        sim::move(-100, -100);
+        s = sample();
+        EXPECT_EQ(s.x, std::min(r.x1, r.x2));
+        EXPECT_EQ(s.y, std::min(r.y1, r.y2));
+        sim::move(1000, 1000);
+        s = sample();
+        EXPECT_EQ(s.x, std::max(r.x1, r.x2));
+        EXPECT_EQ(s.y, std::max(r.y1, r.y2));
+    }
+}
+
+TEST_F(KitMouse, ButtonsAreSummed) {
+    sim::press(1);
+    EXPECT_EQ(sample().buttons, 1);
+    sim::press(2);
+    EXPECT_EQ(sample().buttons, 3);
+    sim::press(4);
+    EXPECT_EQ(sample().buttons, 7);
+    sim::release(1);
+    EXPECT_EQ(sample().buttons, 6);
+    sim::release(2);
+    sim::release(4);
+    EXPECT_EQ(sample().buttons, 0);
+}
+
+TEST_F(KitMouse, NoClickIsLostBetweenSamples) {
+    // Pressed and released between two samples: pressed once, then released.
+    sim::press(1);
+    sim::release(1);
+    EXPECT_EQ(sample().buttons, 1);
+    EXPECT_EQ(sample().buttons, 0);
+    EXPECT_EQ(sample().buttons, 0);
+
+    // A quick right click while the left button is held.
+    sim::press(1);
+    sim::press(2);
+    sim::release(2);
+    EXPECT_EQ(sample().buttons, 3);
+    EXPECT_EQ(sample().buttons, 1);
+
+    // A button held across samples is reported by each of them.
+    sim::release(1);
+    EXPECT_EQ(sample().buttons, 0);
+    sim::press(2);
+    EXPECT_EQ(sample().buttons, 2);
+    EXPECT_EQ(sample().buttons, 2);
+    sim::release(2);
+    EXPECT_EQ(sample().buttons, 0);
+}
+
+TEST_F(KitMouse, ReportsTheHostWhileHandlingIsStopped) {
+    mouse_exit();
+    EXPECT_FALSE(mouse_active());
+    sim::move(123, 45);
+    sim::press(2);
+    const Sample s = sample();
+    EXPECT_EQ(s.x, 123);
+    EXPECT_EQ(s.y, 45);
+    EXPECT_EQ(s.buttons, 2);
+}
+
+TEST_F(KitMouse, RefusedShapesKeepThePreviousOne) {
+    const CursorShape good = marked_shape(3, 5);
+    mouse_set_cursor(good);
+    struct Bad {
+        const char* why;
+        std::size_t size;
+        int hotspot_x, hotspot_y;
+    };
+    const Bad bad[] = {
+        {"one byte short", 385, 0, 0}, {"one byte long", 387, 0, 0}, {"empty", 0, 0, 0},
+        {"hotspot x 16", 386, 16, 0},  {"hotspot y 24", 386, 0, 24}, {"hotspot 255", 386, 255, 255},
+    };
+    sim::move(100, 100);
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.why);
+        std::vector<std::uint8_t> shape(400, 1);
+        shape[0] = static_cast<std::uint8_t>(b.hotspot_x);
+        shape[1] = static_cast<std::uint8_t>(b.hotspot_y);
+        mouse_set_cursor(std::span<const std::uint8_t>(shape.data(), b.size));
+        const CursorView view = cursor_view();
+        EXPECT_EQ(view.x, 97);
+        EXPECT_EQ(view.y, 95);
+        EXPECT_TRUE(std::equal(good.begin() + 2, good.end(), view.pixels));
+    }
+    // The far corner of the hotspot range is accepted.
+    const CursorShape corner = marked_shape(15, 23);
+    mouse_set_cursor(corner);
+    EXPECT_EQ(cursor_view().x, 85);
+    EXPECT_EQ(cursor_view().y, 77);
+    EXPECT_TRUE(std::equal(corner.begin() + 2, corner.end(), cursor_view().pixels));
+}
+
+TEST_F(KitMouse, CursorIsLaidOverTheScreenNotIntoIt) {
+    fill_screen(126);
+    mouse_set_cursor(marked_shape(3, 5));
+    sim::move(100, 200);
+    mouse_show();
+    const std::vector<std::uint8_t> shown = sim::screen_with_cursor();
+    auto at = [&shown](int x, int y) { return shown[static_cast<std::size_t>(y * 640 + x)]; };
+    EXPECT_EQ(at(97, 195), 10);
+    EXPECT_EQ(at(112, 195), 11);
+    EXPECT_EQ(at(97, 218), 12);
+    EXPECT_EQ(at(112, 218), 13);
+    EXPECT_EQ(at(100, 200), 14);
+    EXPECT_EQ(at(104, 204), 0);
+    // Everything else, transparent pixels included, shows the screen.
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        differing += shown[i] != 126 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 6);
+    // The framebuffer and read_point never see the cursor.
+    EXPECT_EQ(count_colour(126), 640 * 480);
+    EXPECT_EQ(read_point(100, 200), 126);
+    EXPECT_EQ(read_point(97, 195), 126);
+}
+
+TEST_F(KitMouse, CursorIsClippedAtTheScreenEdges) {
+    fill_screen(126);
+    mouse_set_cursor(marked_shape(3, 5));
+    mouse_show();
+    auto not_background = [](const std::vector<std::uint8_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p != 126; });
+    };
+    // Top left at (-3, -5): the hotspot, the bottom right corner and the
+    // black pixel at (7, 9) are on the screen.
+    sim::move(0, 0);
+    std::vector<std::uint8_t> shown = sim::screen_with_cursor();
+    EXPECT_EQ(shown[0], 14);
+    EXPECT_EQ(shown[18 * 640 + 12], 13);
+    EXPECT_EQ(shown[4 * 640 + 4], 0);
+    EXPECT_EQ(not_background(shown), 3);
+    // Top left at (636, 474): only the top left corner and the hotspot.
+    sim::move(639, 479);
+    shown = sim::screen_with_cursor();
+    EXPECT_EQ(shown[474 * 640 + 636], 10);
+    EXPECT_EQ(shown[479 * 640 + 639], 14);
+    EXPECT_EQ(not_background(shown), 2);
+}
+
+TEST_F(KitMouse, ShowAndHideAreAFlag) {
+    fill_screen(126);
+    sim::move(50, 50);
+    mouse_show();
+    mouse_show();
+    mouse_hide();
+    EXPECT_FALSE(cursor_view().visible);
+    EXPECT_TRUE(sim::screen_with_cursor() == sim::screen());
+    mouse_hide();
+    mouse_hide();
+    mouse_show();
+    EXPECT_TRUE(cursor_view().visible);
+    EXPECT_FALSE(sim::screen_with_cursor() == sim::screen());
+}
+
+TEST_F(KitMouse, EnterInstallsTheDefaultArrowAgain) {
+    fill_screen(126);
+    sim::move(300, 300);
+    mouse_show();
+    const std::vector<std::uint8_t> arrow = sim::screen_with_cursor();
+    // The default cursor shows something at the pointer.
+    EXPECT_NE(arrow[300 * 640 + 300], 126);
+    mouse_set_cursor(marked_shape(3, 5));
+    mouse_show();
+    EXPECT_FALSE(sim::screen_with_cursor() == arrow);
+    mouse_enter();
+    EXPECT_FALSE(cursor_view().visible);
+    mouse_show();
+    EXPECT_TRUE(sim::screen_with_cursor() == arrow);
+}
+
+class KitModes : public SimTest {};
+
+TEST_F(KitModes, EverySwitchEndsMouseHandlingAndClears) {
+    struct Switch {
+        const char* name;
+        bool (*to)();
+        VideoMode mode;
+        int width, height;
+    };
+    const Switch switches[] = {
+        {"640x480", set_mode_640x480, VideoMode::Graphics640x480, 640, 480},
+        {"320x200", set_mode_320x200, VideoMode::Graphics320x200, 320, 200},
+        {"text", set_text_mode, VideoMode::Text, 0, 0},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        set_mode_640x480();
+        fill_screen(9);
+        mouse_enter();
+        mouse_show();
+        console_write("left over", false);
+        EXPECT_TRUE(s.to());
+        EXPECT_FALSE(mouse_active());
+        EXPECT_FALSE(cursor_view().visible);
+        EXPECT_EQ(sim::mode(), s.mode);
+        EXPECT_EQ(sim::width(), s.width);
+        EXPECT_EQ(sim::height(), s.height);
+        EXPECT_EQ(count_colour(0), s.width * s.height);
+        if (s.mode == VideoMode::Text) {
+            EXPECT_EQ(sim::text_row(1), std::string(80, ' '));
+        }
+    }
+}
+
+TEST_F(KitModes, DetectionAsksTheHost) {
+    struct Machine {
+        bool svga;
+        bool mouse;
+        int memory_kb;
+    };
+    for (const Machine m : {Machine{true, true, 1024}, Machine{false, false, 256}}) {
+        sim::Config config;
+        config.svga = m.svga;
+        config.mouse = m.mouse;
+        config.video_memory_kb = m.memory_kb;
+        sim::reset(config);
+        set_mode_640x480();
+        EXPECT_EQ(detect_svga(), m.svga ? 1 : 0);
+        EXPECT_EQ(sim::mode(), VideoMode::Text);
+        EXPECT_EQ(mouse_detect(), m.mouse ? 1 : 0);
+        EXPECT_EQ(video_memory_kb(), m.memory_kb);
+    }
+}
+
+class ScreenChanges : public SimTest {
+  protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        set_mode_640x480();
+        take_dirty();
+    }
+};
+
+TEST_F(ScreenChanges, DrawingMarksTheUnionOfWhatChanged) {
+    EXPECT_FALSE(screen_dirty());
+    EXPECT_TRUE(take_dirty().empty());
+    draw_point(1, 1, 5, 6);
+    fill_box(1, 1, 20, 20, 10, 10);
+    EXPECT_TRUE(screen_dirty());
+    const Rect area = take_dirty();
+    EXPECT_EQ(area.x1, 5);
+    EXPECT_EQ(area.y1, 6);
+    EXPECT_EQ(area.x2, 20);
+    EXPECT_EQ(area.y2, 20);
+    EXPECT_FALSE(screen_dirty());
+    draw_point(1, 1, -1, 5);
+    fill_box(1, 1, 700, 0, 800, 10);
+    EXPECT_FALSE(screen_dirty());
+}
+
+TEST_F(ScreenChanges, CursorMovesMarkBothPlaces) {
+    mouse_enter();
+    mouse_set_cursor(marked_shape(3, 5));
+    sim::move(100, 100);
+    take_dirty();
+    sim::move(200, 150); // hidden: nothing to show
+    EXPECT_FALSE(screen_dirty());
+    mouse_show();
+    take_dirty();
+    sim::move(300, 160);
+    const Rect area = take_dirty();
+    EXPECT_EQ(area.x1, 197);
+    EXPECT_EQ(area.y1, 145);
+    EXPECT_EQ(area.x2, 312);
+    EXPECT_EQ(area.y2, 178);
+    mouse_hide();
+    EXPECT_TRUE(screen_dirty());
+}
+
+TEST_F(ScreenChanges, ModeSwitchMarksTheWholeScreen) {
+    set_mode_320x200();
+    const Rect area = take_dirty();
+    EXPECT_EQ(area.x1, 0);
+    EXPECT_EQ(area.y1, 0);
+    EXPECT_EQ(area.x2, 319);
+    EXPECT_EQ(area.y2, 199);
+}
+
+} // namespace
+} // namespace pixmora

@@ -1,0 +1,66 @@
+#include "support/sim_fixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace pixmora {
+
+void SimTest::SetUp() {
+    sim::reset(config());
+}
+
+void SimTest::TearDown() {
+    sim::reset();
+}
+
+::testing::AssertionResult region_is(const std::vector<std::uint8_t>& pixels, int x1, int y1,
+                                     int x2, int y2, int colour) {
+    const int width = sim::width();
+    const int height = sim::height();
+    int wrong = 0;
+    std::string first;
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+            const bool inside = x >= 0 && y >= 0 && x < width && y < height &&
+                                static_cast<std::size_t>(y * width + x) < pixels.size();
+            const int actual = inside ? pixels[static_cast<std::size_t>(y * width + x)] : -1;
+            if (actual != colour) {
+                if (wrong == 0) {
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                            (inside ? std::to_string(actual) : std::string("off the screen"));
+                }
+                ++wrong;
+            }
+        }
+    }
+    if (wrong == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << wrong << " pixel(s) of (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2
+           << ") are not " << colour << "; first " << first;
+}
+
+::testing::AssertionResult region_is(int x1, int y1, int x2, int y2, int colour) {
+    return region_is(sim::screen(), x1, y1, x2, y2, colour);
+}
+
+int count_colour(int x1, int y1, int x2, int y2, int colour) {
+    int count = 0;
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+            if (x >= 0 && y >= 0 && x < sim::width() && y < sim::height() &&
+                sim::pixel(x, y) == colour) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+int count_colour(int colour) {
+    const std::vector<std::uint8_t> pixels = sim::screen();
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+} // namespace pixmora

@@ -1,0 +1,45 @@
+// A fresh simulated machine for every test, and checks of screen regions.
+//
+//   class MyTopic : public SimTest {};
+//   TEST_F(MyTopic, Something) {
+//       ASSERT_TRUE(sim::call([] { set_mode_640x480(); draw_editor_screen(); }));
+//       EXPECT_TRUE(region_is(10, 10, 20, 20, 126));
+//   }
+//
+// Drawing, reading and mouse calls may also be made straight from the
+// test (a poll from the test's own thread only moves virtual time on);
+// anything that can end the program (exit_program, raise_error, a whole
+// run) must go through sim::call or sim::start, which run it on the
+// program thread. Override config() to start the machine differently.
+#pragma once
+
+#include "platform/sim/sim.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace pixmora {
+
+class SimTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual sim::Config config() const { return {}; }
+};
+
+// Every pixel of the rectangle (corners in either order, both included)
+// has the colour; on failure names the first pixel that differs and how
+// many do. Pixels off the screen count as differing.
+::testing::AssertionResult region_is(int x1, int y1, int x2, int y2, int colour);
+// The same over a given screen image (sim::screen_with_cursor(), ...) of
+// the current mode's size.
+::testing::AssertionResult region_is(const std::vector<std::uint8_t>& pixels, int x1, int y1,
+                                     int x2, int y2, int colour);
+
+// How many pixels of the rectangle have the colour.
+int count_colour(int x1, int y1, int x2, int y2, int colour);
+// How many pixels of the whole screen have the colour.
+int count_colour(int colour);
+
+} // namespace pixmora
