@@ -1,0 +1,328 @@
+// The file services against a real file system: every failure is really
+// provoked in a scratch folder, which is the current folder meanwhile.
+
+#include "platform/files.h"
+#include "support/raised.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace pixmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::raised_by;
+
+class FileServices : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::arm_throwing_handler();
+        files_reset();
+        previous_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "pixmora-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        file_close_all();
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static void put(const fs::path& path, const std::string& bytes) {
+        if (path.has_parent_path()) {
+            fs::create_directories(path.parent_path());
+        }
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Every entry below the scratch folder, relative to it.
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+            names.insert(fs::relative(entry.path(), folder_).string());
+        }
+        return names;
+    }
+    static std::string read_all(FileHandle file) {
+        std::string text;
+        for (int c = file_read_char(file); c >= 0; c = file_read_char(file)) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+struct FailureCase {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<void()> operation;
+    ErrorCode expected;
+};
+
+void write_one(std::string_view name) {
+    const FileHandle file = file_open_output(name);
+    file_write_text(file, " 1 \r\n");
+    file_close(file);
+}
+
+TEST_F(FileServices, EveryFailureRaisesItsCode) {
+    int locker = -1;
+    auto lock = [&locker](const char* name) {
+        put(name, "x");
+        locker = open(name, O_RDONLY);
+        ASSERT_EQ(flock(locker, LOCK_EX | LOCK_NB), 0);
+    };
+    auto read_only = [](const char* name) {
+        put(name, "old");
+        chmod(name, 0444);
+    };
+    const std::string too_long(300, 'N');
+    const FailureCase cases[] = {
+        {"missing file", [] {}, [] { file_open_input("MISSING.DAT"); }, ErrorCode::FileNotFound},
+        {"missing folder, input", [] {}, [] { file_open_input("NOPE\\A.DAT"); },
+         ErrorCode::PathNotFound},
+        {"missing folder, output", [] {}, [] { write_one("NOPE\\A.DAT"); },
+         ErrorCode::PathNotFound},
+        {"missing folder, binary", [] {}, [] { file_open_binary("NOPE\\A.DAT"); },
+         ErrorCode::PathNotFound},
+        {"a file as a folder", [] { put("plain.txt", "x"); },
+         [] { file_open_input("PLAIN.TXT\\A.DAT"); }, ErrorCode::PathNotFound},
+        {"read-only file, output", [&] { read_only("ro.dat"); }, [] { write_one("RO.DAT"); },
+         ErrorCode::PathFileAccessError},
+        {"read-only file, binary", [&] { read_only("ro.dat"); }, [] { file_open_binary("RO.DAT"); },
+         ErrorCode::PathFileAccessError},
+        {"folder as the name, output", [] { fs::create_directory("pics"); },
+         [] { write_one("PICS"); }, ErrorCode::PathFileAccessError},
+        {"folder as the name, input", [] { fs::create_directory("pics"); },
+         [] { file_open_input("PICS"); }, ErrorCode::PathFileAccessError},
+        {"locked file, input", [&] { lock("locked.dat"); }, [] { file_open_input("LOCKED.DAT"); },
+         ErrorCode::PermissionDenied},
+        {"locked file, output", [&] { lock("locked.dat"); }, [] { write_one("LOCKED.DAT"); },
+         ErrorCode::PermissionDenied},
+        {"full device", [] {}, [] { write_one("\\dev\\full"); }, ErrorCode::DiskFull},
+        {"drive name", [] {}, [] { write_one("C:SHIP.DAT"); }, ErrorCode::DeviceUnavailable},
+        {"drive and folder", [] {}, [] { file_open_input("a:\\SHIP.DAT"); },
+         ErrorCode::DeviceUnavailable},
+        {"colon inside", [] {}, [] { write_one("SHIP:DAT"); }, ErrorCode::BadFileName},
+        {"colon after a folder", [] {}, [] { file_open_input("X\\C:"); }, ErrorCode::BadFileName},
+        {"empty name", [] {}, [] { file_open_input(""); }, ErrorCode::BadFileName},
+        {"empty part", [] {}, [] { write_one("A\\\\B"); }, ErrorCode::BadFileName},
+        {"name too long", [] {}, [&] { write_one(too_long); }, ErrorCode::BadFileName},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<fs::path> left(fs::directory_iterator(folder_), {});
+        for (const fs::path& path : left) {
+            fs::remove_all(path);
+        }
+        c.prepare();
+        const std::set<std::string> before = entries();
+        EXPECT_EQ(raised_by(c.operation), c.expected);
+        // A refused file leaves nothing behind, and the old file is kept.
+        EXPECT_EQ(entries(), before);
+        if (fs::exists("ro.dat")) {
+            EXPECT_EQ(get("ro.dat"), "old");
+        }
+        file_close_all();
+        if (locker >= 0) {
+            close(locker);
+            locker = -1;
+        }
+    }
+}
+
+TEST_F(FileServices, TooManyOpenFiles) {
+    put("a.dat", "1");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // The next descriptor is the lowest free one; a limit there makes
+    // the very next open fail.
+    const int lowest = open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const auto input = raised_by([] { file_open_input("A.DAT"); });
+    const auto output = raised_by([] { file_open_output("B.DAT"); });
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(input, ErrorCode::TooManyFiles);
+    EXPECT_EQ(output, ErrorCode::TooManyFiles);
+    EXPECT_FALSE(fs::exists("B.DAT"));
+}
+
+TEST_F(FileServices, NamesResolveIgnoringCase) {
+    put("sprites/Ship.dat", "ship");
+    put("sprites/Ship.DAT.bak", "bak");
+    put("twice/a.txt", "lower");
+    put("twice/A.TXT", "upper");
+    put("exact/Boat.dat", "mixed");
+    put("exact/BOAT.DAT", "capitals");
+    put("exact/boat.dat", "small");
+    const std::pair<const char*, const char*> cases[] = {
+        {"SPRITES\\SHIP.DAT", "sprites/Ship.dat"},
+        {"sprites\\ship.dat", "sprites/Ship.dat"},
+        {"SPRITES/SHIP.DAT", "sprites/Ship.dat"},
+        {"TWICE\\A.txt", "twice/A.txt"}, // two matches: as typed
+        {"EXACT\\BOAT.DAT", "exact/BOAT.DAT"},
+        {"EXACT\\Boat.dat", "exact/Boat.dat"},
+        {"SPRITES\\NEW.DAT", "sprites/NEW.DAT"}, // a new file: as typed
+        {"SPRITES\\..\\TWICE", "sprites/../twice"},
+    };
+    for (const auto& [dos, path] : cases) {
+        const ResolvedName resolved = resolve_dos_name(dos);
+        EXPECT_EQ(resolved.path, path) << dos;
+        EXPECT_FALSE(resolved.error) << dos;
+    }
+    EXPECT_EQ(resolve_dos_name("\\tmp").path, "/tmp");
+    EXPECT_EQ(resolve_dos_name("NOPE\\X").error, static_cast<int>(ErrorCode::PathNotFound));
+
+    // Reading and replacing go to the entry found.
+    const FileHandle in = file_open_input("SPRITES\\SHIP.DAT");
+    EXPECT_EQ(read_all(in), "ship");
+    file_close(in);
+    const FileHandle out = file_open_output("Sprites\\SHIP.dat");
+    file_write_text(out, "new");
+    file_close(out);
+    EXPECT_EQ(get("sprites/Ship.dat"), "new");
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{"sprites", "sprites/Ship.dat", "sprites/Ship.DAT.bak", "twice",
+                                     "twice/a.txt", "twice/A.TXT", "exact", "exact/Boat.dat",
+                                     "exact/BOAT.DAT", "exact/boat.dat"}));
+}
+
+TEST_F(FileServices, OutputReplacesTheOldFileOnlyWhenClosed) {
+    put("pic.txt", "old picture");
+    chmod("pic.txt", 0640);
+    const FileHandle file = file_open_output("PIC.TXT");
+    file_write_text(file, " 12 \r\n");
+    file_write_text(file, " 255 \r\n");
+    // Until the close the old file is untouched.
+    EXPECT_EQ(get("pic.txt"), "old picture");
+    file_close(file);
+    EXPECT_EQ(get("pic.txt"), " 12 \r\n 255 \r\n");
+    EXPECT_EQ(fs::status("pic.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.txt"});
+
+    // A run that ends before the close keeps the old file.
+    const FileHandle unfinished = file_open_output("pic.txt");
+    file_write_text(unfinished, "half");
+    file_close_all();
+    EXPECT_EQ(get("pic.txt"), " 12 \r\n 255 \r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.txt"});
+    EXPECT_EQ(raised_by([&] { file_write_text(unfinished, "x"); }), ErrorCode::BadFileNameOrNumber);
+}
+
+TEST_F(FileServices, AFailedWriteKeepsTheOldFile) {
+    // The file size limit makes writes to the new file fail (EFBIG) the way
+    // a full disk does, with no privileges or special file system; a
+    // device such as /dev/full cannot be replaced and is written directly.
+    const std::string old_picture(1000, 'o');
+    put("pic.txt", old_picture);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const auto code = raised_by([] {
+        const FileHandle file = file_open_output("PIC.TXT");
+        for (int record = 0; record < 7500; ++record) {
+            file_write_text(file, " 128 \r\n");
+        }
+        file_close(file);
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_EQ(code, ErrorCode::DiskFull);
+    EXPECT_EQ(get("pic.txt"), old_picture);
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.txt"});
+}
+
+TEST_F(FileServices, CharacterReadsAcrossTheBuffer) {
+    // Larger than any read-ahead, so the reads run over several refills.
+    std::string bytes(200'003, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 7 + i / 256) % 256);
+    }
+    put("big.bin", bytes);
+    const FileHandle file = file_open_input("BIG.BIN");
+    EXPECT_EQ(read_all(file), bytes);
+    EXPECT_EQ(file_read_char(file), -1);
+    file_close(file);
+}
+
+TEST_F(FileServices, ByteReadsFillWithZeroPastTheEnd) {
+    put("font.fnt", "ABCDEFGHIJ");
+    const FileHandle file = file_open_binary("FONT.FNT");
+    std::vector<std::uint8_t> first(4, 0xEE);
+    EXPECT_EQ(file_read_bytes(file, first), 4U);
+    EXPECT_EQ(first, (std::vector<std::uint8_t>{'A', 'B', 'C', 'D'}));
+    EXPECT_EQ(file_read_char(file), 'E');
+    std::vector<std::uint8_t> rest(8, 0xEE);
+    EXPECT_EQ(file_read_bytes(file, rest), 5U);
+    EXPECT_EQ(rest, (std::vector<std::uint8_t>{'F', 'G', 'H', 'I', 'J', 0, 0, 0}));
+    std::vector<std::uint8_t> after(3, 0xEE);
+    EXPECT_EQ(file_read_bytes(file, after), 0U);
+    EXPECT_EQ(after, (std::vector<std::uint8_t>(3, 0)));
+    file_close(file);
+
+    // A missing file is created empty and reads as zeros.
+    const FileHandle created = file_open_binary("NEW.FNT");
+    std::vector<std::uint8_t> image(4098, 0xEE);
+    EXPECT_EQ(file_read_bytes(created, image), 0U);
+    EXPECT_EQ(image, std::vector<std::uint8_t>(4098, 0));
+    file_close(created);
+    EXPECT_TRUE(fs::is_regular_file("NEW.FNT"));
+    EXPECT_EQ(fs::file_size("NEW.FNT"), 0U);
+}
+
+TEST_F(FileServices, HandlesAndModes) {
+    put("a.txt", "a");
+    const FileHandle first = file_open_input("A.TXT");
+    const FileHandle second = file_open_output("B.TXT");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(raised_by([&] { file_write_text(first, "x"); }), ErrorCode::BadFileMode);
+    EXPECT_EQ(raised_by([&] { file_read_char(second); }), ErrorCode::BadFileMode);
+    file_close(first);
+    EXPECT_EQ(raised_by([&] { file_read_char(first); }), ErrorCode::BadFileNameOrNumber);
+    EXPECT_EQ(raised_by([] { file_close(99); }), ErrorCode::BadFileNameOrNumber);
+    // A closed handle's number is given out again.
+    EXPECT_EQ(file_open_input("A.TXT"), first);
+    file_close(second);
+    EXPECT_EQ(get("B.TXT"), "");
+}
+
+TEST_F(FileServices, WholeFileWrittenAtomically) {
+    EXPECT_TRUE(write_file_atomically("rescue.rec", " 1 \r\n"));
+    EXPECT_EQ(get("rescue.rec"), " 1 \r\n");
+    EXPECT_TRUE(write_file_atomically("rescue.rec", " 2 \r\n"));
+    EXPECT_EQ(get("rescue.rec"), " 2 \r\n");
+    EXPECT_FALSE(write_file_atomically("nope/rescue.rec", "x"));
+    fs::create_directory("folder");
+    EXPECT_FALSE(write_file_atomically("folder", "x"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"rescue.rec", "folder"}));
+}
+
+} // namespace
+} // namespace pixmora
