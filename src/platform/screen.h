@@ -54,7 +54,8 @@ CursorView cursor_view();
 
 // The area changed since the previous call (framebuffer or cursor), which
 // is then reset. A mode switch or anything on the text screen marks the
-// whole screen.
+// whole screen; in the text mode the area is counted in character cells
+// (0..79 x 0..24).
 Rect take_dirty();
 // True when something changed since the last take_dirty().
 bool screen_dirty();

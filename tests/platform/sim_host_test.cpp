@@ -1,15 +1,18 @@
 // The simulated host: hand-over between test and program, virtual time,
 // scripted input, and the ways a run ends.
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "support/sim_fixture.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pixmora {
@@ -98,6 +101,30 @@ TEST_F(SimHost, ExitEndsTheRunAndKeepsTheTextScreen) {
     EXPECT_FALSE(sim::running());
     EXPECT_EQ(sim::exit_status(), 3);
     EXPECT_NE(sim::stdout_text().find("Goodbye"), std::string::npos);
+}
+
+TEST_F(SimHost, ExitClosesEveryOpenFile) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path folder =
+        fs::temp_directory_path() / ("pixmora-exit-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    EXPECT_TRUE(sim::call([] {
+        const FileHandle out = file_open_output("OUT.TXT");
+        file_write_text(out, " 1 \n");
+        file_open_binary("DATA.BIN");
+        exit_program(0);
+    }));
+    // The unfinished output is dropped, the byte-wise file stays, and
+    // nothing of either is left open.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"DATA.BIN"});
+    fs::current_path(before);
+    fs::remove_all(folder);
 }
 
 TEST_F(SimHost, ResetUnwindsARunningProgram) {

@@ -68,6 +68,7 @@ struct Machine {
 
 Machine machine;
 
+// Per thread, so it cannot live in Machine: true on the program thread.
 thread_local bool on_program_thread = false;
 
 // Program side: gives the baton to the test and waits to get it back.
