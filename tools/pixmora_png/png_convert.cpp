@@ -1,9 +1,8 @@
 #include "png_convert.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
+#include <png.h>
 #include <unordered_map>
 
 namespace pixmora::png {
@@ -48,7 +47,7 @@ void flush_nothing(png_structp) {}
 struct ImageInfo {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    bool indexed = false;          // rows come as palette indices, one byte each
+    bool indexed = false; // rows come as palette indices, one byte each
     int palette_size = 0;
     png_color palette[256] = {};
     png_byte palette_alpha[256] = {}; // 255 where the palette entry has no tRNS value
@@ -64,8 +63,8 @@ bool read_header(png_structp png, png_infop info, ImageInfo& image) {
     png_read_info(png, info);
     int bit_depth = 0;
     int colour_type = 0;
-    png_get_IHDR(png, info, &image.width, &image.height, &bit_depth, &colour_type, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &image.width, &image.height, &bit_depth, &colour_type, nullptr, nullptr,
+                 nullptr);
     if (colour_type == PNG_COLOR_TYPE_PALETTE) {
         png_colorp entries = nullptr;
         int count = 0;
@@ -159,8 +158,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     std::vector<png_byte> image(std::size_t{width} * height);
     for (png_uint_32 y = 0; y < height; ++y) {
         for (png_uint_32 x = 0; x < width; ++x) {
-            image[std::size_t{y} * width + x] =
-                pixels[(y / scale) * kPictureWidth + (x / scale)];
+            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureWidth + (x / scale)];
         }
     }
     std::vector<png_bytep> rows(height);
@@ -191,8 +189,8 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     return ok;
 }
 
-bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest,
-                const Palette& palette, Indices& out, std::string& error) {
+bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
+                Indices& out, std::string& error) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;

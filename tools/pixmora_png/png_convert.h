@@ -38,7 +38,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 // that colour wins) or, with nearest, becomes the nearest palette colour
 // by squared RGB distance. Fully transparent pixels become index 0.
 // Returns false with a message in error on anything else.
-bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest,
-                const Palette& palette, Indices& out, std::string& error);
+bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
+                Indices& out, std::string& error);
 
 } // namespace pixmora::png

@@ -1,0 +1,27 @@
+// Arbitrary bytes as a PNG for the importer: it must refuse or decode,
+// never crash, hang or read out of bounds.
+#include "png_convert.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const pixmora::png::Palette palette = [] {
+        pixmora::png::Palette p;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            p[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                    static_cast<std::uint8_t>(i * 7)};
+        }
+        return p;
+    }();
+    pixmora::png::Indices pixels{};
+    std::string error;
+    for (bool nearest : {false, true}) {
+        if (!pixmora::png::decode_png(data, size, nearest, palette, pixels, error) &&
+            error.empty()) {
+            __builtin_trap(); // a refusal always says why
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,98 @@
+// pixmora-png: picture files to and from PNG.
+#include "png_tool.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  pixmora-png export PICTURE OUT.png [--scale N]\n"
+    "  pixmora-png import IN.png PICTURE [--nearest]\n"
+    "\n"
+    "export  writes the picture file PICTURE as an indexed PNG of 100x75 pixels in the\n"
+    "        default VGA palette (all 256 entries, in index order); --scale N (1 to 16)\n"
+    "        repeats every pixel N x N times.\n"
+    "import  reads a PNG of 100x75 pixels, or an exact N-times enlargement of one, and\n"
+    "        writes it as the picture file PICTURE. An indexed PNG in the VGA palette keeps\n"
+    "        its indices; any other colour must be a palette colour (the lowest index with\n"
+    "        that colour is taken) unless --nearest maps it to the nearest palette colour.\n"
+    "        Fully transparent pixels become colour 0.\n"
+    "\n"
+    "The output file is replaced only when the whole conversion succeeded.\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "pixmora-png: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return usage_error("no command given");
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::vector<std::string_view> positional;
+    int scale = 1;
+    bool nearest = false;
+    bool scale_given = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--scale") {
+            if (i + 1 >= args.size()) {
+                return usage_error("--scale needs a number from 1 to 16");
+            }
+            const std::string value(args[++i]);
+            char* end = nullptr;
+            const long parsed = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || parsed < 1 || parsed > 16) {
+                return usage_error("--scale needs a number from 1 to 16, not \"" + value + "\"");
+            }
+            scale = static_cast<int>(parsed);
+            scale_given = true;
+        } else if (args[i] == "--nearest") {
+            nearest = true;
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (args[i].starts_with("--")) {
+            return usage_error("unknown option " + std::string(args[i]));
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) {
+        return usage_error("expected two file names");
+    }
+    std::string error;
+    bool ok = false;
+    if (args[0] == "export") {
+        if (nearest) {
+            return usage_error("--nearest goes with import");
+        }
+        ok = pixmora::png::export_picture(std::string(positional[0]), std::string(positional[1]),
+                                          scale, error);
+    } else if (args[0] == "import") {
+        if (scale_given) {
+            return usage_error("--scale goes with export; import finds the scale itself");
+        }
+        ok = pixmora::png::import_picture(std::string(positional[0]), std::string(positional[1]),
+                                          nearest, error);
+    } else {
+        return usage_error("unknown command " + std::string(args[0]));
+    }
+    if (!ok) {
+        std::fprintf(stderr, "pixmora-png: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
