@@ -1,0 +1,345 @@
+#include "platform/kit.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "shell/main_loop.h"
+#include "support/editor_session.h"
+#include "support/sim_fixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace pixmora {
+namespace {
+
+// The prompt row's block for the longest prompt, in the editor font (7 x 12).
+constexpr int kPromptX2 = 10 + 18 * 7 - 1;
+constexpr int kPromptY2 = 355 + 12 - 1;
+
+bool prompt_shown() {
+    for (int y = 355; y <= kPromptY2; ++y) {
+        for (int x = 10; x <= kPromptX2; ++x) {
+            if (sim::pixel(x, y) == 31) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool cursor_is(const CursorShape& shape) {
+    const CursorView view = cursor_view();
+    return view.visible && std::equal(view.pixels, view.pixels + 384, shape.begin() + 2);
+}
+
+bool help_open() {
+    return sim::pixel(528, 328) == 33;
+}
+
+// Holds the buttons at (x, y) for a moment; leaves them held.
+void hold(int x, int y, int buttons) {
+    sim::move(x, y);
+    for (const int bit : {1, 2, 4}) {
+        if ((buttons & bit) != 0) {
+            sim::press(bit);
+        }
+    }
+    test::settle();
+}
+
+void release_all() {
+    for (const int bit : {1, 2, 4}) {
+        sim::release(bit);
+    }
+    test::settle();
+}
+
+void click(int x, int y, int buttons = 1) {
+    hold(x, y, buttons);
+    release_all();
+}
+
+void close_help() {
+    sim::move(300, 420);
+    test::settle(0.2);
+    click(300, 420, 2);
+}
+
+// The foreground swatch shows the colour in its fill.
+int foreground_swatch() {
+    return sim::pixel(502, 152);
+}
+int background_swatch() {
+    return sim::pixel(502, 198);
+}
+
+class MainLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::start_editor();
+        ASSERT_TRUE(sim::running());
+    }
+    test::ScratchFolder folder;
+};
+
+TEST_F(MainLoop, ExitRegionHasStrictBoundsAndExactButtons) {
+    struct Case {
+        int x;
+        int y;
+        int buttons;
+        bool prompts;
+    };
+    const Case cases[] = {
+        {60, 20, 1, true},  {61, 20, 1, false}, {6, 20, 1, true},   {5, 20, 1, false},
+        {30, 18, 1, true},  {30, 24, 1, true},  {30, 25, 1, false}, {30, 20, 2, false},
+        {30, 20, 3, false}, {30, 20, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.x << ", " << c.y << ") buttons " << c.buttons);
+        hold(c.x, c.y, c.buttons);
+        EXPECT_EQ(prompt_shown(), c.prompts);
+        if (prompt_shown()) {
+            EXPECT_TRUE(
+                test::text_drawn(test::editor_font(), "Press [Y] to Quit", 10, 355, 31, 126));
+            EXPECT_FALSE(cursor_view().visible);
+        }
+        release_all();
+        sim::key(Key::Escape);
+        test::settle();
+        EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+        ASSERT_TRUE(sim::running());
+        EXPECT_TRUE(cursor_view().visible);
+    }
+}
+
+TEST_F(MainLoop, QuitPromptAnswers) {
+    struct Case {
+        const char* name;
+        Key key;
+        unsigned mods;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"y", Key::Y, kModNone, true},         {"Y", Key::Y, kModShift, true},
+        {"n", Key::N, kModNone, false},        {"Enter", Key::Enter, kModNone, false},
+        {"Esc", Key::Escape, kModNone, false}, {"Alt+Y", Key::Y, kModAlt, false},
+        {"Ctrl+Y", Key::Y, kModCtrl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::start_editor();
+        click(30, 20);
+        ASSERT_TRUE(prompt_shown());
+        sim::key(c.key, c.mods);
+        test::settle();
+        if (c.quits) {
+            ASSERT_TRUE(sim::exited());
+            EXPECT_EQ(sim::exit_status(), 0);
+            EXPECT_EQ(sim::mode(), VideoMode::Text);
+        } else {
+            ASSERT_TRUE(sim::running());
+            EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+            EXPECT_TRUE(cursor_view().visible);
+        }
+    }
+}
+
+TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
+    // F1 as the answer opens the help in the same pass.
+    click(30, 20);
+    sim::key(Key::F1);
+    test::settle();
+    EXPECT_TRUE(help_open());
+    close_help();
+    EXPECT_FALSE(help_open());
+
+    // Ctrl+N as the answer opens the new prompt.
+    click(30, 20);
+    sim::key(Key::N, kModCtrl);
+    test::settle();
+    EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
+    sim::key(Key::Escape);
+    test::settle();
+    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(sim::running());
+}
+
+TEST_F(MainLoop, EqualsAsQuitAnswerRaisesTheForeground) {
+    click(30, 20);
+    sim::type("=");
+    EXPECT_EQ(foreground_swatch(), 32);
+    EXPECT_TRUE(sim::running());
+}
+
+TEST_F(MainLoop, HelpButtonAndF1) {
+    struct Case {
+        int x;
+        int y;
+        int buttons;
+        bool opens;
+    };
+    const Case cases[] = {{576, 20, 1, true},  {575, 20, 1, false}, {622, 24, 1, true},
+                          {600, 25, 1, false}, {600, 20, 2, false}, {600, 20, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.x << ", " << c.y << ") buttons " << c.buttons);
+        click(c.x, c.y, c.buttons);
+        EXPECT_EQ(help_open(), c.opens);
+        if (help_open()) {
+            close_help();
+        }
+    }
+    sim::key(Key::F1);
+    test::settle();
+    EXPECT_TRUE(help_open());
+}
+
+TEST_F(MainLoop, ToolButtonsInstallTheirCursors) {
+    struct Step {
+        int x;
+        int y;
+        int buttons;
+        bool eraser_after;
+    };
+    const Step steps[] = {
+        {387, 20, 1, false}, {388, 20, 1, true},  {319, 20, 1, true}, {320, 20, 1, false},
+        {448, 20, 2, false}, {448, 20, 1, true},  {382, 20, 3, true}, {382, 20, 1, false},
+        {449, 20, 1, false}, {400, 25, 1, false}, {400, 24, 1, true}, {383, 20, 1, true},
+        {350, 18, 1, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << s.x << ", " << s.y << ") buttons " << s.buttons);
+        click(s.x, s.y, s.buttons);
+        EXPECT_TRUE(cursor_is(s.eraser_after ? eraser_cursor() : brush_cursor()));
+    }
+}
+
+TEST_F(MainLoop, NewPromptAskedAndCancelled) {
+    click(400, 20); // Eraser
+    click(100, 20);
+    EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
+    EXPECT_FALSE(cursor_view().visible);
+    sim::key(Key::N);
+    test::settle();
+    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(cursor_is(eraser_cursor()));
+
+    // Bounds of the New button: x 66..122 react, 65 and 123 do not.
+    click(65, 20);
+    EXPECT_FALSE(prompt_shown());
+    click(123, 20);
+    EXPECT_FALSE(prompt_shown());
+    click(122, 20);
+    EXPECT_TRUE(prompt_shown());
+    sim::key(Key::Escape);
+    test::settle();
+}
+
+TEST_F(MainLoop, NewConfirmedStartsAFreshPictureWithTheBrush) {
+    click(400, 20); // Eraser
+    sim::key(Key::N, kModCtrl);
+    test::settle();
+    sim::key(Key::Y);
+    test::settle();
+    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+    EXPECT_TRUE(sim::running());
+}
+
+TEST_F(MainLoop, NewAndPreviewResetTheColours) {
+    sim::type("==");
+    sim::key(Key::Equals, kModAlt);
+    test::settle();
+    ASSERT_EQ(foreground_swatch(), 33);
+    ASSERT_EQ(background_swatch(), 1);
+
+    sim::key(Key::N, kModCtrl);
+    test::settle();
+    sim::key(Key::Y);
+    test::settle();
+    EXPECT_EQ(foreground_swatch(), 31);
+    EXPECT_EQ(background_swatch(), 0);
+    // The state follows the screen: the next step starts from 31 and 0.
+    sim::type("=");
+    sim::key(Key::Equals, kModAlt);
+    test::settle();
+    EXPECT_EQ(foreground_swatch(), 32);
+    EXPECT_EQ(background_swatch(), 1);
+
+    // The preview comes back with the defaults too.
+    click(400, 20); // Eraser
+    click(480, 20);
+    EXPECT_EQ(sim::mode(), VideoMode::Graphics320x200);
+    test::settle(0.2);
+    click(100, 100);
+    test::settle(1.0);
+    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+    sim::type("=");
+    EXPECT_EQ(foreground_swatch(), 32);
+}
+
+TEST_F(MainLoop, ColourKeys) {
+    struct Case {
+        Key key;
+        unsigned mods;
+        int foreground;
+        int background;
+    };
+    const Case cases[] = {
+        {Key::Equals, kModNone, 32, 0}, {Key::Equals, kModShift, 33, 0}, // "+"
+        {Key::Minus, kModNone, 32, 0},  {Key::Minus, kModAlt, 32, 247},
+        {Key::Equals, kModAlt, 32, 0},  {Key::Minus, kModShift, 32, 0}, // "_"
+    };
+    for (const Case& c : cases) {
+        sim::key(c.key, c.mods);
+        test::settle();
+        EXPECT_EQ(foreground_swatch(), c.foreground);
+        EXPECT_EQ(background_swatch(), c.background);
+    }
+}
+
+TEST_F(MainLoop, ZoomBoxAndPaletteRegions) {
+    // Zoom box: x 50..449 and y 50..349 react; a click just outside would
+    // otherwise paint an edge cell.
+    click(49, 100);
+    EXPECT_EQ(sim::pixel(500, 62), 0);
+    click(100, 49);
+    EXPECT_EQ(sim::pixel(512, 50), 0);
+    click(450, 349);
+    EXPECT_EQ(sim::pixel(450, 349), 35);
+    click(50, 50);
+    EXPECT_EQ(sim::pixel(500, 50), 31);
+    click(449, 349);
+    EXPECT_EQ(sim::pixel(599, 124), 31);
+    click(200, 200, 3);
+    EXPECT_EQ(sim::pixel(537, 87), 0);
+
+    // Palette: x 50..544 and y 30..45; the strip's last column and top row
+    // are left out.
+    struct Case {
+        int x;
+        int y;
+        int buttons;
+        int foreground;
+        int background;
+    };
+    const Case cases[] = {
+        {52, 37, 1, 1, 0},    {545, 37, 1, 1, 0},   {544, 37, 1, 247, 0}, {60, 29, 1, 247, 0},
+        {60, 30, 1, 5, 0},    {70, 45, 1, 10, 0},   {80, 46, 1, 10, 0},   {90, 37, 2, 10, 20},
+        {100, 37, 3, 10, 20}, {100, 37, 4, 10, 20}, {49, 37, 1, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.x << ", " << c.y << ") buttons " << c.buttons);
+        click(c.x, c.y, c.buttons);
+        EXPECT_EQ(foreground_swatch(), c.foreground);
+        EXPECT_EQ(background_swatch(), c.background);
+    }
+}
+
+} // namespace
+} // namespace pixmora

@@ -1,0 +1,179 @@
+#include "platform/errors.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "screens/title.h"
+#include "shell/shell.h"
+#include "support/editor_session.h"
+#include "support/sim_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace pixmora {
+namespace {
+
+std::string blank_row() {
+    return std::string(kTextColumns, ' ');
+}
+
+bool text_screen_blank() {
+    for (int row = 1; row <= kTextRows; ++row) {
+        if (sim::text_row(row) != blank_row()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string padded(std::string text) {
+    text.resize(kTextColumns, ' ');
+    return text;
+}
+
+class StartUp : public ::testing::Test {
+  protected:
+    test::ScratchFolder folder;
+};
+
+TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
+    struct Case {
+        const char* name;
+        sim::Config config;
+    };
+    const Case cases[] = {
+        {"no card", {.svga = false}},
+        {"no card and no mouse", {.svga = false, .mouse = false}},
+        {"511 KB", {.video_memory_kb = 511}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::reset(c.config);
+        sim::start(start_up, 10.0);
+        ASSERT_TRUE(sim::exited());
+        EXPECT_EQ(sim::exit_status(), 0);
+        EXPECT_EQ(sim::mode(), VideoMode::Text);
+        EXPECT_TRUE(text_screen_blank());
+        EXPECT_EQ(sim::stderr_text(), "");
+        EXPECT_EQ(sim::bells(), 0);
+        // The title screen was shown for its three seconds first.
+        EXPECT_GE(sim::now(), 3.0);
+    }
+}
+
+TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
+    sim::reset({.mouse = false});
+    sim::start(start_up, 10.0);
+    ASSERT_TRUE(sim::exited());
+    EXPECT_EQ(sim::exit_status(), 0);
+    EXPECT_EQ(sim::mode(), VideoMode::Text);
+    const std::string expected[kTextRows] = {
+        "",
+        "",
+        "MOUSE REQUIRED (Driver has not been installed)",
+        "",
+        "If you only use windows you may not have a DOS based mouse driver which this",
+        "program can detect",
+    };
+    for (int row = 1; row <= kTextRows; ++row) {
+        EXPECT_EQ(sim::text_row(row), padded(expected[row - 1])) << row;
+    }
+    // In the colours the title screen left: yellow on blue.
+    EXPECT_EQ(sim::text_screen()[2 * kTextColumns].attr, 0x1E);
+}
+
+TEST_F(StartUp, ExactlyHalfAMegabyteIsEnough) {
+    sim::reset({.video_memory_kb = 512});
+    test::write_file("VUZAZU.FNT", test::editor_font());
+    sim::start(start_up, 4.0);
+    EXPECT_TRUE(sim::running());
+    EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
+}
+
+TEST_F(StartUp, BrushCursorAtTheCentreOfItsRange) {
+    test::start_editor();
+    ASSERT_TRUE(sim::running());
+    const CursorView view = cursor_view();
+    ASSERT_TRUE(view.visible);
+    // The Brush cursor's hotspot is (1, 20).
+    EXPECT_EQ(view.x, 313 - 1);
+    EXPECT_EQ(view.y, 247 - 20);
+    EXPECT_TRUE(std::equal(view.pixels, view.pixels + 384, brush_cursor().begin() + 2));
+
+    // The pointer cannot leave (4, 18)-(622, 477).
+    sim::move(0, 0);
+    test::settle();
+    EXPECT_EQ(cursor_view().x, 4 - 1);
+    EXPECT_EQ(cursor_view().y, 18 - 20);
+    sim::move(639, 479);
+    test::settle();
+    EXPECT_EQ(cursor_view().x, 622 - 1);
+    EXPECT_EQ(cursor_view().y, 477 - 20);
+}
+
+TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
+    struct Case {
+        const char* name;
+        double after_s;
+    };
+    for (const Case c : {Case{"during the title screen", 1.0}, Case{"in the editor", 4.0}}) {
+        SCOPED_TRACE(c.name);
+        sim::reset();
+        test::write_file("VUZAZU.FNT", test::editor_font());
+        sim::start(start_up, c.after_s);
+        ASSERT_TRUE(sim::running());
+        sim::close_window();
+        sim::run_for(0.1);
+        ASSERT_TRUE(sim::exited());
+        EXPECT_EQ(sim::exit_status(), 0);
+        EXPECT_EQ(sim::mode(), VideoMode::Text);
+        EXPECT_FALSE(mouse_active());
+        EXPECT_EQ(sim::bells(), 0);
+    }
+}
+
+void expect_fatal_error_screen(const std::string& code_line) {
+    ASSERT_TRUE(sim::exited());
+    EXPECT_EQ(sim::exit_status(), 0);
+    EXPECT_EQ(sim::mode(), VideoMode::Text);
+    EXPECT_EQ(sim::bells(), 2);
+    const std::string expected[kTextRows] = {
+        "WARNING ERROR : WARNING ERROR",
+        "",
+        code_line,
+        "An unexpected error has acurred probable to do with loading or saving",
+        "a file. Check paths and restart, bad luck if you were saving.",
+    };
+    for (int row = 1; row <= kTextRows; ++row) {
+        EXPECT_EQ(sim::text_row(row), padded(expected[row - 1])) << row;
+    }
+}
+
+TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
+    sim::reset();
+    std::filesystem::create_directory("VUZAZU.FNT");
+    sim::start(start_up, 10.0);
+    expect_fatal_error_screen("Error Code :  75 ");
+}
+
+TEST_F(StartUp, FailureRightAfterTheTitleShowsTheErrorScreen) {
+    // Before any check the machine is still in its text mode with the
+    // title on it; the error screen replaces it in the title's colours.
+    sim::reset();
+    sim::start(
+        [] {
+            arm_error_handler(show_fatal_error);
+            show_title_screen();
+            raise_error(ErrorCode::FileNotFound);
+        },
+        10.0);
+    expect_fatal_error_screen("Error Code :  53 ");
+    for (const TextCell& c : sim::text_screen()) {
+        ASSERT_EQ(c.attr, 0x1E);
+    }
+}
+
+} // namespace
+} // namespace pixmora
