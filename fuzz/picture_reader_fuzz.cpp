@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(whole.count >= 0 && whole.count <= pixmora::kPictureRecords);
     require(whole.error.has_value() == (whole.count < pixmora::kPictureRecords));
 
-    Pieces pieces{bytes, size == 0 ? 1 : 1 + data[0] % 7};
+    Pieces pieces{bytes, size == 0 ? std::size_t{1} : std::size_t{1} + data[0] % 7u};
     pixmora::PictureReader reader;
     reader.refill = next_piece;
     reader.context = &pieces;
