@@ -1,0 +1,139 @@
+// The file-name field on a plain screen in the built-in font, typed at
+// through the simulated keyboard.
+#include "files/file_name_field.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/sim/sim.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pixmora {
+namespace {
+
+constexpr int kX0 = 255;
+constexpr int kY = 355;
+
+void plain_screen() {
+    detect_svga();
+    set_mode_640x480();
+    fill_screen(126);
+}
+
+// Starts the field on a fresh machine and types keys into it.
+void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31, int bg = 126) {
+    sim::reset();
+    picture_file_name = "left over";
+    sim::start([=] {
+        plain_screen();
+        enter_file_name(x0, y, text, bg);
+    });
+    sim::type(keys);
+}
+
+// The screen the field must leave: the shown characters in the text
+// colour from slot 1 on, and the cursor glyph in text colour + 5 after
+// them, on a plain screen.
+std::vector<std::uint8_t> expected_field(const std::string& shown, int x0 = kX0, int y = kY,
+                                         int text = 31, int bg = 126) {
+    sim::reset();
+    EXPECT_TRUE(sim::call([&] {
+        plain_screen();
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            draw_text(kDrawReplace, text, bg, shown.substr(k, 1), x0 + 8 * int(k + 1), y);
+        }
+        draw_text(kDrawReplace, text + 5, bg, "\xAE", x0 + 8 * int(shown.size() + 1), y);
+    }));
+    return sim::screen();
+}
+
+struct FieldCase {
+    const char* what;
+    std::string keys;
+    std::string shown;
+    std::string name;
+};
+
+TEST(FileNameField, KeysShownAndNameYielded) {
+    const std::string letters49(49, 'q');
+    const std::string upper49(49, 'Q');
+    const std::vector<FieldCase> cases = {
+        {"letters and digits in capitals", "pic1.dat\r", "PIC1.DAT", "PIC1.DAT"},
+        {"capitals stay", "PiC\r", "PIC", "PIC"},
+        {"Enter at once", "\r", "", ""},
+        {"Esc at once", "\x1b", "", ""},
+        {"Esc after typing", "ab\x1b", "AB", ""},
+        {"Backspace in an empty field", "\b\b\r", "", ""},
+        {"Backspace back to empty", "a\b\b\r", "", ""},
+        {"A B Backspace", "ab\b\r", "A", "A"},
+        {"A B Backspace C", "ab\bc\r", "AC", "AC"},
+        {"three Backspaces", "abcd\b\b\b\r", "A", "A"},
+        {"path characters", "c:\\x.y\r", "C:\\X.Y", "C:\\X.Y"},
+        {"other characters ignored", " -_=+/*,;a\t\r", "A", "A"},
+        {"fifty letters and no more", std::string(52, 'z') + "\r", std::string(50, 'Z'),
+         std::string(50, 'Z')},
+        {"slot 50 takes no punctuation", letters49 + ".:\\9\r", upper49 + "9", upper49 + "9"},
+        {"slot 49 takes punctuation", std::string(48, 'q') + ".\r", std::string(48, 'Q') + ".",
+         std::string(48, 'Q') + "."},
+        {"after deleting slot 50 it still takes no punctuation", letters49 + "a\b.\r", upper49,
+         upper49},
+        {"a full field can lose its last character", std::string(50, 'a') + "\bb\r",
+         std::string(49, 'A') + "B", std::string(49, 'A') + "B"},
+    };
+    for (const FieldCase& c : cases) {
+        const std::vector<std::uint8_t> want = expected_field(c.shown);
+        run_field(c.keys);
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_TRUE(sim::screen() == want) << c.what;
+    }
+}
+
+TEST(FileNameField, WaitsForEnterOrEsc) {
+    run_field("abc");
+    sim::run_for(2.0);
+    EXPECT_TRUE(sim::running());
+    EXPECT_EQ(picture_file_name, "left over") << "assigned before Enter or Esc";
+    sim::type("\r");
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(picture_file_name, "ABC");
+}
+
+TEST(FileNameField, ExtendedKeysAreIgnored) {
+    const std::vector<std::uint8_t> want = expected_field("AB");
+    run_field("a");
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::F1, Key::Delete, Key::Home}) {
+        sim::key_and_run(k);
+    }
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::type("b\r");
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(picture_file_name, "AB");
+    EXPECT_TRUE(sim::screen() == want);
+}
+
+TEST(FileNameField, PlaceAndColoursFollowTheArguments) {
+    const std::vector<std::uint8_t> want = expected_field("X", 0, 100, 10, 3);
+    run_field("x\r", 0, 100, 10, 3);
+    EXPECT_EQ(picture_file_name, "X");
+    EXPECT_TRUE(sim::screen() == want);
+}
+
+TEST(FileNameField, EveryCallStartsEmpty) {
+    sim::reset();
+    std::vector<std::string> names;
+    sim::start([&] {
+        plain_screen();
+        enter_file_name(kX0, kY, 31, 126);
+        names.push_back(picture_file_name);
+        enter_file_name(kX0, kY, 31, 126);
+        names.push_back(picture_file_name);
+    });
+    sim::type("ab\rc\r");
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(names, (std::vector<std::string>{"AB", "C"}));
+}
+
+} // namespace
+} // namespace pixmora
