@@ -1,0 +1,127 @@
+// Saving and loading a whole picture of 7500 records through the simulated
+// machine, into a folder on a memory file system so that the disk's own
+// sync is left out; and the format's encoding and decoding on their own.
+#include "canvas/editor_screen.h"
+#include "files/picture_codec.h"
+#include "files/picture_files.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/sim/sim.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace pixmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three-digit colours throughout: the largest file a save can write.
+int colour_of(int c, int r) {
+    return 100 + (c + 3 * r) % 156;
+}
+
+PictureRecords picture_records() {
+    PictureRecords records{};
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            records[std::size_t(picture_record_index(c, r))] =
+                static_cast<std::int16_t>(colour_of(c, r));
+        }
+    }
+    return records;
+}
+
+// The current folder for one benchmark, in memory where there is one.
+struct MemoryFolder {
+    fs::path previous = fs::current_path();
+    fs::path path;
+    MemoryFolder() {
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "pixmora-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+        fs::current_path(path);
+    }
+    ~MemoryFolder() {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+};
+
+void editor_with_picture() {
+    sim::reset();
+    sim::call([] {
+        detect_svga();
+        set_mode_640x480();
+        draw_editor_screen();
+        for (int c = 0; c < kPictureColumns; ++c) {
+            for (int r = 0; r < kPictureRows; ++r) {
+                draw_point(kDrawReplace, colour_of(c, r), 500 + c, 50 + r);
+                fill_box(kDrawReplace, colour_of(c, r), 50 + 4 * c, 50 + 4 * r, 53 + 4 * c,
+                         53 + 4 * r);
+            }
+        }
+    });
+}
+
+void BM_SavePicture(benchmark::State& state) {
+    MemoryFolder folder;
+    editor_with_picture();
+    for (auto _ : state) {
+        sim::key(Key::B);
+        sim::key(Key::Enter);
+        sim::call([] { save_picture(); });
+    }
+    if (fs::file_size("B") != std::size_t(kPictureRecords) * 7) {
+        state.SkipWithError("the save did not write the whole picture");
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPicture(benchmark::State& state) {
+    MemoryFolder folder;
+    const std::string file = encode_picture(picture_records());
+    FILE* out = std::fopen("B", "wb");
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    editor_with_picture();
+    for (auto _ : state) {
+        sim::key(Key::N);
+        sim::key(Key::B);
+        sim::key(Key::Enter);
+        sim::call([] { load_picture(); });
+    }
+    if (sim::exited()) {
+        state.SkipWithError("the load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePicture(benchmark::State& state) {
+    const PictureRecords records = picture_records();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encode_picture(records));
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePicture(benchmark::State& state) {
+    const std::string file = encode_picture(picture_records());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              file.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decode_picture(bytes));
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace pixmora
