@@ -89,7 +89,11 @@ TEST_F(PictureFileErrors, EachFailureShowsItsCode) {
         {"load: a drive", Operation::Load, "A:PIC.DAT", 68},
         {"save: a drive", Operation::Save, "C:\\PIC.DAT", 68},
         {"load: too few values", Operation::Load, "SHORT.DAT", 62,
-         [&] { write_file("SHORT.DAT", picture.substr(0, picture.size() - 5)); }},
+         [&] {
+             // Every record but the last.
+             write_file("SHORT.DAT",
+                        picture.substr(0, picture.rfind(" \r\n", picture.size() - 4) + 3));
+         }},
         {"load: a value too large", Operation::Load, "BIG.DAT", 6,
          [] { write_file("BIG.DAT", " 1 \r\n 40000 \r\n"); }},
     };

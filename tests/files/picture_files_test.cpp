@@ -195,15 +195,18 @@ std::string join(const PictureRecords& records, int from, int to, const std::str
 std::vector<LoadCase> load_cases() {
     const PictureRecords v = records_of(varied);
     std::vector<LoadCase> cases;
-    cases.push_back({"as saved", encode_picture(v), v});
-    cases.push_back({"one per line without blanks", join(v, 0, 7500, "%d\r\n"), v});
+    const int all = kPictureRecords;
+    cases.push_back({"as saved", encode_picture(v), v, all, std::nullopt});
+    cases.push_back({"one per line without blanks", join(v, 0, 7500, "%d\r\n"), v, all, {}});
 
     std::string lines;
     for (int n = 0; n < 7500; n += 75) {
-        lines += join(v, n, n + 75, "%d, ") + "\r\n";
+        // A comma at the end of a line would add a value: the line end
+        // after it stands for one more.
+        lines += join(v, n, n + 74, "%d ,") + std::to_string(v[std::size_t(n + 74)]) + "\r\n";
     }
-    cases.push_back({"commas and blanks, 75 on a line", lines, v});
-    cases.push_back({"blanks only, no line ends", join(v, 0, 7500, "  %d"), v});
+    cases.push_back({"commas and blanks, 75 on a line", lines, v, all, {}});
+    cases.push_back({"blanks only, no line ends", join(v, 0, 7500, "  %d"), v, all, {}});
 
     PictureRecords shifted = v;
     for (int n = 7499; n > 10; --n) {
@@ -211,9 +214,13 @@ std::vector<LoadCase> load_cases() {
     }
     shifted[10] = 0;
     cases.push_back({"an empty line is a 0 and shifts the rest",
-                     join(v, 0, 10, "%d\r\n") + "\r\n" + join(v, 10, 7500, "%d\r\n"), shifted});
+                     join(v, 0, 10, "%d\r\n") + "\r\n" + join(v, 10, 7500, "%d\r\n"),
+                     shifted,
+                     all,
+                     {}});
 
-    cases.push_back({"more than 7500 values", encode_picture(v) + " 40000 \r\n 1 \r\n", v});
+    cases.push_back(
+        {"more than 7500 values", encode_picture(v) + " 40000 \r\n 1 \r\n", v, all, {}});
 
     PictureRecords odd = v;
     const std::string odd_values = "300\r\n-1\r\n2.5\r\n3.5\r\n3E1\r\nabc\r\n";
@@ -221,7 +228,10 @@ std::vector<LoadCase> load_cases() {
         odd[std::size_t(n)] = static_cast<std::int16_t>(colour);
     }
     cases.push_back({"low 8 bits, rounding, exponent and no number",
-                     odd_values + join(v, 6, 7500, "%d\r\n"), odd});
+                     odd_values + join(v, 6, 7500, "%d\r\n"),
+                     odd,
+                     all,
+                     {}});
 
     cases.push_back({"end mark after the first column",
                      join(v, 0, 75, "%d\r\n") + "\x1a" + join(v, 75, 7500, "%d\r\n"), v, 75,
