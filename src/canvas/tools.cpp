@@ -92,11 +92,19 @@ void zoom_box_click(EditorState& state, int button) {
 
 void step_colour(EditorState& state, WhichColour which, StepDirection direction) {
     std::int16_t& colour = colour_of(state, which);
-    int stepped = colour + (direction == StepDirection::Up ? 1 : -1);
-    if (stepped >= L::palette_colours) {
-        stepped = 0;
-    } else if (stepped <= -1) {
-        stepped = L::palette_colours - 1;
+    // Each direction wraps at its own end only, so a picked colour above
+    // the strip's steps up to 0 but down by one.
+    int stepped = 0;
+    if (direction == StepDirection::Up) {
+        stepped = colour + 1;
+        if (stepped >= L::palette_colours) {
+            stepped = 0;
+        }
+    } else {
+        stepped = colour - 1;
+        if (stepped <= -1) {
+            stepped = L::palette_colours - 1;
+        }
     }
     colour = static_cast<std::int16_t>(stepped);
 
