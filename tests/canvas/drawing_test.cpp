@@ -1,0 +1,177 @@
+// Drawing through the whole program on the simulated machine: drags, the
+// eye-dropper handing its click on to the rest of the pass, and a small
+// sprite drawn with every tool.
+#include "canvas/editor_screen.h"
+#include "canvas/tools.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "platform/sim/sim.h"
+#include "shell/main_loop.h"
+#include "support/editor_session.h"
+#include "support/sim_fixture.h"
+
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace pixmora {
+namespace {
+
+constexpr int kColumns = 100;
+constexpr int kRows = 75;
+
+using Picture = std::array<int, kColumns * kRows>;
+
+bool cursor_is(const CursorShape& shape) {
+    const CursorView view = cursor_view();
+    return view.visible && std::equal(shape.begin() + 2, shape.end(), view.pixels);
+}
+
+// The pointer over zoom cell (c, r).
+int cell_x(int c) {
+    return 50 + 4 * c + 1;
+}
+int cell_y(int r) {
+    return 50 + 4 * r + 2;
+}
+
+void click(int x, int y, int button = 1) {
+    sim::click(x, y, button, 0.02, 0.05);
+}
+
+// Holds the button and moves the pointer one pixel every few milliseconds
+// along a row, as a hand does.
+void drag_row(int x1, int x2, int y, int button = 1) {
+    sim::move(x1, y);
+    sim::press(button);
+    const int step = x2 >= x1 ? 1 : -1;
+    for (int x = x1; x != x2 + step; x += step) {
+        sim::move(x, y);
+        sim::run_for(0.003);
+    }
+    sim::release(button);
+    test::settle();
+}
+
+// The picture as the Actual Picture Box shows it, after checking that the
+// zoom box shows the same, cell by cell.
+Picture picture_on_screen() {
+    Picture picture{};
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int colour = sim::pixel(500 + c, 50 + r);
+            picture[r * kColumns + c] = colour;
+            EXPECT_TRUE(region_is(50 + 4 * c, 50 + 4 * r, 53 + 4 * c, 53 + 4 * r, colour))
+                << "zoom cell (" << c << ", " << r << ")";
+        }
+    }
+    return picture;
+}
+
+class Drawing : public SimTest {
+  protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        test::start_editor();
+        ASSERT_TRUE(sim::running());
+    }
+    test::ScratchFolder folder;
+};
+
+TEST_F(Drawing, ADragPaintsEveryCellAlongItsWay) {
+    drag_row(60, 300, 200);
+    // x 60..300 covers cells 2..62 of row 37 and nothing beside them.
+    Picture expected{};
+    for (int c = 2; c <= 62; ++c) {
+        expected[37 * kColumns + c] = 31;
+    }
+    EXPECT_EQ(picture_on_screen(), expected);
+}
+
+TEST_F(Drawing, ARightDragWithTheEraserBlanksItsWay) {
+    drag_row(100, 200, 100);
+    sim::click(400, 15);        // Eraser
+    drag_row(150, 120, 100, 2); // cells 25..17 back to 0
+    Picture expected{};
+    for (int c = (100 - 50) / 4; c <= (200 - 50) / 4; ++c) {
+        expected[12 * kColumns + c] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
+    }
+    EXPECT_EQ(picture_on_screen(), expected);
+}
+
+// The pick's click stays in the state, so the rows after the eye-dropper
+// act on it in the same pass: here the Eraser button.
+class DrawingPass : public SimTest {};
+
+TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
+    ASSERT_TRUE(sim::call([] {
+        detect_svga();
+        set_mode_640x480();
+        read_cursor_shapes();
+        mouse_enter();
+        mouse_set_cursor(brush_cursor());
+        draw_editor_screen();
+        mouse_show();
+    }));
+    EditorState state;
+    sim::move(280, 15); // the Idrop button, held
+    sim::press(1);
+    sim::start([&] { main_loop_pass(state); });
+    sim::run_for(0.05);
+    ASSERT_TRUE(sim::running());
+    EXPECT_TRUE(cursor_is(idrop_cursor()));
+    sim::move(390, 15); // the Eraser button's menu-bar colour, 34
+    sim::run_for(0.2);
+    ASSERT_FALSE(sim::running()) << "the pass did not end with the pick";
+    EXPECT_EQ(state.foreground, 34);
+    EXPECT_EQ(state.tool, "Eraser");
+    EXPECT_TRUE(cursor_is(eraser_cursor()));
+}
+
+// A small sprite with the brushes, the palette strip, the colour keys, the
+// Eraser and the eye-dropper, checked pixel for pixel in both views.
+TEST_F(Drawing, ASmallSpriteEndToEnd) {
+    Picture expected{};
+    auto set = [&](int c, int r, int colour) { expected[r * kColumns + c] = colour; };
+
+    click(130, 35);                              // palette column 130: colour 40 in front
+    click(250, 40, 2);                           // palette column 250: colour 100 behind
+    drag_row(cell_x(10), cell_x(14), cell_y(5)); // cells 10..14 of row 5
+    for (int c = 10; c <= 14; ++c) {
+        set(c, 5, 40);
+    }
+    click(cell_x(12), cell_y(6), 2);
+    set(12, 6, 100);
+
+    sim::type("=="); // 42 in front
+    click(cell_x(12), cell_y(7));
+    set(12, 7, 42);
+    sim::key_and_run(Key::Minus, kModAlt); // 99 behind
+    click(cell_x(13), cell_y(7), 2);
+    set(13, 7, 99);
+
+    sim::click(400, 15);             // Eraser
+    click(cell_x(12), cell_y(7));    // 42 is the front colour: erased
+    click(cell_x(12), cell_y(6));    // 100 is not: kept
+    click(cell_x(13), cell_y(7), 2); // any colour with the right button
+    set(12, 7, 0);
+    set(13, 7, 0);
+
+    sim::click(280, 15); // Idrop, then the picture pixel of cell (10, 5)
+    test::settle(0.2);
+    click(510, 55);
+    sim::click(340, 15); // Brush
+    click(cell_x(99), cell_y(74));
+    set(99, 74, 40);
+
+    EXPECT_EQ(picture_on_screen(), expected);
+    EXPECT_TRUE(region_is(501, 151, 509, 175, 40)) << "the front swatch shows 40";
+    EXPECT_TRUE(region_is(501, 176, 509, 199, 99)) << "the back swatch shows 99";
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+}
+
+} // namespace
+} // namespace pixmora
