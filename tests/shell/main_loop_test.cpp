@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 namespace {
@@ -299,6 +300,97 @@ TEST_F(MainLoop, ColourKeys) {
         test::settle();
         EXPECT_EQ(foreground_swatch(), c.foreground);
         EXPECT_EQ(background_swatch(), c.background);
+    }
+}
+
+TEST_F(MainLoop, EyeDropperPickOnAButtonAlsoRunsTheButton) {
+    struct Case {
+        const char* name;
+        Key key;
+    };
+    for (const Case c : {Case{"F2", Key::F2}, Case{"1", Key::Digit1}}) {
+        SCOPED_TRACE(c.name);
+        test::start_editor();
+        sim::key(c.key);
+        test::settle(0.3);
+        ASSERT_TRUE(cursor_is(idrop_cursor()));
+        // Below the Eraser label, on the menu bar: the pick takes 34 and the
+        // same pass then finds the click on the Eraser button.
+        click(395, 20);
+        EXPECT_EQ(foreground_swatch(), 34);
+        EXPECT_TRUE(cursor_is(eraser_cursor()));
+    }
+    // The Idrop button's own region: x 252..314.
+    test::start_editor();
+    click(251, 20);
+    EXPECT_TRUE(cursor_is(brush_cursor()));
+    click(314, 20);
+    test::settle(0.3);
+    EXPECT_TRUE(cursor_is(idrop_cursor()));
+}
+
+TEST_F(MainLoop, LoadAndSaveButtonsAndKeys) {
+    const std::string save_prompt = "[Save] Please enter file name :";
+    const std::string load_offer = "Press [Y] to save current picture";
+    struct Case {
+        const char* name;
+        int x; // 0: the key instead of a click
+        Key key;
+        const std::string* prompt; // nullptr: nothing happens
+    };
+    const Case cases[] = {
+        {"Load at 128", 128, Key::None, &load_offer},
+        {"Load at 184", 184, Key::None, &load_offer},
+        {"left of Load", 127, Key::None, nullptr},
+        {"Save at 190", 190, Key::None, &save_prompt},
+        {"Save at 246", 246, Key::None, &save_prompt},
+        {"right of Save", 247, Key::None, nullptr},
+        {"Ctrl+L", 0, Key::L, &load_offer},
+        {"Ctrl+S", 0, Key::S, &save_prompt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = sim::screen();
+        if (c.x != 0) {
+            click(c.x, 20);
+        } else {
+            sim::key(c.key, kModCtrl);
+            test::settle();
+        }
+        if (c.prompt == nullptr) {
+            EXPECT_EQ(sim::screen(), before);
+            continue;
+        }
+        EXPECT_TRUE(test::text_drawn(test::editor_font(), *c.prompt, 10, 355, 43, 126));
+        // Esc leaves the offer for the name prompt, and the name prompt.
+        sim::key(Key::Escape);
+        test::settle();
+        if (c.prompt == &load_offer) {
+            sim::key(Key::Escape);
+            test::settle();
+        }
+        EXPECT_TRUE(cursor_view().visible);
+        ASSERT_TRUE(sim::running());
+    }
+}
+
+TEST_F(MainLoop, PreviewButtonBounds) {
+    struct Case {
+        int x;
+        int buttons;
+        bool previews;
+    };
+    const Case cases[] = {{453, 1, false}, {454, 1, true},  {518, 1, true},
+                          {519, 1, false}, {480, 2, false}, {480, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << " buttons " << c.buttons);
+        click(c.x, 20, c.buttons);
+        EXPECT_EQ(sim::mode() == VideoMode::Graphics320x200, c.previews);
+        if (c.previews) {
+            click(100, 100);
+            test::settle(1.0);
+        }
+        ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
     }
 }
 
