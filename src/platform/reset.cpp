@@ -11,6 +11,7 @@ void platform_reset() {
     console_reset();
     screen_reset();
     kit_reset();
+    resources_reset();
 }
 
 } // namespace pixmora

@@ -7,11 +7,12 @@
 
 namespace pixmora {
 
-void screen_reset();  // text mode, framebuffer cleared
-void kit_reset();     // built-in font, mouse handling stopped, pointer at (0, 0)
-void files_reset();   // every file closed, as after file_close_all
-void errors_reset();  // no error handler armed
-void process_reset(); // no close handler armed
+void screen_reset();    // text mode, framebuffer cleared
+void kit_reset();       // built-in font, mouse handling stopped, pointer at (0, 0)
+void files_reset();     // every file closed, as after file_close_all
+void errors_reset();    // no error handler armed
+void process_reset();   // no close handler armed
+void resources_reset(); // cursors and font image all zero, as before start-up reads them
 
 // All of the above.
 void platform_reset();

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/kit.h"
+#include "platform/reset.h"
 
 #include <iterator>
 #include <span>
@@ -167,6 +168,10 @@ void read_font_file() {
 
 void restore_font() {
     set_font(resources.font);
+}
+
+void resources_reset() {
+    resources = Resources{};
 }
 
 } // namespace pixmora
