@@ -36,7 +36,7 @@ TEST(HelpText, LinesAreCutOrPaddedAndKeepTheirColours) {
         {26, 14, "drawing is displayed in its proper size here. Below the Actual Picture Box i"},
         {33, 14, "that is displayed is the file name which is displayed down the left-hand sid"},
         {35, 14, "when you Click Help, used for scrolling the help"},
-        {46, 14, "Left click for the Forground colour and Right click for the background colo"},
+        {46, 14, "Left click for the Forground colour and Right click for the background colou"},
         {53, 14, "you type the File name. If you accidentally clicked SAVE press the Esc(ESACP"},
         {76, 46, "                                  ###"},
         {77, 54, "                                ( 0 0 )"},

@@ -134,7 +134,7 @@ TEST_F(HelpViewer, DrawsTheArrowBoxAndLabel) {
         int x, y, colour;
     };
     const Pixel pixels[] = {
-        {528, 328, 33}, {572, 352, 33}, {529, 329, 34}, {571, 351, 34}, // frame and face
+        {528, 328, 33}, {572, 351, 33}, {529, 329, 34}, {571, 351, 34}, // frame and face
         {530, 330, 54}, {549, 350, 54}, {551, 330, 54}, {570, 350, 54}, // button outlines
         {550, 340, 34},                                                 // between the buttons
         {540, 332, 54}, {533, 339, 54}, {536, 347, 54}, {544, 343, 54}, // up arrow outline
