@@ -64,7 +64,7 @@ void draw_rows(int top_index, bool erase) {
 // Lets a button held on an arrow scroll at a readable pace. The clock
 // goes back to 0 at midnight; a reading below the start counts from the
 // start of the new day, so the pause ends then too.
-void pause() {
+void pause_before_waiting() {
     const double start_s = seconds_since_midnight();
     for (;;) {
         double elapsed_s = static_cast<double>(seconds_since_midnight()) - start_s;
@@ -116,7 +116,7 @@ void show_help() {
     for (;;) {
         draw_rows(top_index, false);
         mouse_show();
-        pause();
+        pause_before_waiting();
         int x = 0;
         int y = 0;
         int buttons = wait_for_button(x, y);
