@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace pixmora {
@@ -195,6 +199,50 @@ bool glyph_bit(const FontBytes& font, std::uint8_t ch, int row, int column) {
     return ((bits >> (7 - column)) & 1) != 0;
 }
 
+// For each glyph row byte, a mask with 0xFF in the bytes of the pixels
+// whose bit is set, laid out in memory leftmost pixel first.
+constexpr std::array<std::uint64_t, 256> make_row_masks() {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        std::array<std::uint8_t, 8> row{};
+        for (unsigned column = 0; column < 8; ++column) {
+            row[column] = ((bits >> (7 - column)) & 1u) != 0 ? 0xFF : 0x00;
+        }
+        masks[bits] = std::bit_cast<std::uint64_t>(row);
+    }
+    return masks;
+}
+constexpr std::array<std::uint64_t, 256> kRowMasks = make_row_masks();
+
+// Text whose cells lie wholly on the screen, a glyph row at a time: the
+// preview draws its progress text thousands of times in a row.
+void draw_text_on_screen(const Canvas& canvas, const FontBytes& font, std::uint8_t fg_c,
+                         std::uint8_t bg_c, std::string_view text, int x, int y) {
+    const auto w = static_cast<std::size_t>(font[0]);
+    const int h = font[1];
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+    const std::uint64_t fg8 = kEveryByte * fg_c;
+    const std::uint64_t bg8 = kEveryByte * bg_c;
+    for (int row = 0; row < h; ++row) {
+        std::uint8_t* out = canvas.pixels + (y + row) * canvas.width + x;
+        const std::uint8_t* const row_end = out + text.size() * w;
+        for (const char c : text) {
+            const auto ch = static_cast<std::uint8_t>(c);
+            const std::uint64_t mask =
+                kRowMasks[font[2 + ch * kGlyphBytes + static_cast<std::size_t>(row)]];
+            const std::uint64_t pixels = (fg8 & mask) | (bg8 & ~mask);
+            // A whole 8-byte store is far quicker than a copy of w bytes;
+            // for narrower glyphs the next cells overwrite its surplus.
+            if (out + 8 <= row_end) {
+                std::memcpy(out, &pixels, 8);
+            } else {
+                std::memcpy(out, &pixels, w);
+            }
+            out += w;
+        }
+    }
+}
+
 } // namespace
 
 int detect_svga() {
@@ -353,17 +401,23 @@ void draw_text(int /*mode*/, int fg, int bg, std::string_view text, int x, int y
     const std::uint8_t fg_c = low_byte(fg);
     const std::uint8_t bg_c = low_byte(bg);
     const Canvas canvas;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto ch = static_cast<std::uint8_t>(text[k]);
-        const int left = x + static_cast<int>(k) * w;
-        for (int row = 0; row < h; ++row) {
-            for (int column = 0; column < w; ++column) {
-                canvas.put(left + column, y + row, glyph_bit(font, ch, row, column) ? fg_c : bg_c);
+    const int right = x + static_cast<int>(text.size()) * w;
+    if (x >= 0 && y >= 0 && right <= canvas.width && y + h <= canvas.height) {
+        draw_text_on_screen(canvas, font, fg_c, bg_c, text, x, y);
+    } else {
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const auto ch = static_cast<std::uint8_t>(text[k]);
+            const int left = x + static_cast<int>(k) * w;
+            for (int row = 0; row < h; ++row) {
+                for (int column = 0; column < w; ++column) {
+                    canvas.put(left + column, y + row,
+                               glyph_bit(font, ch, row, column) ? fg_c : bg_c);
+                }
             }
         }
     }
     if (!text.empty()) {
-        mark_dirty(Rect{x, y, x + static_cast<int>(text.size()) * w - 1, y + h - 1});
+        mark_dirty(Rect{x, y, right - 1, y + h - 1});
     }
 }
 
