@@ -1,5 +1,7 @@
 // The help and the preview reached from the running editor: what the main
 // loop finds when they hand back to it.
+#include "files/picture_codec.h"
+#include "files/rescue.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
@@ -8,7 +10,10 @@
 #include "support/sim_fixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace pixmora {
 namespace {
@@ -123,6 +128,21 @@ TEST_F(ScreensInEditor, AfterThePreviewTheBrushAndTheDefaultColours) {
     EXPECT_EQ(picture_pixel_under(300, 100), 31);
     sim::click(300, 100, 2);
     EXPECT_EQ(picture_pixel_under(300, 100), 0);
+}
+
+// While the preview is up the picture is nowhere on the screen; closing the
+// window then still keeps it.
+TEST_F(ScreensInEditor, WindowClosedDuringThePreviewKeepsThePicture) {
+    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    open_preview();
+    sim::close_window();
+    settle(0.5);
+    ASSERT_TRUE(sim::exited());
+    PictureRecords want{};
+    want[static_cast<std::size_t>(picture_record_index(10, 20))] = 31;
+    std::ifstream kept(std::string(kRescueFileName), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, encode_picture(want));
 }
 
 } // namespace
