@@ -1,0 +1,692 @@
+// The real host: one SDL2 window showing the machine's screen through the
+// window surface, and the keyboard and mouse feeding the machine.
+//
+// Setting PIXMORA_TRACE_FIRST_FRAME in the environment makes the host write
+// one line on standard error when the first frame is on the screen, with
+// the time since the program was loaded and the monotonic clock reading, so
+// that start-up latency can be measured from outside.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/font_data.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/present.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/view.h"
+
+namespace pixmora {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Consecutive polls that find nothing new before the host starts waiting
+// for input instead of returning at once.
+constexpr int kEmptyPollsBeforeWait = 200;
+// The longest a poll waits: short for clock loops, which time things,
+// longer for keyboard and mouse loops, which only wait for the user.
+constexpr int kClockWaitCap_ms = 1;
+constexpr int kInputWaitCap_ms = 40;
+constexpr int kNoDisplayWait_ms = 1;
+constexpr int kDefaultRefresh_hz = 60;
+// The text cursor is on for 8 frames of a 70 Hz text mode, then off for 8.
+constexpr double kCursorBlinkHalfPeriod_s = 8.0 / 70.0;
+constexpr int kMaxUpdateRects = 32;
+
+struct HostState {
+    bool opened = false;
+    bool display = false;
+    SDL_Window* window = nullptr;
+    Uint32 window_id = 0;
+
+    // What is drawn on: the window surface, or a 32-bit stand-in blitted to
+    // it when the window's pixels are not 32-bit.
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* shadow = nullptr;
+    int surface_width = 0;
+    int surface_height = 0;
+    sdl::ColourTable colours{};
+
+    // The geometry of the current mode in the current window size.
+    int window_width = 0;
+    int window_height = 0;
+    VideoMode mode = VideoMode::Text;
+    bool geometry_valid = false;
+    sdl::View view;
+    sdl::ModeMap map;
+    sdl::FrameSpans spans;
+    bool spans_valid = false;
+
+    // Everything is drawn again at the next present.
+    bool full_redraw = true;
+    // The text screen as the window shows it.
+    std::array<TextCell, kTextColumns * kTextRows> shown_cells{};
+    sdl::TextCursor shown_cursor;
+    int shown_border = -1;
+
+    Clock::duration refresh_period = std::chrono::microseconds(1000000 / kDefaultRefresh_hz);
+    Clock::time_point next_present_due{};
+    int empty_polls = 0;
+
+    // Whether the characters typed by the last key press are the key's
+    // entry: not when the key already made one, or was a Ctrl or Alt
+    // combination.
+    bool text_allowed = false;
+    bool close_pending = false;
+    bool close_delivered = false;
+
+    std::time_t clock_second = -1;
+    double clock_second_of_day = 0.0;
+
+    Clock::time_point loaded = Clock::now();
+    bool trace_first_frame = false;
+    bool first_frame_done = false;
+};
+
+HostState g;
+
+void say_no_display(const std::string& why) {
+    std::fprintf(stderr, "pixmora: no display: %s\n", why.c_str());
+    std::fflush(stderr);
+}
+
+bool driver_was_asked_for(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) {
+        return false;
+    }
+    const std::string list = asked;
+    const std::string name = driver;
+    std::size_t begin = 0;
+    while (begin <= list.size()) {
+        const std::size_t end = std::min(list.find(',', begin), list.size());
+        if (SDL_strcasecmp(list.substr(begin, end - begin).c_str(), name.c_str()) == 0) {
+            return true;
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
+// Keeps the mode's geometry in step with the window size and the mode.
+const sdl::ModeMap& current_map() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(g.window, &w, &h);
+    const VideoMode mode = video_mode();
+    if (!g.geometry_valid || w != g.window_width || h != g.window_height || mode != g.mode) {
+        g.window_width = w;
+        g.window_height = h;
+        g.mode = mode;
+        g.view = sdl::view_for_window(w, h);
+        g.map = sdl::mode_map(mode, g.view);
+        g.geometry_valid = true;
+        g.spans_valid = false;
+        g.full_redraw = true;
+    }
+    return g.map;
+}
+
+sdl::Canvas canvas_of(SDL_Surface* s) {
+    return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+}
+
+SDL_Surface* draw_target() { return g.shadow != nullptr ? g.shadow : g.surface; }
+
+// Fetches the window surface, which SDL replaces when the window's size
+// changes, and prepares the colour table in its pixel format.
+bool ensure_surface() {
+    SDL_Surface* s = SDL_GetWindowSurface(g.window);
+    if (s == nullptr) {
+        return false;
+    }
+    if (s == g.surface && s->w == g.surface_width && s->h == g.surface_height) {
+        return true;
+    }
+    g.surface = s;
+    g.surface_width = s->w;
+    g.surface_height = s->h;
+    if (g.shadow != nullptr) {
+        SDL_FreeSurface(g.shadow);
+        g.shadow = nullptr;
+    }
+    if (s->format->BytesPerPixel != 4) {
+        g.shadow = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (g.shadow == nullptr) {
+            return false;
+        }
+    }
+    const SDL_PixelFormat* format = draw_target()->format;
+    const auto& palette = vga_palette();
+    for (int i = 0; i < 256; ++i) {
+        g.colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+    }
+    g.spans_valid = false;
+    g.full_redraw = true;
+    return true;
+}
+
+sdl::TextCursor text_cursor_now(Clock::time_point now) {
+    sdl::TextCursor cursor;
+    const int row = console_cursor_row();
+    const int column = console_cursor_column();
+    const double since_s = std::chrono::duration<double>(now - g.loaded).count();
+    const bool on_phase = static_cast<long long>(since_s / kCursorBlinkHalfPeriod_s) % 2 == 0;
+    if (on_phase && row >= 1 && row <= kTextRows && column >= 1 && column <= kTextColumns) {
+        cursor.shown = true;
+        cursor.row = row - 1;
+        cursor.column = column - 1;
+    }
+    return cursor;
+}
+
+bool same_cursor(const sdl::TextCursor& a, const sdl::TextCursor& b) {
+    return a.shown == b.shown && (!a.shown || (a.row == b.row && a.column == b.column));
+}
+
+bool changes_waiting(Clock::time_point now) {
+    const sdl::ModeMap& map = current_map();
+    (void)map;
+    if (g.full_redraw || screen_dirty()) {
+        return true;
+    }
+    return g.mode == VideoMode::Text && !same_cursor(text_cursor_now(now), g.shown_cursor);
+}
+
+struct UpdateList {
+    std::array<SDL_Rect, kMaxUpdateRects> rects{};
+    int count = 0;
+    bool whole = false;
+
+    void add(const sdl::PixelRect& r) {
+        if (r.empty()) {
+            return;
+        }
+        if (count == kMaxUpdateRects) {
+            whole = true;
+            return;
+        }
+        rects[count++] = {r.x, r.y, r.w, r.h};
+    }
+};
+
+void draw_text_screen(const sdl::Canvas& canvas, Clock::time_point now, UpdateList& updates) {
+    const auto& cells = console_cells();
+    const sdl::TextCursor cursor = text_cursor_now(now);
+    const int border = console_border() & 0x0F;
+    if (g.full_redraw || border != g.shown_border) {
+        sdl::render_text_border(canvas, g.view, g.spans, g.colours[border]);
+        g.shown_border = border;
+        updates.add({g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
+                     sdl::kAreaHeight * g.view.scale});
+    }
+    for (int row = 0; row < kTextRows; ++row) {
+        int first = kTextColumns;
+        int last = -1;
+        for (int column = 0; column < kTextColumns; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row * kTextColumns + column);
+            const bool changed = g.full_redraw || cells[i].ch != g.shown_cells[i].ch ||
+                                 cells[i].attr != g.shown_cells[i].attr;
+            if (changed) {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+        for (const sdl::TextCursor& c : {cursor, g.shown_cursor}) {
+            if (c.shown && c.row == row && !same_cursor(cursor, g.shown_cursor)) {
+                first = std::min(first, c.column);
+                last = std::max(last, c.column);
+            }
+        }
+        if (first <= last) {
+            updates.add(sdl::render_text_cells(canvas, g.spans, cells, row, first, last, cursor,
+                                               kTextFont8x16.data(), g.colours));
+        }
+    }
+    g.shown_cells = cells;
+    g.shown_cursor = cursor;
+}
+
+void present(Clock::time_point now) {
+    if (!g.display || !ensure_surface()) {
+        return;
+    }
+    current_map();
+    SDL_Surface* target = draw_target();
+    const sdl::Canvas canvas = canvas_of(target);
+    if (!g.spans_valid) {
+        g.spans = sdl::frame_spans(g.map, canvas);
+        g.spans_valid = true;
+    }
+    const Rect dirty = take_dirty();
+    UpdateList updates;
+    if (g.full_redraw) {
+        sdl::fill_canvas(canvas, {0, 0, canvas.width, canvas.height}, g.colours[0]);
+        updates.whole = true;
+    }
+    if (g.mode == VideoMode::Text) {
+        draw_text_screen(canvas, now, updates);
+    } else {
+        const Rect area = g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
+        updates.add(sdl::render_graphics(canvas, g.spans, framebuffer(), screen_width(),
+                                         cursor_view(), area, g.colours));
+    }
+    g.full_redraw = false;
+    if (updates.whole) {
+        updates.count = 1;
+        updates.rects[0] = {0, 0, canvas.width, canvas.height};
+    }
+    if (updates.count > 0) {
+        if (g.shadow != nullptr) {
+            for (int i = 0; i < updates.count; ++i) {
+                SDL_Rect r = updates.rects[i];
+                SDL_BlitSurface(g.shadow, &r, g.surface, &r);
+            }
+        }
+        SDL_UpdateWindowSurfaceRects(g.window, updates.rects.data(), updates.count);
+    }
+    g.next_present_due = now + g.refresh_period;
+    if (g.trace_first_frame && !g.first_frame_done && updates.count > 0) {
+        g.first_frame_done = true;
+        const double after_ms = std::chrono::duration<double, std::milli>(now - g.loaded).count();
+        const double monotonic_s =
+            std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "pixmora: first frame %.2f ms after loading (monotonic %.6f s)\n",
+                     after_ms, monotonic_s);
+        std::fflush(stderr);
+    }
+}
+
+// Presents when something changed and a display refresh has passed since
+// the last present.
+void present_if_due(Clock::time_point now) {
+    if (now >= g.next_present_due && changes_waiting(now)) {
+        present(now);
+    }
+}
+
+void toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    g.full_redraw = true;
+}
+
+void key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Scancode scancode = event.keysym.scancode;
+    const Uint16 sdl_mods = event.keysym.mod;
+    if (sdl::is_fullscreen_toggle(scancode, sdl_mods)) {
+        if (event.repeat == 0) {
+            toggle_fullscreen();
+        }
+        g.text_allowed = false;
+        return;
+    }
+    const Key key = sdl::key_from_sdl(scancode, event.keysym.sym, sdl_mods);
+    unsigned mods = sdl::mods_from_sdl(sdl_mods);
+    // SDL queues the characters a key types right behind its key event, so
+    // a look at the next event tells AltGr characters from Alt combinations.
+    SDL_Event next;
+    if ((mods & kModAlt) != 0 &&
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        char32_t typed = 0;
+        bool first = true;
+        sdl::for_each_code_point(next.text.text, [&](char32_t cp) {
+            if (first) {
+                typed = cp;
+                first = false;
+            }
+        });
+        if (!first && sdl::typed_through_altgr(sdl_mods, event.keysym.sym, typed)) {
+            mods &= ~static_cast<unsigned>(kModAlt);
+        }
+    }
+    const bool made_entry = keyboard_key_down(key, mods);
+    g.text_allowed = !made_entry && (mods & (kModCtrl | kModAlt)) == 0;
+}
+
+int button_bit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void pointer_at(int window_x, int window_y) {
+    const sdl::Point p = sdl::window_to_mode(current_map(), window_x, window_y);
+    mouse_host_motion(p.x, p.y);
+}
+
+// Hands one event to the machine; true when it was user input.
+bool handle_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        g.close_pending = true;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != g.window_id) {
+            return false;
+        }
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            g.close_pending = true;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            g.full_redraw = true;
+            return false;
+        default:
+            return false;
+        }
+    case SDL_KEYDOWN:
+        key_down(event.key);
+        return true;
+    case SDL_TEXTINPUT:
+        if (g.text_allowed) {
+            sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        pointer_at(event.motion.x, event.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        pointer_at(event.button.x, event.button.y);
+        const int bit = button_bit(event.button.button);
+        if (bit != 0) {
+            mouse_host_button(bit, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+struct Drained {
+    bool any = false;
+    bool input = false;
+};
+
+void take_event(const SDL_Event& event, Drained& drained) {
+    drained.any = true;
+    drained.input = handle_event(event) || drained.input;
+}
+
+// Hands over every event waiting, pumping the window system once.
+Drained drain_events() {
+    Drained drained;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        take_event(event, drained);
+    }
+    return drained;
+}
+
+// The window's close button or a termination signal: the program is told
+// on its own thread, once.
+void deliver_close() {
+    if (g.close_pending && !g.close_delivered) {
+        g.close_delivered = true;
+        request_close();
+    }
+}
+
+int ms_until(Clock::time_point now, Clock::time_point when) {
+    if (when <= now) {
+        return 0;
+    }
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(when - now).count();
+    return static_cast<int>((us + 999) / 1000);
+}
+
+// How long an idle wait may last: until the next present is due when one
+// is waiting, until the text cursor blinks, and never past the cap.
+int idle_wait_ms(Clock::time_point now, int cap_ms) {
+    int wait_ms = cap_ms;
+    if (changes_waiting(now)) {
+        wait_ms = std::min(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
+    }
+    if (g.mode == VideoMode::Text) {
+        const double since_s = std::chrono::duration<double>(now - g.loaded).count();
+        const double next_s = (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) *
+                              kCursorBlinkHalfPeriod_s;
+        const auto toggle = g.loaded + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(next_s));
+        wait_ms = std::min(wait_ms, std::max(1, ms_until(now, toggle)));
+    }
+    return std::max(1, wait_ms);
+}
+
+// Waits up to timeout_ms for an event and hands over what arrives.
+Drained wait_events(int timeout_ms) {
+    Drained drained;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
+        take_event(event, drained);
+        const Drained rest = drain_events();
+        drained.input = drained.input || rest.input;
+    }
+    return drained;
+}
+
+} // namespace
+
+namespace sdl {
+
+bool open_host() {
+    if (g.opened) {
+        return g.display;
+    }
+    g.opened = true;
+    g.trace_first_frame = std::getenv("PIXMORA_TRACE_FIRST_FRAME") != nullptr;
+    // The window surface is fastest with the least memory; a screensaver
+    // and the compositor are left alone.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        say_no_display(SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real_driver = driver != nullptr && (SDL_strcasecmp(driver, "x11") == 0 ||
+                                                   SDL_strcasecmp(driver, "wayland") == 0);
+    if (!real_driver && (driver == nullptr || !driver_was_asked_for(driver))) {
+        say_no_display(std::string("only SDL's \"") + (driver != nullptr ? driver : "?") +
+                       "\" video driver started (is DISPLAY set?)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            usable = {0, 0, desktop.w, desktop.h};
+        }
+    }
+    const int scale = sdl::window_scale_for_desktop(usable.w, usable.h);
+    g.window = SDL_CreateWindow("PIXMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                sdl::kAreaWidth * scale, sdl::kAreaHeight * scale,
+                                SDL_WINDOW_RESIZABLE);
+    if (g.window == nullptr) {
+        say_no_display(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    g.window_id = SDL_GetWindowID(g.window);
+    g.display = true;
+    SDL_SetWindowMinimumSize(g.window, sdl::kAreaWidth, sdl::kAreaHeight);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_EnableScreenSaver();
+    SDL_StartTextInput();
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(g.window, &mode) == 0 && mode.refresh_rate > 0) {
+        g.refresh_period = std::chrono::microseconds(1000000 / mode.refresh_rate);
+    }
+    g.full_redraw = true;
+    return true;
+}
+
+SDL_Window* host_window() { return g.window; }
+
+void present_now() { present(Clock::now()); }
+
+void close_host() {
+    if (g.shadow != nullptr) {
+        SDL_FreeSurface(g.shadow);
+    }
+    if (g.window != nullptr) {
+        SDL_DestroyWindow(g.window);
+    }
+    if (g.opened) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+    g = HostState{};
+}
+
+} // namespace sdl
+
+namespace host {
+
+bool display_available() { return g.display; }
+
+int video_memory_kb() { return 1024; }
+
+bool mouse_driver_present() { return true; }
+
+void poll(PollSource source) {
+    if (!g.display) {
+        if (++g.empty_polls >= kEmptyPollsBeforeWait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kNoDisplayWait_ms));
+        }
+        return;
+    }
+    Drained drained = drain_events();
+    deliver_close();
+    present_if_due(Clock::now());
+    if (drained.any) {
+        g.empty_polls = 0;
+        return;
+    }
+    if (++g.empty_polls < kEmptyPollsBeforeWait) {
+        return;
+    }
+    const int cap_ms = source == PollSource::Clock ? kClockWaitCap_ms : kInputWaitCap_ms;
+    drained = wait_events(idle_wait_ms(Clock::now(), cap_ms));
+    deliver_close();
+    if (drained.any) {
+        g.empty_polls = 0;
+    }
+    present_if_due(Clock::now());
+}
+
+void wait_for_input(double timeout_s) {
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(0.0, timeout_s)));
+    if (!g.display) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    for (;;) {
+        Drained drained = drain_events();
+        deliver_close();
+        Clock::time_point now = Clock::now();
+        present_if_due(now);
+        if (drained.input || now >= deadline) {
+            return;
+        }
+        const int wait_ms = std::min(idle_wait_ms(now, ms_until(now, deadline)),
+                                     std::max(1, ms_until(now, deadline)));
+        drained = wait_events(wait_ms);
+        deliver_close();
+        present_if_due(Clock::now());
+        if (drained.input) {
+            return;
+        }
+    }
+}
+
+double seconds_since_midnight() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (ts.tv_sec != g.clock_second) {
+        std::tm local{};
+        localtime_r(&ts.tv_sec, &local);
+        g.clock_second = ts.tv_sec;
+        g.clock_second_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    }
+    return g.clock_second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void warp_pointer(int x, int y) {
+    if (g.window == nullptr) {
+        return;
+    }
+    // Only a pointer that is over the window, or a window the user is
+    // working in, is moved; motion still queued from before would undo it.
+    const Uint32 flags = SDL_GetWindowFlags(g.window);
+    if ((flags & (SDL_WINDOW_MOUSE_FOCUS | SDL_WINDOW_INPUT_FOCUS)) == 0) {
+        return;
+    }
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    const sdl::Point p = sdl::mode_to_window(current_map(), x, y);
+    SDL_WarpMouseInWindow(g.window, p.x, p.y);
+}
+
+void bell() {
+    if (g.window != nullptr) {
+        SDL_FlashWindow(g.window, SDL_FLASH_BRIEFLY);
+    }
+}
+
+void error_line(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void exit(int status) {
+    const std::string text = console_dump_utf8();
+    if (!text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (text.back() != '\n') {
+            std::fputc('\n', stdout);
+        }
+    }
+    std::fflush(stdout);
+    sdl::close_host();
+    std::exit(status);
+}
+
+} // namespace host
+
+} // namespace pixmora

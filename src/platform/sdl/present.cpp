@@ -1,0 +1,157 @@
+#include "platform/sdl/present.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pixmora::sdl {
+
+namespace {
+
+constexpr int kCursorWidth = 16;
+constexpr int kCursorHeight = 24;
+constexpr std::uint8_t kCursorTransparent = 255;
+
+// Copies the first canvas row of a span down over the rest of its rows.
+void repeat_row(const Canvas& canvas, int first_row, int end_row, int x_begin, int x_end) {
+    const std::uint32_t* source = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+    const std::size_t bytes = static_cast<std::size_t>(x_end - x_begin) * sizeof(std::uint32_t);
+    for (int r = first_row + 1; r < end_row; ++r) {
+        std::memcpy(canvas.pixels + static_cast<std::ptrdiff_t>(r) * canvas.pitch + x_begin,
+                    source + x_begin, bytes);
+    }
+}
+
+} // namespace
+
+Spans spans_for(const AxisMap& axis, int canvas_extent) {
+    Spans spans;
+    spans.length = std::min(axis.source_length, kMaxScreenWidth);
+    for (int s = 0; s <= spans.length; ++s) {
+        spans.start[s] = std::clamp(axis.window_start(s), 0, canvas_extent);
+    }
+    return spans;
+}
+
+FrameSpans frame_spans(const ModeMap& map, const Canvas& canvas) {
+    return {spans_for(map.x, canvas.width), spans_for(map.y, canvas.height)};
+}
+
+void fill_canvas(const Canvas& canvas, PixelRect rect, std::uint32_t colour) {
+    const int x0 = std::max(rect.x, 0);
+    const int y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, canvas.width);
+    const int y1 = std::min(rect.y + rect.h, canvas.height);
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    std::uint32_t* first = canvas.pixels + static_cast<std::ptrdiff_t>(y0) * canvas.pitch;
+    std::fill(first + x0, first + x1, colour);
+    repeat_row(canvas, y0, y1, x0, x1);
+}
+
+PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
+                          const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
+                          Rect area, const ColourTable& colours) {
+    const int x1 = std::max(area.x1, 0);
+    const int y1 = std::max(area.y1, 0);
+    const int x2 = std::min(area.x2, spans.x.length - 1);
+    const int y2 = std::min(area.y2, spans.y.length - 1);
+    if (x1 > x2 || y1 > y2) {
+        return {};
+    }
+    const int x_begin = spans.x.start[x1];
+    const int x_end = spans.x.start[x2 + 1];
+    std::array<std::uint8_t, kMaxScreenWidth> row{};
+    for (int y = y1; y <= y2; ++y) {
+        const int first_row = spans.y.start[y];
+        const int end_row = spans.y.start[y + 1];
+        if (first_row >= end_row) {
+            continue;
+        }
+        std::memcpy(row.data(), framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1,
+                    static_cast<std::size_t>(x2 - x1 + 1));
+        if (cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
+            y < cursor.y + kCursorHeight) {
+            const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
+            const int from = std::max(x1, cursor.x);
+            const int to = std::min(x2, cursor.x + kCursorWidth - 1);
+            for (int x = from; x <= to; ++x) {
+                const std::uint8_t c = shape[x - cursor.x];
+                if (c != kCursorTransparent) {
+                    row[x - x1] = c;
+                }
+            }
+        }
+        std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+        for (int x = x1; x <= x2; ++x) {
+            const std::uint32_t colour = colours[row[x - x1]];
+            const int end = spans.x.start[x + 1];
+            for (int p = spans.x.start[x]; p < end; ++p) {
+                out[p] = colour;
+            }
+        }
+        repeat_row(canvas, first_row, end_row, x_begin, x_end);
+    }
+    return {x_begin, spans.y.start[y1], x_end - x_begin, spans.y.start[y2 + 1] - spans.y.start[y1]};
+}
+
+PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
+                            const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
+                            int column1, int column2, const TextCursor& cursor,
+                            const std::uint8_t* font8x16, const ColourTable& colours) {
+    column1 = std::max(column1, 0);
+    column2 = std::min(column2, kTextColumns - 1);
+    if (row < 0 || row >= kTextRows || column1 > column2) {
+        return {};
+    }
+    const int x_begin = spans.x.start[column1 * kGlyphWidth];
+    const int x_end = spans.x.start[(column2 + 1) * kGlyphWidth];
+    for (int g = 0; g < kGlyphHeight; ++g) {
+        const int text_row = row * kGlyphHeight + g;
+        const int first_row = spans.y.start[text_row];
+        const int end_row = spans.y.start[text_row + 1];
+        if (first_row >= end_row) {
+            continue;
+        }
+        std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+        for (int column = column1; column <= column2; ++column) {
+            const TextCell& cell = cells[static_cast<std::size_t>(row * kTextColumns + column)];
+            const std::uint32_t fg = colours[cell.attr & 0x0F];
+            const std::uint32_t bg = colours[(cell.attr >> 4) & 0x0F];
+            unsigned bits = font8x16[cell.ch * kGlyphHeight + g];
+            if (cursor.shown && cursor.row == row && cursor.column == column &&
+                g >= kCursorFirstRow && g <= kCursorLastRow) {
+                bits = 0xFF;
+            }
+            const int* start = &spans.x.start[column * kGlyphWidth];
+            for (int b = 0; b < kGlyphWidth; ++b) {
+                const std::uint32_t colour = (bits & (0x80u >> b)) != 0 ? fg : bg;
+                for (int p = start[b]; p < start[b + 1]; ++p) {
+                    out[p] = colour;
+                }
+            }
+        }
+        repeat_row(canvas, first_row, end_row, x_begin, x_end);
+    }
+    const int y_begin = spans.y.start[row * kGlyphHeight];
+    const int y_end = spans.y.start[(row + 1) * kGlyphHeight];
+    return {x_begin, y_begin, x_end - x_begin, y_end - y_begin};
+}
+
+void render_text_border(const Canvas& canvas, const View& view, const FrameSpans& spans,
+                        std::uint32_t colour) {
+    const int area_x0 = view.x0;
+    const int area_y0 = view.y0;
+    const int area_x1 = view.x0 + kAreaWidth * view.scale;
+    const int area_y1 = view.y0 + kAreaHeight * view.scale;
+    const int text_x0 = spans.x.start[0];
+    const int text_x1 = spans.x.start[spans.x.length];
+    const int text_y0 = spans.y.start[0];
+    const int text_y1 = spans.y.start[spans.y.length];
+    fill_canvas(canvas, {area_x0, area_y0, area_x1 - area_x0, text_y0 - area_y0}, colour);
+    fill_canvas(canvas, {area_x0, text_y1, area_x1 - area_x0, area_y1 - text_y1}, colour);
+    fill_canvas(canvas, {area_x0, text_y0, text_x0 - area_x0, text_y1 - text_y0}, colour);
+    fill_canvas(canvas, {text_x1, text_y0, area_x1 - text_x1, text_y1 - text_y0}, colour);
+}
+
+} // namespace pixmora::sdl

@@ -1,0 +1,78 @@
+// Turning the machine's screen into window pixels: indexed colours through
+// a 256-entry table in the window's pixel format, scaled by the view's
+// nearest-neighbour spans, for a changed rectangle at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/screen.h"
+#include "platform/sdl/view.h"
+
+namespace pixmora::sdl {
+
+// 32-bit window pixels; pitch in pixels.
+struct Canvas {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
+using ColourTable = std::array<std::uint32_t, 256>;
+
+// Where each mode pixel of one axis starts on the canvas, clamped to it:
+// mode pixel s covers [start[s], start[s + 1]).
+struct Spans {
+    std::array<int, kMaxScreenWidth + 1> start{};
+    int length = 0;
+};
+Spans spans_for(const AxisMap& axis, int canvas_extent);
+
+struct FrameSpans {
+    Spans x;
+    Spans y;
+};
+FrameSpans frame_spans(const ModeMap& map, const Canvas& canvas);
+
+// A canvas rectangle, x and y inclusive of the start, exclusive of the end.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// Fills a canvas rectangle (clipped) with one colour.
+void fill_canvas(const Canvas& canvas, PixelRect rect, std::uint32_t colour);
+
+// Draws the area of a graphics mode's framebuffer (width fb_width), with
+// the cursor over it where visible; returns the canvas rectangle written.
+PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
+                          const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
+                          Rect area, const ColourTable& colours);
+
+// The text cursor as it is drawn now.
+struct TextCursor {
+    bool shown = false; // in its visible blink phase and on the screen
+    int row = 0;        // 0-based cell
+    int column = 0;
+};
+// The underline's glyph rows, as a VGA card sets them for 16-row cells.
+constexpr int kCursorFirstRow = 13;
+constexpr int kCursorLastRow = 14;
+
+// Draws cells column1..column2 of one text row (0-based) with the 8 x 16
+// font; returns the canvas rectangle written.
+PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
+                            const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
+                            int column1, int column2, const TextCursor& cursor,
+                            const std::uint8_t* font8x16, const ColourTable& colours);
+
+// Fills the area outside the text with the border colour.
+void render_text_border(const Canvas& canvas, const View& view, const FrameSpans& spans,
+                        std::uint32_t colour);
+
+} // namespace pixmora::sdl
