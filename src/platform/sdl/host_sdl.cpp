@@ -5,19 +5,6 @@
 // one line on standard error when the first frame is on the screen, with
 // the time since the program was loaded and the monotonic clock reading, so
 // that start-up latency can be measured from outside.
-#include <SDL.h>
-
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <string>
-#include <thread>
-
 #include "platform/console.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
@@ -29,6 +16,20 @@
 #include "platform/sdl/present.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/x11_fd.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <string>
+#include <thread>
 
 namespace pixmora {
 
@@ -42,7 +43,9 @@ constexpr int kEmptyPollsBeforeWait = 200;
 // The longest a poll waits: short for clock loops, which time things,
 // longer for keyboard and mouse loops, which only wait for the user.
 constexpr int kClockWaitCap_ms = 1;
-constexpr int kInputWaitCap_ms = 40;
+constexpr int kInputWaitCap_ms = 100;
+// How recently a clock poll makes a program count as timing something.
+constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
 constexpr int kNoDisplayWait_ms = 1;
 constexpr int kDefaultRefresh_hz = 60;
 // The text cursor is on for 8 frames of a 70 Hz text mode, then off for 8.
@@ -83,6 +86,12 @@ struct HostState {
     Clock::duration refresh_period = std::chrono::microseconds(1000000 / kDefaultRefresh_hz);
     Clock::time_point next_present_due{};
     int empty_polls = 0;
+    // The X connection, and whether nothing has talked to the window
+    // system since a pump found no events (so nothing can wait unseen in
+    // Xlib's queue).
+    int x11_fd = -1;
+    bool queue_clean = false;
+    Clock::time_point last_clock_poll{};
 
     // Whether the characters typed by the last key press are the key's
     // entry: not when the key already made one, or was a Ctrl or Alt
@@ -131,6 +140,7 @@ const sdl::ModeMap& current_map() {
     SDL_GetWindowSize(g.window, &w, &h);
     const VideoMode mode = video_mode();
     if (!g.geometry_valid || w != g.window_width || h != g.window_height || mode != g.mode) {
+        const bool resync = g.geometry_valid;
         g.window_width = w;
         g.window_height = h;
         g.mode = mode;
@@ -139,6 +149,14 @@ const sdl::ModeMap& current_map() {
         g.geometry_valid = true;
         g.spans_valid = false;
         g.full_redraw = true;
+        // The pointer stands on a different mode pixel now: tell the kit.
+        int x = 0;
+        int y = 0;
+        if (resync && SDL_GetMouseFocus() == g.window) {
+            SDL_GetMouseState(&x, &y);
+            const sdl::Point p = sdl::window_to_mode(g.map, x, y);
+            mouse_host_motion(p.x, p.y);
+        }
     }
     return g.map;
 }
@@ -147,7 +165,9 @@ sdl::Canvas canvas_of(SDL_Surface* s) {
     return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
 }
 
-SDL_Surface* draw_target() { return g.shadow != nullptr ? g.shadow : g.surface; }
+SDL_Surface* draw_target() {
+    return g.shadow != nullptr ? g.shadow : g.surface;
+}
 
 // Fetches the window surface, which SDL replaces when the window's size
 // changes, and prepares the colour table in its pixel format.
@@ -283,7 +303,8 @@ void present(Clock::time_point now) {
     if (g.mode == VideoMode::Text) {
         draw_text_screen(canvas, now, updates);
     } else {
-        const Rect area = g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
+        const Rect area =
+            g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
         updates.add(sdl::render_graphics(canvas, g.spans, framebuffer(), screen_width(),
                                          cursor_view(), area, g.colours));
     }
@@ -300,6 +321,7 @@ void present(Clock::time_point now) {
             }
         }
         SDL_UpdateWindowSurfaceRects(g.window, updates.rects.data(), updates.count);
+        g.queue_clean = false;
     }
     g.next_present_due = now + g.refresh_period;
     if (g.trace_first_frame && !g.first_frame_done && updates.count > 0) {
@@ -445,6 +467,7 @@ Drained drain_events() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         take_event(event, drained);
     }
+    g.queue_clean = !drained.any;
     return drained;
 }
 
@@ -474,8 +497,8 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
     }
     if (g.mode == VideoMode::Text) {
         const double since_s = std::chrono::duration<double>(now - g.loaded).count();
-        const double next_s = (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) *
-                              kCursorBlinkHalfPeriod_s;
+        const double next_s =
+            (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) * kCursorBlinkHalfPeriod_s;
         const auto toggle = g.loaded + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(next_s));
         wait_ms = std::min(wait_ms, std::max(1, ms_until(now, toggle)));
@@ -483,8 +506,23 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
     return std::max(1, wait_ms);
 }
 
-// Waits up to timeout_ms for an event and hands over what arrives.
+// Waits up to timeout_ms for an event and hands over what arrives. On X11
+// the host waits on the server connection itself, right after a pump that
+// left nothing behind: SDL's own wait pumps the window system several times
+// per wake-up, which would be most of what an idle program costs. A signal
+// ends the wait early too.
 Drained wait_events(int timeout_ms) {
+    if (g.x11_fd >= 0) {
+        if (!g.queue_clean) {
+            const Drained drained = drain_events();
+            if (drained.any) {
+                return drained;
+            }
+        }
+        pollfd connection{g.x11_fd, POLLIN, 0};
+        ::poll(&connection, 1, timeout_ms);
+        return drain_events();
+    }
     Drained drained;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
@@ -510,6 +548,13 @@ bool open_host() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a display to name SDL would only try every driver in vain,
+    // and some of them complain on standard error on the way.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         say_no_display(SDL_GetError());
         return false;
@@ -531,9 +576,9 @@ bool open_host() {
         }
     }
     const int scale = sdl::window_scale_for_desktop(usable.w, usable.h);
-    g.window = SDL_CreateWindow("PIXMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                sdl::kAreaWidth * scale, sdl::kAreaHeight * scale,
-                                SDL_WINDOW_RESIZABLE);
+    g.window =
+        SDL_CreateWindow("PIXMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         sdl::kAreaWidth * scale, sdl::kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
     if (g.window == nullptr) {
         say_no_display(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -549,13 +594,18 @@ bool open_host() {
     if (SDL_GetWindowDisplayMode(g.window, &mode) == 0 && mode.refresh_rate > 0) {
         g.refresh_period = std::chrono::microseconds(1000000 / mode.refresh_rate);
     }
+    g.x11_fd = sdl::x11_connection_fd(g.window);
     g.full_redraw = true;
     return true;
 }
 
-SDL_Window* host_window() { return g.window; }
+SDL_Window* host_window() {
+    return g.window;
+}
 
-void present_now() { present(Clock::now()); }
+void present_now() {
+    present(Clock::now());
+}
 
 void close_host() {
     if (g.shadow != nullptr) {
@@ -575,31 +625,43 @@ void close_host() {
 
 namespace host {
 
-bool display_available() { return g.display; }
+bool display_available() {
+    return g.display;
+}
 
-int video_memory_kb() { return 1024; }
+int video_memory_kb() {
+    return 1024;
+}
 
-bool mouse_driver_present() { return true; }
+bool mouse_driver_present() {
+    return true;
+}
 
 void poll(PollSource source) {
+    const Clock::time_point now = Clock::now();
+    if (source == PollSource::Clock) {
+        g.last_clock_poll = now;
+    }
     if (!g.display) {
         if (++g.empty_polls >= kEmptyPollsBeforeWait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kNoDisplayWait_ms));
         }
         return;
     }
-    Drained drained = drain_events();
-    deliver_close();
-    present_if_due(Clock::now());
-    if (drained.any) {
-        g.empty_polls = 0;
+    if (g.empty_polls < kEmptyPollsBeforeWait) {
+        const Drained drained = drain_events();
+        deliver_close();
+        present_if_due(now);
+        g.empty_polls = drained.any ? 0 : g.empty_polls + 1;
         return;
     }
-    if (++g.empty_polls < kEmptyPollsBeforeWait) {
-        return;
-    }
-    const int cap_ms = source == PollSource::Clock ? kClockWaitCap_ms : kInputWaitCap_ms;
-    drained = wait_events(idle_wait_ms(Clock::now(), cap_ms));
+    // Idle: wait for input straight away (the wait looks at the window
+    // system first). A program that reads the clock between its other polls
+    // is timing something, so then no poll waits long.
+    present_if_due(now);
+    const bool timing = now - g.last_clock_poll < kTimingLoopWindow;
+    const Drained drained =
+        wait_events(idle_wait_ms(now, timing ? kClockWaitCap_ms : kInputWaitCap_ms));
     deliver_close();
     if (drained.any) {
         g.empty_polls = 0;
@@ -660,11 +722,13 @@ void warp_pointer(int x, int y) {
     SDL_FlushEvent(SDL_MOUSEMOTION);
     const sdl::Point p = sdl::mode_to_window(current_map(), x, y);
     SDL_WarpMouseInWindow(g.window, p.x, p.y);
+    g.queue_clean = false;
 }
 
 void bell() {
     if (g.window != nullptr) {
         SDL_FlashWindow(g.window, SDL_FLASH_BRIEFLY);
+        g.queue_clean = false;
     }
 }
 

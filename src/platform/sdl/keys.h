@@ -2,9 +2,9 @@
 // modifier bits.
 #pragma once
 
-#include <SDL.h>
-
 #include "platform/keyboard.h"
+
+#include <SDL.h>
 
 namespace pixmora::sdl {
 

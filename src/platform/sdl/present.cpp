@@ -11,9 +11,64 @@ constexpr int kCursorWidth = 16;
 constexpr int kCursorHeight = 24;
 constexpr std::uint8_t kCursorTransparent = 255;
 
+// Converts count indices into canvas pixels, each pixel Width wide.
+template <int Width>
+void convert_run(const std::uint8_t* indices, int count, const ColourTable& colours,
+                 std::uint32_t* out) {
+    int i = 0;
+    // Four indices per load keeps the loop on the table look-ups.
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, indices + i, sizeof four);
+        for (int j = 0; j < 4; ++j) {
+            const std::uint32_t colour = colours[(four >> (8 * j)) & 0xFF];
+            for (int k = 0; k < Width; ++k) {
+                out[(i + j) * Width + k] = colour;
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t colour = colours[indices[i]];
+        for (int k = 0; k < Width; ++k) {
+            out[i * Width + k] = colour;
+        }
+    }
+}
+
+// One row of mode pixels x1..x2 onto the canvas row out.
+void convert_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
+                 const ColourTable& colours, std::uint32_t* out) {
+    const int count = x2 - x1 + 1;
+    std::uint32_t* first = out + spans.start[x1];
+    switch (spans.uniform) {
+    case 1:
+        convert_run<1>(indices, count, colours, first);
+        return;
+    case 2:
+        convert_run<2>(indices, count, colours, first);
+        return;
+    case 3:
+        convert_run<3>(indices, count, colours, first);
+        return;
+    case 4:
+        convert_run<4>(indices, count, colours, first);
+        return;
+    default:
+        break;
+    }
+    for (int x = x1; x <= x2; ++x) {
+        const std::uint32_t colour = colours[indices[x - x1]];
+        const int end = spans.start[x + 1];
+        for (int p = spans.start[x]; p < end; ++p) {
+            out[p] = colour;
+        }
+    }
+}
+
 // Copies the first canvas row of a span down over the rest of its rows.
 void repeat_row(const Canvas& canvas, int first_row, int end_row, int x_begin, int x_end) {
-    const std::uint32_t* source = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+    const std::uint32_t* source =
+        canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
     const std::size_t bytes = static_cast<std::size_t>(x_end - x_begin) * sizeof(std::uint32_t);
     for (int r = first_row + 1; r < end_row; ++r) {
         std::memcpy(canvas.pixels + static_cast<std::ptrdiff_t>(r) * canvas.pitch + x_begin,
@@ -28,6 +83,14 @@ Spans spans_for(const AxisMap& axis, int canvas_extent) {
     spans.length = std::min(axis.source_length, kMaxScreenWidth);
     for (int s = 0; s <= spans.length; ++s) {
         spans.start[s] = std::clamp(axis.window_start(s), 0, canvas_extent);
+    }
+    spans.uniform = spans.start[1] - spans.start[0];
+    for (int s = 0; s < spans.length; ++s) {
+        if (spans.start[s + 1] - spans.start[s] != spans.uniform ||
+            axis.window_start(s) != spans.start[s]) {
+            spans.uniform = 0;
+            break;
+        }
     }
     return spans;
 }
@@ -68,10 +131,10 @@ PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
         if (first_row >= end_row) {
             continue;
         }
-        std::memcpy(row.data(), framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1,
-                    static_cast<std::size_t>(x2 - x1 + 1));
+        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1;
         if (cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
-            y < cursor.y + kCursorHeight) {
+            y < cursor.y + kCursorHeight && cursor.x <= x2 && cursor.x + kCursorWidth > x1) {
+            std::memcpy(row.data(), indices, static_cast<std::size_t>(x2 - x1 + 1));
             const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
             const int from = std::max(x1, cursor.x);
             const int to = std::min(x2, cursor.x + kCursorWidth - 1);
@@ -81,15 +144,10 @@ PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
                     row[x - x1] = c;
                 }
             }
+            indices = row.data();
         }
         std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
-        for (int x = x1; x <= x2; ++x) {
-            const std::uint32_t colour = colours[row[x - x1]];
-            const int end = spans.x.start[x + 1];
-            for (int p = spans.x.start[x]; p < end; ++p) {
-                out[p] = colour;
-            }
-        }
+        convert_row(indices, x1, x2, spans.x, colours, out);
         repeat_row(canvas, first_row, end_row, x_begin, x_end);
     }
     return {x_begin, spans.y.start[y1], x_end - x_begin, spans.y.start[y2 + 1] - spans.y.start[y1]};

@@ -3,12 +3,12 @@
 // nearest-neighbour spans, for a changed rectangle at a time.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "platform/console.h"
 #include "platform/screen.h"
 #include "platform/sdl/view.h"
+
+#include <array>
+#include <cstdint>
 
 namespace pixmora::sdl {
 
@@ -27,6 +27,9 @@ using ColourTable = std::array<std::uint32_t, 256>;
 struct Spans {
     std::array<int, kMaxScreenWidth + 1> start{};
     int length = 0;
+    // Every mode pixel is this many canvas pixels wide and none is cut off
+    // (0 when they differ), which allows a faster copy.
+    int uniform = 0;
 };
 Spans spans_for(const AxisMap& axis, int canvas_extent);
 

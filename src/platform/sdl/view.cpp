@@ -13,8 +13,7 @@ int window_scale_for_desktop(int usable_width, int usable_height) {
 
 View view_for_window(int window_width, int window_height) {
     View view;
-    view.scale =
-        std::max(1, std::min(window_width / kAreaWidth, window_height / kAreaHeight));
+    view.scale = std::max(1, std::min(window_width / kAreaWidth, window_height / kAreaHeight));
     view.x0 = (window_width - kAreaWidth * view.scale) / 2;
     view.y0 = (window_height - kAreaHeight * view.scale) / 2;
     return view;
@@ -27,8 +26,7 @@ int AxisMap::source_at(int window_coordinate) const {
 
 int AxisMap::window_start(int s) const {
     // The first i whose centre (i + 1/2) * L / M reaches s.
-    const std::int64_t numerator =
-        2 * std::int64_t{window_length} * s - source_length;
+    const std::int64_t numerator = 2 * std::int64_t{window_length} * s - source_length;
     const std::int64_t denominator = 2 * std::int64_t{source_length};
     const std::int64_t i = numerator <= 0 ? 0 : (numerator + denominator - 1) / denominator;
     return offset + static_cast<int>(i);

@@ -4,9 +4,9 @@
 // checked without a window.
 #pragma once
 
-#include <array>
-
 #include "platform/screen.h"
+
+#include <array>
 
 namespace pixmora::sdl {
 

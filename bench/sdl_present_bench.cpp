@@ -1,0 +1,156 @@
+// The SDL host on a real display (run under Xvfb): what showing the screen
+// costs, and what an idle program costs while it polls.
+#include "platform/host.h"
+#include "platform/kit.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+using namespace pixmora;
+
+bool ready_for_graphics() {
+    static const bool ready = sdl::open_host() && detect_svga() != 0 && set_mode_640x480();
+    return ready;
+}
+
+double process_cpu_s() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double resident_mb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) {
+        return 0.0;
+    }
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kb = std::strtod(line + 6, nullptr);
+        }
+    }
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+void add_window_counters(benchmark::State& state) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(sdl::host_window(), &w, &h);
+    state.counters["window_w"] = w;
+    state.counters["window_h"] = h;
+    state.counters["rss_mb"] = resident_mb();
+}
+
+// The whole 640 x 480 screen converted to window pixels and shown.
+void BM_FullPresent(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (int y = 0; y < 480; ++y) {
+        draw_line(kDrawReplace, y & 255, 0, y, 639, y);
+    }
+    sdl::present_now();
+    for (auto _ : state) {
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    add_window_counters(state);
+}
+BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One 4 x 4 zoom-box cell painted and shown.
+void BM_OneCellPresent(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    sdl::present_now();
+    int colour = 0;
+    for (auto _ : state) {
+        colour = (colour + 1) & 255;
+        fill_box(kDrawReplace, colour, 200, 200, 203, 203);
+        sdl::present_now();
+    }
+    add_window_counters(state);
+}
+BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A program polling with nothing happening, as the editor's main loop does
+// (keyboard then mouse) or as a timed wait does (the clock), for two
+// seconds: the share of one core it takes.
+void idle_loop(benchmark::State& state, host::PollSource first, host::PollSource second) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    mouse_enter();
+    mouse_show();
+    sdl::present_now();
+    double cpu_share = 0.0;
+    long long passes = 0;
+    for (auto _ : state) {
+        const double cpu_start = process_cpu_s();
+        const auto wall_start = std::chrono::steady_clock::now();
+        const auto until = wall_start + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+            host::poll(first);
+            host::poll(second);
+            ++passes;
+        }
+        const double wall_s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        cpu_share = (process_cpu_s() - cpu_start) / wall_s;
+    }
+    mouse_exit();
+    state.counters["cpu_percent"] = cpu_share * 100.0;
+    state.counters["passes_per_s"] =
+        static_cast<double>(passes) / 2.0 / static_cast<double>(state.iterations());
+}
+
+void BM_IdleEditorLoop(benchmark::State& state) {
+    idle_loop(state, host::PollSource::Keyboard, host::PollSource::Mouse);
+}
+BENCHMARK(BM_IdleEditorLoop)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_IdleClockLoop(benchmark::State& state) {
+    idle_loop(state, host::PollSource::Clock, host::PollSource::Clock);
+}
+BENCHMARK(BM_IdleClockLoop)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The text screen with its blinking cursor, polled as the title's wait
+// does.
+void BM_IdleTextScreen(benchmark::State& state) {
+    if (!ready_for_graphics() || !set_text_mode()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double cpu_share = 0.0;
+    for (auto _ : state) {
+        const double cpu_start = process_cpu_s();
+        const auto wall_start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < wall_start + std::chrono::seconds(2)) {
+            host::poll(host::PollSource::Keyboard);
+        }
+        const double wall_s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        cpu_share = (process_cpu_s() - cpu_start) / wall_s;
+    }
+    set_mode_640x480();
+    state.counters["cpu_percent"] = cpu_share * 100.0;
+}
+BENCHMARK(BM_IdleTextScreen)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace

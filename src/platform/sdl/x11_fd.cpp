@@ -1,0 +1,22 @@
+// Kept apart because the X11 headers define macros (None, Bool, Status)
+// that clash with the machine's own names.
+#include "platform/sdl/x11_fd.h"
+
+#include <SDL_syswm.h>
+
+namespace pixmora::sdl {
+
+int x11_connection_fd(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+} // namespace pixmora::sdl
