@@ -10,7 +10,10 @@ set -euo pipefail
 binary="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 
-if [ -z "${DISPLAY:-}" ]; then
+# A display of its own, so that windows of tests running alongside can
+# neither be taken for the program's nor get its keys and clicks.
+if [ -z "${PIXMORA_E2E_DISPLAY:-}" ]; then
+    export PIXMORA_E2E_DISPLAY=1
     exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 
@@ -37,7 +40,7 @@ start_program() {
     pid=$!
     window=""
     for _ in $(seq 100); do
-        window="$(xdotool search --onlyvisible --name '^PIXMORA$' 2>/dev/null | head -n 1 || true)"
+        window="$(xdotool search --onlyvisible --pid "$pid" --name '^PIXMORA$' 2>/dev/null | head -n 1 || true)"
         [ -n "$window" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "pixmora ended before its window showed"
         sleep 0.05
