@@ -3,6 +3,7 @@
 // sprite drawn with every tool.
 #include "canvas/editor_screen.h"
 #include "canvas/tools.h"
+#include "files/picture_codec.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace pixmora {
@@ -131,8 +134,14 @@ TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
     EXPECT_TRUE(cursor_is(eraser_cursor()));
 }
 
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A small sprite with the brushes, the palette strip, the colour keys, the
-// Eraser and the eye-dropper, checked pixel for pixel in both views.
+// Eraser and the eye-dropper, checked pixel for pixel in both views, then
+// saved, cleared with New and loaded back.
 TEST_F(Drawing, ASmallSpriteEndToEnd) {
     Picture expected{};
     auto set = [&](int c, int r, int colour) { expected[r * kColumns + c] = colour; };
@@ -171,6 +180,26 @@ TEST_F(Drawing, ASmallSpriteEndToEnd) {
     EXPECT_TRUE(region_is(501, 151, 509, 175, 40)) << "the front swatch shows 40";
     EXPECT_TRUE(region_is(501, 176, 509, 199, 99)) << "the back swatch shows 99";
     EXPECT_TRUE(cursor_is(brush_cursor()));
+
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::type("SPRITE.TXT\r");
+    test::settle(2.0);
+    PictureRecords records{};
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            records[picture_record_index(c, r)] =
+                static_cast<std::int16_t>(expected[r * kColumns + c]);
+        }
+    }
+    EXPECT_EQ(read_file("SPRITE.TXT"), encode_picture(records));
+
+    sim::key_and_run(Key::N, kModCtrl);
+    sim::type("y");
+    ASSERT_EQ(picture_on_screen(), Picture{}) << "New left the picture";
+    sim::key_and_run(Key::L, kModCtrl);
+    sim::type("nSPRITE.TXT\r");
+    test::settle(2.0);
+    EXPECT_EQ(picture_on_screen(), expected);
 }
 
 } // namespace
