@@ -131,7 +131,8 @@ void pick_from_screen(EditorState& state) {
     mouse_set_cursor(idrop_cursor());
     mouse_show();
 
-    // The click on the Idrop button is still down; let it go by first.
+    // The click that started the pick (on the Idrop button) counts only
+    // when it is still held after this wait.
     const float start_s = seconds_since_midnight();
     while (seconds_since(start_s) < kPickDelay_s) {
     }
