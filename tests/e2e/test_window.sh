@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real window: it opens a window titled PIXMORA that
-# shows the title screen, passes on to the editor at a key, quits through
-# the Exit button and Y with status 0, and also ends with status 0 when it
-# is sent SIGTERM.
+# shows the title screen, passes on to the editor at a key, saves a picture
+# under a typed name, quits through the Exit button and Y with status 0, and
+# also ends with status 0 when it is sent SIGTERM.
 #
 # Usage: test_window.sh <pixmora binary> <source dir>
 set -euo pipefail
@@ -90,6 +90,19 @@ for _ in $(seq 60); do
 done
 [ -n "$editor_seen" ] || fail "the screen did not change after a key"
 [ "$(brightest editor)" -gt 0 ] || fail "the editor screen is all black"
+
+# Typed keys reach the program once each: Ctrl+S, then a name typed
+# through the keyboard layout, saves the picture under exactly that name.
+xdotool key ctrl+s
+sleep 0.2
+xdotool type --delay 30 pic1.dat
+xdotool key Return
+for _ in $(seq 100); do
+    [ -s "$work/PIC1.DAT" ] && break
+    sleep 0.05
+done
+[ -s "$work/PIC1.DAT" ] || fail "saving with Ctrl+S and the name pic1.dat made no PIC1.DAT: $(ls "$work")"
+sleep 0.3
 
 # The Exit button lies at x 5..61, y 5..25 of the 640 x 480 screen.
 xdotool mousemove --window "$window" $((30 * scale + scale / 2)) $((15 * scale + scale / 2))
