@@ -88,9 +88,35 @@ void BM_OneCellPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+struct IdleFigures {
+    double cpu_percent = 0.0;
+    double passes_per_s = 0.0;
+};
+
+// Polls in passes of first then second source for half a second to settle,
+// then measures the share of one core that three more seconds take.
+IdleFigures measure_idle(host::PollSource first, host::PollSource second) {
+    const auto settle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < settle_until) {
+        host::poll(first);
+        host::poll(second);
+    }
+    const double cpu_start = process_cpu_s();
+    const auto wall_start = std::chrono::steady_clock::now();
+    const auto until = wall_start + std::chrono::seconds(3);
+    long long passes = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        host::poll(first);
+        host::poll(second);
+        ++passes;
+    }
+    const double wall_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    return {(process_cpu_s() - cpu_start) / wall_s * 100.0, static_cast<double>(passes) / wall_s};
+}
+
 // A program polling with nothing happening, as the editor's main loop does
-// (keyboard then mouse) or as a timed wait does (the clock), for two
-// seconds: the share of one core it takes.
+// (keyboard then mouse) or as a timed wait does (the clock).
 void idle_loop(benchmark::State& state, host::PollSource first, host::PollSource second) {
     if (!ready_for_graphics()) {
         state.SkipWithError("no display");
@@ -99,25 +125,13 @@ void idle_loop(benchmark::State& state, host::PollSource first, host::PollSource
     mouse_enter();
     mouse_show();
     sdl::present_now();
-    double cpu_share = 0.0;
-    long long passes = 0;
+    IdleFigures figures;
     for (auto _ : state) {
-        const double cpu_start = process_cpu_s();
-        const auto wall_start = std::chrono::steady_clock::now();
-        const auto until = wall_start + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < until) {
-            host::poll(first);
-            host::poll(second);
-            ++passes;
-        }
-        const double wall_s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-        cpu_share = (process_cpu_s() - cpu_start) / wall_s;
+        figures = measure_idle(first, second);
     }
     mouse_exit();
-    state.counters["cpu_percent"] = cpu_share * 100.0;
-    state.counters["passes_per_s"] =
-        static_cast<double>(passes) / 2.0 / static_cast<double>(state.iterations());
+    state.counters["cpu_percent"] = figures.cpu_percent;
+    state.counters["passes_per_s"] = figures.passes_per_s;
 }
 
 void BM_IdleEditorLoop(benchmark::State& state) {
@@ -130,26 +144,19 @@ void BM_IdleClockLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleClockLoop)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The text screen with its blinking cursor, polled as the title's wait
+// The text screen with its blinking cursor, polled as a wait for a key
 // does.
 void BM_IdleTextScreen(benchmark::State& state) {
     if (!ready_for_graphics() || !set_text_mode()) {
         state.SkipWithError("no display");
         return;
     }
-    double cpu_share = 0.0;
+    IdleFigures figures;
     for (auto _ : state) {
-        const double cpu_start = process_cpu_s();
-        const auto wall_start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < wall_start + std::chrono::seconds(2)) {
-            host::poll(host::PollSource::Keyboard);
-        }
-        const double wall_s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-        cpu_share = (process_cpu_s() - cpu_start) / wall_s;
+        figures = measure_idle(host::PollSource::Keyboard, host::PollSource::Keyboard);
     }
     set_mode_640x480();
-    state.counters["cpu_percent"] = cpu_share * 100.0;
+    state.counters["cpu_percent"] = figures.cpu_percent;
 }
 BENCHMARK(BM_IdleTextScreen)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
