@@ -1,0 +1,225 @@
+// Input as SDL delivers it, through the host's poll into the machine's
+// keyboard queue and mouse, in the real window.
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
+#include "platform/process.h"
+#include "platform/reset.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/view.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pixmora::sdl {
+namespace {
+
+struct CloseSeen {};
+
+class SdlInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs an X display";
+        }
+        ASSERT_TRUE(open_host());
+        kit_reset();
+        keyboard_reset();
+        ASSERT_EQ(detect_svga(), 1);
+        // Whatever the window system sent on its own is out of the way.
+        host::wait_for_input(0.05);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        keyboard_reset();
+    }
+    void TearDown() override { close_host(); }
+
+    static void key(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mods,
+                    const char* text = nullptr) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(host_window());
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = keycode;
+        event.key.keysym.mod = mods;
+        SDL_PushEvent(&event);
+        if (text != nullptr) {
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            typed.text.windowID = event.key.windowID;
+            std::strncpy(typed.text.text, text, sizeof typed.text.text - 1);
+            SDL_PushEvent(&typed);
+        }
+    }
+
+    static std::vector<std::string> queued_keys() {
+        std::vector<std::string> keys;
+        for (std::string k = poll_key(); !k.empty(); k = poll_key()) {
+            keys.push_back(k);
+        }
+        return keys;
+    }
+
+    static void button(Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(host_window());
+        event.button.button = which;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    static void motion(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(host_window());
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    static View view() {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(host_window(), &w, &h);
+        return view_for_window(w, h);
+    }
+};
+
+TEST_F(SdlInput, EveryKeyPressMakesOneEntry) {
+    const std::string nul(1, '\0');
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        Uint16 mods;
+        const char* text;
+        std::vector<std::string> entries;
+    };
+    const std::vector<Case> cases = {
+        {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a", {"a"}},
+        {SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A", {"A"}},
+        {SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, "!", {"!"}},
+        // Ctrl and Alt combinations come from the key alone, even when the
+        // window system also reports the key's character.
+        {SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, "s", {"\x13"}},
+        {SDL_SCANCODE_Q, SDLK_q, KMOD_LALT, "q", {nul + "\x10"}},
+        {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "q", {nul + "\x10"}},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT, "-", {nul + "\x82"}},
+        // A character typed with AltGr is text.
+        {SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@", {"@"}},
+        {SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, nullptr, {nul + ";"}},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, nullptr, {"\r"}},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, nullptr, {"\x1b"}},
+        // Characters beyond ASCII arrive in code page 437.
+        {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_NONE, "\xC3\xA9", {"\x82"}},
+        // A modifier alone, and a key the machine does not know with no
+        // character, make no entry.
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, nullptr, {}},
+        {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, nullptr, {}},
+        // A key the machine does not know still types its character.
+        {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_NONE, "<", {"<"}},
+    };
+    for (const Case& c : cases) {
+        key(c.scancode, c.keycode, c.mods, c.text);
+        host::poll(host::PollSource::Keyboard);
+        EXPECT_EQ(queued_keys(), c.entries) << SDL_GetScancodeName(c.scancode) << " mods " << c.mods
+                                            << " text " << (c.text != nullptr ? c.text : "none");
+    }
+}
+
+TEST_F(SdlInput, FullScreenKeysToggleAndNeverReachTheProgram) {
+    const auto full = [] {
+        return (SDL_GetWindowFlags(host_window()) & SDL_WINDOW_FULLSCREEN) != 0;
+    };
+    ASSERT_FALSE(full());
+    key(SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE);
+    host::poll(host::PollSource::Keyboard);
+    EXPECT_TRUE(full());
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, "\r");
+    host::poll(host::PollSource::Keyboard);
+    EXPECT_FALSE(full());
+    EXPECT_TRUE(queued_keys().empty());
+}
+
+TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
+    ASSERT_TRUE(set_mode_640x480());
+    mouse_enter();
+    const View v = view();
+    const int s = v.scale;
+    motion(v.x0 + 100 * s, v.y0 + 200 * s);
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
+    EXPECT_EQ(buttons, 0);
+    // A click that starts and ends between two samples is still seen.
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, v.x0 + 50 * s, v.y0 + 60 * s);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, v.x0 + 50 * s, v.y0 + 60 * s);
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+    EXPECT_EQ(buttons, 2);
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, v.x0, v.y0);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, v.x0, v.y0);
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 1 + 4);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, v.x0, v.y0);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, v.x0, v.y0);
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+
+    // The low-resolution mode: pixels twice as wide and 2.4 times as tall.
+    ASSERT_TRUE(set_mode_320x200());
+    mouse_enter();
+    const ModeMap low = mode_map(VideoMode::Graphics320x200, v);
+    motion(low.x.window_centre(160), low.y.window_centre(100));
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 100);
+    motion(-40, 100000);
+    mouse_status(x, y, buttons);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 199);
+}
+
+TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
+    arm_close_handler([] { throw CloseSeen{}; });
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(host_window());
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    EXPECT_THROW(host::poll(host::PollSource::Mouse), CloseSeen);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_NO_THROW(host::poll(host::PollSource::Mouse));
+    arm_close_handler(nullptr);
+}
+
+TEST_F(SdlInput, WaitForInputEndsAtAKeyAndOtherwiseLastsItsTime) {
+    key(SDL_SCANCODE_B, SDLK_b, KMOD_NONE, "b");
+    const Uint64 start = SDL_GetTicks64();
+    host::wait_for_input(5.0);
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u);
+    EXPECT_EQ(queued_keys(), std::vector<std::string>{"b"});
+    const Uint64 quiet = SDL_GetTicks64();
+    host::wait_for_input(0.2);
+    const Uint64 waited_ms = SDL_GetTicks64() - quiet;
+    EXPECT_GE(waited_ms, 190u);
+    EXPECT_LT(waited_ms, 1000u);
+}
+
+} // namespace
+} // namespace pixmora::sdl
