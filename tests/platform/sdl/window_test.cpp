@@ -89,9 +89,11 @@ TEST_F(SdlWindow, WarpedPointerComesBackAsTheSamePosition) {
     ASSERT_TRUE(set_mode_640x480());
     mouse_enter();
     present_now();
-    SDL_WarpMouseInWindow(host_window(), 10, 10);
+    // Windows of tests running alongside may lie over this one.
     for (int i = 0; i < 50 && (SDL_GetWindowFlags(host_window()) & SDL_WINDOW_MOUSE_FOCUS) == 0;
          ++i) {
+        SDL_RaiseWindow(host_window());
+        SDL_WarpMouseInWindow(host_window(), 10 + i, 10);
         host::wait_for_input(0.01);
     }
     ASSERT_NE(SDL_GetWindowFlags(host_window()) & SDL_WINDOW_MOUSE_FOCUS, 0u);
