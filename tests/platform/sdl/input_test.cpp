@@ -30,6 +30,9 @@ class SdlInput : public ::testing::Test {
         kit_reset();
         keyboard_reset();
         ASSERT_EQ(detect_svga(), 1);
+        // Off the screen, no pointer moved by tests running alongside can
+        // send this window motion of its own.
+        SDL_SetWindowPosition(host_window(), -20000, -20000);
         // Whatever the window system sent on its own is out of the way.
         host::wait_for_input(0.05);
         SDL_PumpEvents();
