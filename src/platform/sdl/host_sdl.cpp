@@ -221,8 +221,8 @@ bool same_cursor(const sdl::TextCursor& a, const sdl::TextCursor& b) {
 }
 
 bool changes_waiting(Clock::time_point now) {
-    const sdl::ModeMap& map = current_map();
-    (void)map;
+    // A new mode or window size needs a full redraw.
+    current_map();
     if (g.full_redraw || screen_dirty()) {
         return true;
     }
