@@ -93,6 +93,19 @@ const ShapeBytes& arrow_shape() {
     return shape;
 }
 
+struct PathStep {
+    int x = 0;
+    int y = 0;
+    unsigned buttons = 0;
+    double queued_s = 0.0; // host time of day when the step was queued
+};
+
+// A longer way between two samples is cut short rather than delayed.
+constexpr std::size_t kMaxPathSteps = 2048;
+// Steps the program has not sampled this soon are out of date: it was busy
+// elsewhere (a timed wait, a prompt) and should see where the pointer is now.
+constexpr double kPathStepLifetime_s = 0.05;
+
 struct Kit {
     FontBytes font{};
     // The mouse: position and range in the current mode's pixels.
@@ -105,6 +118,16 @@ struct Kit {
     unsigned held_buttons = 0;
     // Buttons pressed since the last mouse_status, held or not.
     unsigned pressed_since_sample = 0;
+    // While a button is held, the pointer's way from one host position to
+    // the next, one pixel a step, handed out one step per mouse_status:
+    // the program samples the pointer once per pass, and a drag that the
+    // window system reports in jumps must still pass over every cell. Steps
+    // that wait too long to be sampled are skipped.
+    std::array<PathStep, kMaxPathSteps> path{};
+    std::size_t path_first = 0;
+    std::size_t path_count = 0;
+    int path_end_x = 0; // where the last queued step leads
+    int path_end_y = 0;
 };
 
 Kit kit;
@@ -181,6 +204,46 @@ void move_pointer(int x, int y) {
     kit.mouse_x = new_x;
     kit.mouse_y = new_y;
     mark_cursor();
+}
+
+void clear_path() {
+    kit.path_first = 0;
+    kit.path_count = 0;
+}
+
+void queue_step(int x, int y, unsigned buttons) {
+    if (kit.path_count == kMaxPathSteps) {
+        clear_path();
+    }
+    kit.path[(kit.path_first + kit.path_count) % kMaxPathSteps] =
+        PathStep{x, y, buttons, host::seconds_since_midnight()};
+    ++kit.path_count;
+    kit.path_end_x = x;
+    kit.path_end_y = y;
+}
+
+// Queues every pixel of the straight way from where the queued steps lead
+// to (x, y), with the buttons held on it.
+void queue_way_to(int x, int y, unsigned buttons) {
+    int from_x = kit.path_count > 0 ? kit.path_end_x : kit.mouse_x;
+    int from_y = kit.path_count > 0 ? kit.path_end_y : kit.mouse_y;
+    const int dx = std::abs(x - from_x);
+    const int dy = -std::abs(y - from_y);
+    const int step_x = from_x < x ? 1 : -1;
+    const int step_y = from_y < y ? 1 : -1;
+    int error = dx + dy;
+    while (from_x != x || from_y != y) {
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            from_x += step_x;
+        }
+        if (twice <= dx) {
+            error += dx;
+            from_y += step_y;
+        }
+        queue_step(from_x, from_y, buttons);
+    }
 }
 
 // The font to draw with: the current one, or the built-in one when the
@@ -459,6 +522,7 @@ int mouse_detect() {
 }
 
 void mouse_enter() {
+    clear_path();
     mark_cursor();
     kit.mouse_active = true;
     kit.cursor_shown = false;
@@ -469,6 +533,7 @@ void mouse_enter() {
 }
 
 void mouse_exit() {
+    clear_path();
     mark_cursor();
     kit.mouse_active = false;
     kit.cursor_shown = false;
@@ -497,9 +562,22 @@ void mouse_position(int& x, int& y) {
 // and buttons, as a driver does that is merely not drawing its cursor.
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
+    unsigned reported = kit.held_buttons;
+    const double now_s = host::seconds_since_midnight();
+    while (kit.path_count > 0) {
+        const PathStep step = kit.path[kit.path_first];
+        kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
+        --kit.path_count;
+        move_pointer(step.x, step.y);
+        const double age_s = now_s - step.queued_s;
+        if (kit.path_count == 0 || (age_s >= 0.0 && age_s <= kPathStepLifetime_s)) {
+            reported = step.buttons;
+            break;
+        }
+    }
     x = kit.mouse_x;
     y = kit.mouse_y;
-    buttons = static_cast<int>(kit.held_buttons | kit.pressed_since_sample);
+    buttons = static_cast<int>(reported | kit.pressed_since_sample);
     kit.pressed_since_sample = 0;
 }
 
@@ -513,6 +591,7 @@ void mouse_set_cursor(std::span<const std::uint8_t> shape) {
 }
 
 void mouse_set_range(int x1, int y1, int x2, int y2) {
+    clear_path();
     kit.range = ordered(x1, y1, x2, y2);
     mark_cursor();
     kit.mouse_x = kit.range.x1 + (kit.range.x2 - kit.range.x1) / 2;
@@ -522,7 +601,16 @@ void mouse_set_range(int x1, int y1, int x2, int y2) {
 }
 
 void mouse_host_motion(int x, int y) {
-    move_pointer(x, y);
+    const int to_x = std::clamp(x, kit.range.x1, kit.range.x2);
+    const int to_y = std::clamp(y, kit.range.y1, kit.range.y2);
+    if (kit.held_buttons != 0 && kit.mouse_active) {
+        queue_way_to(to_x, to_y, kit.held_buttons);
+    } else if (kit.path_count > 0) {
+        // The rest of a drag is still to be sampled; this move comes after it.
+        queue_step(to_x, to_y, 0);
+    } else {
+        move_pointer(to_x, to_y);
+    }
 }
 
 void mouse_host_button(int button_bit, bool down) {

@@ -143,6 +143,51 @@ TEST_F(KitMouse, NoClickIsLostBetweenSamples) {
     EXPECT_EQ(sample().buttons, 0);
 }
 
+TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
+    sim::move(100, 100);
+    EXPECT_EQ(sample().x, 100);
+    // The window system reports the drag in two jumps; the samples still
+    // walk each pixel, with the button held, then the release.
+    sim::press(1);
+    sim::move(104, 102);
+    sim::move(106, 102);
+    sim::release(1);
+    Sample previous{100, 100, 1};
+    bool passed_first_jump = false;
+    for (int i = 0; i < 6; ++i) {
+        const Sample s = sample();
+        EXPECT_EQ(s.buttons, 1) << "step " << i;
+        EXPECT_EQ(s.x, previous.x + 1) << "step " << i;
+        EXPECT_LE(std::abs(s.y - previous.y), 1) << "step " << i;
+        passed_first_jump |= s.x == 104 && s.y == 102;
+        previous = s;
+    }
+    EXPECT_TRUE(passed_first_jump);
+    EXPECT_EQ(previous.y, 102);
+    const Sample after = sample();
+    EXPECT_EQ(after.buttons, 0);
+    EXPECT_EQ(after.x, 106);
+
+    // Without a button the pointer jumps straight to where it is.
+    sim::move(300, 200);
+    const Sample moved = sample();
+    EXPECT_EQ(moved.x, 300);
+    EXPECT_EQ(moved.y, 200);
+}
+
+TEST_F(KitMouse, AWayNotSampledInTimeIsSkipped) {
+    sim::move(100, 100);
+    sample();
+    sim::press(1);
+    sim::move(200, 100);
+    // The program was busy for longer than a drag step may wait: it sees
+    // where the pointer is now, not where it was.
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    const Sample s = sample();
+    EXPECT_EQ(s.x, 200);
+    EXPECT_EQ(s.buttons, 1);
+}
+
 TEST_F(KitMouse, ReportsTheHostWhileHandlingIsStopped) {
     mouse_exit();
     EXPECT_FALSE(mouse_active());
