@@ -79,7 +79,8 @@ y=200
 xdotool mousemove --window "$window" "$(wx 60)" "$(wy $y)"
 sleep 0.1
 xdotool mousedown 1
-for x in $(seq 60 300); do
+# A quick stroke: the window system reports it in jumps of three cells.
+for x in $(seq 60 12 300); do
     xdotool mousemove --window "$window" "$(wx "$x")" "$(wy $y)"
     sleep 0.002
 done
