@@ -4,11 +4,14 @@
 #include "canvas/editor_screen.h"
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -102,6 +105,59 @@ void BM_LoadPicture(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPictureRecords);
 }
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
+
+// The file part of a save alone: the records of a picture written through
+// the machine's buffered output and put in the old file's place.
+void BM_WritePictureFile(benchmark::State& state) {
+    MemoryFolder folder;
+    sim::reset();
+    const PictureRecords records = picture_records();
+    std::string column;
+    for (auto _ : state) {
+        const FileHandle file = file_open_output("B");
+        for (int c = 0; c < kPictureColumns; ++c) {
+            column.clear();
+            for (int r = 0; r < kPictureRows; ++r) {
+                append_picture_record(column, records[std::size_t(picture_record_index(c, r))]);
+            }
+            file_write_text(file, column);
+        }
+        file_close(file);
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_WritePictureFile)->Unit(benchmark::kMillisecond);
+
+// The file part of a load alone: 7500 values read through the machine's
+// buffered input.
+std::span<const std::uint8_t> refill(void* context) {
+    static std::array<std::uint8_t, 4096> buffer{};
+    const auto file = *static_cast<FileHandle*>(context);
+    return {buffer.data(), file_read_bytes(file, buffer)};
+}
+
+void BM_ReadPictureFile(benchmark::State& state) {
+    MemoryFolder folder;
+    sim::reset();
+    const std::string saved = encode_picture(picture_records());
+    FILE* out = std::fopen("B", "wb");
+    std::fwrite(saved.data(), 1, saved.size(), out);
+    std::fclose(out);
+    for (auto _ : state) {
+        FileHandle file = file_open_input("B");
+        PictureReader reader;
+        reader.refill = refill;
+        reader.context = &file;
+        int sum = 0;
+        for (int n = 0; n < kPictureRecords; ++n) {
+            sum += read_picture_value(reader).value;
+        }
+        file_close(file);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords);
+}
+BENCHMARK(BM_ReadPictureFile)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePicture(benchmark::State& state) {
     const PictureRecords records = picture_records();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace pixmora {
 namespace {
@@ -216,21 +217,70 @@ struct NumberScan {
     }
 };
 
+// The records the editor writes, and most others, are a whole number of
+// at most five digits followed by blanks and a separator, all within the
+// window at hand: those are read here in one pass. Anything else, or a
+// record that runs to the window's end, is left untouched for the general
+// reading.
+bool read_plain_record(PictureReader& reader, std::int32_t& value) {
+    const std::uint8_t* at = reader.next;
+    const std::uint8_t* const end = reader.end;
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
+    }
+    std::int32_t magnitude = 0;
+    int digits = 0;
+    while (at != end && is_digit(*at) && digits <= 5) {
+        magnitude = magnitude * 10 + (*at - '0');
+        ++digits;
+        ++at;
+    }
+    if (digits == 0 || digits > 5) {
+        return false;
+    }
+    while (at != end && *at == ' ') {
+        ++at;
+    }
+    if (at == end) {
+        return false;
+    }
+    if (*at == ',') {
+        ++at;
+    } else if (*at == '\r') {
+        ++at;
+        if (at == end) {
+            return false;
+        }
+        if (*at == '\n') {
+            ++at;
+        }
+    } else if (at[-1] != ' ') {
+        // The text goes on after the digits.
+        return false;
+    }
+    reader.next = at;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 void append_picture_record(std::string& out, int value) {
-    out.push_back(value < 0 ? '-' : ' ');
-    char digits[12] = {};
-    int count = 0;
+    // Built back to front: " \r\n" after the digits, the sign before them.
+    char record[16] = {};
+    char* at = std::end(record);
+    *--at = '\n';
+    *--at = '\r';
+    *--at = ' ';
     long magnitude = std::labs(static_cast<long>(value));
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        *--at = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    while (count > 0) {
-        out.push_back(digits[--count]);
-    }
-    out.append(" \r\n");
+    *--at = value < 0 ? '-' : ' ';
+    out.append(at, static_cast<std::size_t>(std::end(record) - at));
 }
 
 std::string encode_picture(const PictureRecords& records) {
@@ -255,6 +305,12 @@ PictureValue read_picture_value(PictureReader& reader) {
     }
     if (peek(reader) == kEndOfData) {
         return {0, kPictureErrorPastEnd};
+    }
+    if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
+        if (plain < -32768 || plain > 32767) {
+            return {0, kPictureErrorOverflow};
+        }
+        return {static_cast<std::int16_t>(plain), std::nullopt};
     }
     NumberScan scan;
     for (int c = peek(reader); c != kEndOfData && c != ' ' && c != ',' && c != '\r';

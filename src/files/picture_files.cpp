@@ -53,21 +53,14 @@ struct LoadSource {
 
 std::span<const std::uint8_t> refill_from_file(void* context) {
     auto& source = *static_cast<LoadSource*>(context);
-    std::size_t count = 0;
-    while (count < source.buffer.size()) {
-        const int c = file_read_char(source.file);
-        if (c < 0) {
-            break;
-        }
-        source.buffer[count++] = static_cast<std::uint8_t>(c);
-    }
-    return {source.buffer.data(), count};
+    return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
 // A number as the program shows it: a sign place (blank or "-") and the
 // digits.
-std::string number_text(int value) {
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value);
+void append_number_text(std::string& out, int value) {
+    out += value < 0 ? '-' : ' ';
+    out += std::to_string(value < 0 ? -value : value);
 }
 
 void draw_prompt(std::string_view prompt) {
@@ -84,8 +77,10 @@ bool ask_for_name(std::string_view prompt) {
 }
 
 void show_progress(std::string_view label, int column) {
-    draw_text(kDrawReplace, kProgressColour, kScreenColour,
-              std::string(label) + number_text(column) + "%", kProgressX, kProgressY);
+    std::string text(label);
+    append_number_text(text, column);
+    text += '%';
+    draw_text(kDrawReplace, kProgressColour, kScreenColour, text, kProgressX, kProgressY);
 }
 
 void blank_progress() {

@@ -112,6 +112,8 @@ const std::vector<ReadCase>& read_cases() {
          kPictureErrorPastEnd},
         {"40000 overflows", "1 40000 2", {1}, kPictureErrorOverflow},
         {"32768 overflows", "32768", {}, kPictureErrorOverflow},
+        {"five digits overflow", "1 99999 ", {1}, kPictureErrorOverflow},
+        {"six digits that fit", "000001,-000002\r\n", {1, -2}, kPictureErrorPastEnd},
         {"-32769 overflows", "-32769", {}, kPictureErrorOverflow},
         {"rounding up past the limit overflows", "32767.5", {}, kPictureErrorOverflow},
         {"exponent past the limit overflows", "1E5", {}, kPictureErrorOverflow},
