@@ -1,16 +1,23 @@
 #include "support/sim_fixture.h"
 
+#include "files/rescue.h"
+
 #include <algorithm>
 #include <string>
 
 namespace pixmora {
 
+// The kept-picture state belongs to the program, not the machine, so a
+// fresh machine does not clear it: without this, a test's fatal path could
+// keep the picture of an earlier test's run.
 void SimTest::SetUp() {
     sim::reset(config());
+    rescue_reset();
 }
 
 void SimTest::TearDown() {
     sim::reset();
+    rescue_reset();
 }
 
 ::testing::AssertionResult region_is(const std::vector<std::uint8_t>& pixels, int x1, int y1,
