@@ -1,123 +1,56 @@
 #!/usr/bin/env bash
-# The real program in a real window: it opens a window titled PIXMORA that
-# shows the title screen, passes on to the editor at a key, saves a picture
-# under a typed name, quits through the Exit button and Y with status 0, and
-# also ends with status 0 when it is sent SIGTERM.
+# The real program's window: titled PIXMORA, at the largest integer scale of
+# 640 x 480 that fits the screen; the title screen shown as a VGA text
+# screen with its border; the editor after a key; and after the window is
+# made smaller, the screen at the scale that fits, centred with black
+# around it, with clicks still landing on the cell under the pointer.
 #
 # Usage: test_window.sh <pixmora binary> <source dir>
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+start_display 1920x1080
+start_pixmora window
 
-binary="$(realpath "$1")"
-source_dir="$(realpath "$2")"
+# 1920 x 1080 holds two times 640 x 480 with room for decorations, not three.
+[ "$win_w" -eq 1280 ] && [ "$win_h" -eq 960 ] || fail "the window is ${win_w}x${win_h}, not 1280x960"
 
-# A display of its own, so that windows of tests running alongside can
-# neither be taken for the program's nor get its keys and clicks.
-if [ -z "${PIXMORA_E2E_DISPLAY:-}" ]; then
-    export PIXMORA_E2E_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
+# The title screen: the shade pattern green on blue, the credits line yellow
+# on blue from column 18 with plain blue before it, the logo's top row in
+# white, and the border in colour 3 above and below the text.
+title_screen() {
+    local top bottom
+    read -r _ _ _ th _ top <<<"$(mode_axes text)"
+    bottom=$((top + th))
+    title_shown && rect_has text 0 0 7 15 2 && rect_has text 0 0 7 15 1 &&
+        rect_only text 0 16 135 31 1 && rect_has text 136 16 495 31 14 &&
+        rect_has text 144 128 487 143 15 &&
+        rect_only window 0 0 $((win_w - 1)) $((top - 1)) 3 &&
+        rect_only window 0 "$bottom" $((win_w - 1)) $((win_h - 1)) 3
 }
-trap cleanup EXIT
+wait_until 20 "the title screen" title_screen
+park_pointer
+press space
+wait_until 20 "the editor screen" shows editor_shown
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/stderr.txt" ] && sed 's/^/  pixmora stderr: /' "$work/stderr.txt" >&2
-    exit 1
+# Smaller: 1000 x 700 holds the screen once, from (180, 110).
+xdotool windowsize "$window" 1000 700
+read_geometry
+[ "$scale" -eq 1 ] && [ "$view_x0" -eq 180 ] && [ "$view_y0" -eq 110 ] ||
+    fail "unexpected geometry after resizing: ${win_w}x${win_h}, scale $scale at ($view_x0, $view_y0)"
+resized() {
+    shoot && editor_shown &&
+        rect_only window 0 0 999 109 0 && rect_only window 0 590 999 699 0 &&
+        rect_only window 0 0 179 699 0 && rect_only window 820 0 999 699 0
 }
+wait_until 10 "the editor screen centred at scale 1 with black around" resized
 
-[ -f "$source_dir/data/VUZAZU.FNT" ] && cp "$source_dir/data/VUZAZU.FNT" "$work/"
+paint 30 20 1 31
+park_pointer
+wait_until 10 "a click after resizing to paint its cell" shows check_cells "30 20 31" "31 20 0" "29 20 0" "30 19 0" "30 21 0"
 
-start_program() {
-    (cd "$work" && exec "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt") &
-    pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window="$(xdotool search --onlyvisible --pid "$pid" --name '^PIXMORA$' 2>/dev/null | head -n 1 || true)"
-        [ -n "$window" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "pixmora ended before its window showed"
-        sleep 0.05
-    done
-    fail "no window titled PIXMORA appeared"
-}
-
-# Waits for the program to end and leaves its exit status in $status.
-wait_for_end() {
-    for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && fail "pixmora did not end"
-    status=0
-    wait "$pid" || status=$?
-    pid=""
-}
-
-# The window's picture as a checksum and its brightest channel value.
-shot() { import -window "$window" "$work/$1.png"; }
-brightest() { convert "$work/$1.png" -format '%[fx:int(255*maxima)]' info:; }
-checksum() { convert "$work/$1.png" -format '%#' info:; }
-
-# --- The title, the editor and the quit prompt -----------------------------
-start_program
-sleep 0.3
-shot title
-[ "$(brightest title)" -gt 0 ] || fail "the title screen is all black"
-
-width="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
-scale=$((width / 640))
-[ "$scale" -ge 1 ] || fail "window narrower than 640 pixels: $width"
-
-# Any key ends the title's wait; the pointer is put over the window first so
-# that the key goes to it.
-xdotool mousemove --window "$window" $((width / 2)) 100
-xdotool key space
-editor_seen=""
-for _ in $(seq 60); do
-    sleep 0.05
-    shot editor
-    if [ "$(checksum editor)" != "$(checksum title)" ]; then
-        editor_seen=yes
-        break
-    fi
-done
-[ -n "$editor_seen" ] || fail "the screen did not change after a key"
-[ "$(brightest editor)" -gt 0 ] || fail "the editor screen is all black"
-
-# Typed keys reach the program once each: Ctrl+S, then a name typed
-# through the keyboard layout, saves the picture under exactly that name.
-xdotool key ctrl+s
-sleep 0.2
-xdotool type --delay 30 pic1.dat
-xdotool key Return
-for _ in $(seq 100); do
-    [ -s "$work/PIC1.DAT" ] && break
-    sleep 0.05
-done
-[ -s "$work/PIC1.DAT" ] || fail "saving with Ctrl+S and the name pic1.dat made no PIC1.DAT: $(ls "$work")"
-sleep 0.3
-
-# The Exit button lies at x 5..61, y 5..25 of the 640 x 480 screen.
-xdotool mousemove --window "$window" $((30 * scale + scale / 2)) $((15 * scale + scale / 2))
-sleep 0.1
-xdotool click 1
-sleep 0.2
-xdotool key y
-wait_for_end
-[ "$status" -eq 0 ] || fail "quitting with Y gave exit status $status"
-
-# --- Ended from outside ------------------------------------------------------
-start_program
-sleep 0.3
 kill -TERM "$pid"
 wait_for_end
 [ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+same_picture "$run_dir/PIXMORA.REC" "30 20 31"
 
 echo "PASS"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Ended from outside while a picture is on the screen: the window's close
+# button, SIGTERM and SIGINT each end the real program with status 0 and
+# keep the picture in PIXMORA.REC, named by one line on standard error.
+#
+# Usage: test_close.sh <pixmora binary> <source dir>
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+start_display
+
+# The window manager's close button: a WM_DELETE_WINDOW message.
+end_by_close() { python3 "$e2e_dir/close_window.py" "$window" || fail "the close message was not sent"; }
+end_by_term() { kill -TERM "$pid"; }
+end_by_int() { kill -INT "$pid"; }
+
+# ending, then the cells drawn before it: left clicks in colour 31, then
+# after "=" in colour 32.
+cases=(
+    "close|12 34|56 7"
+    "term|0 0|99 74"
+    "int|50 37|51 37"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r ending white blue <<<"$case"
+    start_pixmora "$ending"
+    pass_title
+    read -r c r <<<"$white"
+    paint "$c" "$r" 1 31
+    press equal
+    wait_until 10 "the foreground swatch to show colour 32" shows check_pixels 640 "503 153 32"
+    read -r c2 r2 <<<"$blue"
+    paint "$c2" "$r2" 1 32
+    park_pointer
+    drawn=("$c $r 31" "$c2 $r2 32")
+    wait_until 10 "the cells drawn" shows check_cells "${drawn[@]}"
+
+    "end_by_$ending"
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "$ending gave exit status $status"
+    [ "$(cat "$work/$ending.err")" = "PIXMORA: picture kept in PIXMORA.REC" ] ||
+        fail "$ending: standard error: $(cat -A "$work/$ending.err" | paste -sd ' ' -)"
+    same_picture "$run_dir/PIXMORA.REC" "${drawn[@]}"
+    folder_holds PIXMORA.REC VUZAZU.FNT
+    [ ! -s "$work/$ending.out" ] || fail "$ending: standard output: $(cat "$work/$ending.out")"
+done
+
+echo "PASS"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A load of a name that does not exist, after something was drawn, in the
+# real window: the program ends with status 0, leaves the fatal-error text
+# on standard output, and keeps the picture in PIXMORA.REC, which one line
+# on standard error names.
+#
+# Usage: test_fatal_error.sh <pixmora binary> <source dir>
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+start_display
+start_pixmora missing
+pass_title
+
+paint 3 7 1 31
+press equal
+wait_until 10 "the foreground swatch to show colour 32" shows check_pixels 640 "503 153 32"
+paint 42 60 1 32
+paint 99 0 1 32
+park_pointer
+drawn=("3 7 31" "42 60 32" "99 0 32")
+wait_until 10 "the cells drawn" shows check_cells "${drawn[@]}"
+
+press ctrl+l
+wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
+press n
+wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
+type_text nosuch.dat
+press Return
+wait_for_end
+[ "$status" -eq 0 ] || fail "the failed load gave exit status $status"
+
+printf '%s\n' "WARNING ERROR : WARNING ERROR" "" "Error Code :  53" \
+    "An unexpected error has acurred probable to do with loading or saving" \
+    "a file. Check paths and restart, bad luck if you were saving." >"$work/expected.out"
+cmp -s "$work/expected.out" "$work/missing.out" ||
+    fail "standard output is not the fatal-error text: $(diff "$work/expected.out" "$work/missing.out" | cat -A | paste -sd ' ' -)"
+[ "$(cat "$work/missing.err")" = "PIXMORA: picture kept in PIXMORA.REC" ] ||
+    fail "standard error: $(cat -A "$work/missing.err" | paste -sd ' ' -)"
+same_picture "$run_dir/PIXMORA.REC" "${drawn[@]}"
+folder_holds PIXMORA.REC VUZAZU.FNT
+
+echo "PASS"
