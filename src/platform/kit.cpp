@@ -104,7 +104,9 @@ struct PathStep {
 constexpr std::size_t kMaxPathSteps = 2048;
 // Steps the program has not sampled this soon are out of date: it was busy
 // elsewhere (a timed wait, a prompt) and should see where the pointer is now.
+// The same holds for a click that was over before the program looked.
 constexpr double kPathStepLifetime_s = 0.05;
+constexpr std::array<unsigned, 3> kButtonBits{1, 2, 4};
 
 struct Kit {
     FontBytes font{};
@@ -118,6 +120,8 @@ struct Kit {
     unsigned held_buttons = 0;
     // Buttons pressed since the last mouse_status, held or not.
     unsigned pressed_since_sample = 0;
+    // Host time of day when each button (left, right, middle) last went up.
+    std::array<double, 3> released_s{};
     // While a button is held, the pointer's way from one host position to
     // the next, one pixel a step, handed out one step per mouse_status:
     // the program samples the pointer once per pass, and a drag that the
@@ -575,9 +579,19 @@ void mouse_status(int& x, int& y, int& buttons) {
             break;
         }
     }
+    // A click that ended while the program was not looking at the mouse
+    // (the title screen, a prompt waiting for a key) is not a click on
+    // whatever lies under the pointer now.
+    unsigned clicked = kit.pressed_since_sample & ~kit.held_buttons;
+    for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
+        const double age_s = now_s - kit.released_s[i];
+        if (age_s < 0.0 || age_s > kPathStepLifetime_s) {
+            clicked &= ~kButtonBits[i];
+        }
+    }
     x = kit.mouse_x;
     y = kit.mouse_y;
-    buttons = static_cast<int>(reported | kit.pressed_since_sample);
+    buttons = static_cast<int>(reported | (kit.pressed_since_sample & kit.held_buttons) | clicked);
     kit.pressed_since_sample = 0;
 }
 
@@ -620,6 +634,12 @@ void mouse_host_button(int button_bit, bool down) {
         kit.pressed_since_sample |= bit;
     } else {
         kit.held_buttons &= ~bit;
+        const double now_s = host::seconds_since_midnight();
+        for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
+            if ((bit & kButtonBits[i]) != 0) {
+                kit.released_s[i] = now_s;
+            }
+        }
     }
 }
 

@@ -143,6 +143,28 @@ TEST_F(KitMouse, NoClickIsLostBetweenSamples) {
     EXPECT_EQ(sample().buttons, 0);
 }
 
+TEST_F(KitMouse, AClickOverLongBeforeTheSampleIsNotReported) {
+    // The program was waiting for a key, not looking at the mouse, while
+    // the click came and went.
+    sim::press(1);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    EXPECT_EQ(sample().buttons, 0);
+
+    // A button pressed then and still held is reported as held.
+    sim::press(2);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    EXPECT_EQ(sample().buttons, 2);
+    sim::release(2);
+
+    // A click that ends just before the sample still counts.
+    sim::press(1);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    sim::release(1);
+    EXPECT_EQ(sample().buttons, 1);
+    EXPECT_EQ(sample().buttons, 0);
+}
+
 TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     sim::move(100, 100);
     EXPECT_EQ(sample().x, 100);

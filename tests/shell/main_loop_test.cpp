@@ -167,6 +167,20 @@ TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
     EXPECT_TRUE(sim::running());
 }
 
+TEST_F(MainLoop, ClicksDuringThePromptAreIgnored) {
+    click(30, 20);
+    ASSERT_TRUE(prompt_shown());
+    click(200, 200);
+    click(30, 20);
+    test::settle(0.2);
+    sim::key(Key::N);
+    test::settle();
+    ASSERT_TRUE(sim::running());
+    // Neither a cell under the first click nor the prompt again.
+    EXPECT_EQ(count_colour(50, 50, 449, 349, 31), 0);
+    EXPECT_FALSE(prompt_shown());
+}
+
 TEST_F(MainLoop, EqualsAsQuitAnswerRaisesTheForeground) {
     click(30, 20);
     sim::type("=");

@@ -113,6 +113,20 @@ TEST_F(StartUp, BrushCursorAtTheCentreOfItsRange) {
     EXPECT_EQ(cursor_view().y, 477 - 20);
 }
 
+TEST_F(StartUp, AClickOnTheTitleScreenPaintsNothing) {
+    // The editor comes up with the pointer in the zoom box; a click made
+    // while the title was shown is not a click there.
+    sim::reset();
+    test::write_file("VUZAZU.FNT", test::editor_font());
+    sim::start(start_up, 1.0);
+    sim::click(313, 247);
+    sim::run_for(2.5);
+    ASSERT_TRUE(sim::running());
+    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    EXPECT_TRUE(region_is(50, 50, 449, 349, 0));
+    EXPECT_TRUE(region_is(500, 50, 599, 124, 0));
+}
+
 TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
     struct Case {
         const char* name;
