@@ -33,7 +33,7 @@ press space
 wait_until 20 "the editor screen" shows editor_shown
 
 # Smaller: 1000 x 700 holds the screen once, from (180, 110).
-xdotool windowsize "$window" 1000 700
+xdotool windowsize --sync "$window" 1000 700
 read_geometry
 [ "$scale" -eq 1 ] && [ "$view_x0" -eq 180 ] && [ "$view_y0" -eq 110 ] ||
     fail "unexpected geometry after resizing: ${win_w}x${win_h}, scale $scale at ($view_x0, $view_y0)"
