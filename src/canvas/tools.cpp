@@ -138,13 +138,7 @@ void pick_from_screen(EditorState& state) {
     }
 
     for (;;) {
-        int x = 0;
-        int y = 0;
-        int buttons = 0;
-        mouse_status(x, y, buttons);
-        state.mouse_x = static_cast<std::int16_t>(x);
-        state.mouse_y = static_cast<std::int16_t>(y);
-        state.buttons = static_cast<std::int16_t>(buttons);
+        sample_mouse(state);
 
         if (state.buttons == 1 || state.buttons == 2) {
             const WhichColour which =

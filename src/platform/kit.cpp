@@ -226,28 +226,42 @@ void queue_step(int x, int y, unsigned buttons) {
     kit.path_end_y = y;
 }
 
-// Queues every pixel of the straight way from where the queued steps lead
-// to (x, y), with the buttons held on it.
-void queue_way_to(int x, int y, unsigned buttons) {
-    int from_x = kit.path_count > 0 ? kit.path_end_x : kit.mouse_x;
-    int from_y = kit.path_count > 0 ? kit.path_end_y : kit.mouse_y;
-    const int dx = std::abs(x - from_x);
-    const int dy = -std::abs(y - from_y);
-    const int step_x = from_x < x ? 1 : -1;
-    const int step_y = from_y < y ? 1 : -1;
-    int error = dx + dy;
-    while (from_x != x || from_y != y) {
-        const int twice = 2 * error;
+// Visits the points of the straight line from (x1, y1) to (x2, y2), both
+// ends included, until visit returns false. Works in 64 bits, so far-off end
+// points cannot overflow.
+template <typename Visit>
+void walk_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Visit visit) {
+    const std::int64_t dx = std::llabs(x2 - x1);
+    const std::int64_t dy = -std::llabs(y2 - y1);
+    const int step_x = x1 < x2 ? 1 : -1;
+    const int step_y = y1 < y2 ? 1 : -1;
+    std::int64_t error = dx + dy;
+    std::int64_t x = x1;
+    std::int64_t y = y1;
+    while (visit(x, y) && (x != x2 || y != y2)) {
+        const std::int64_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
-            from_x += step_x;
+            x += step_x;
         }
         if (twice <= dx) {
             error += dx;
-            from_y += step_y;
+            y += step_y;
         }
-        queue_step(from_x, from_y, buttons);
     }
+}
+
+// Queues every pixel of the straight way from where the queued steps lead
+// to (x, y), with the buttons held on it.
+void queue_way_to(int x, int y, unsigned buttons) {
+    const int from_x = kit.path_count > 0 ? kit.path_end_x : kit.mouse_x;
+    const int from_y = kit.path_count > 0 ? kit.path_end_y : kit.mouse_y;
+    walk_line(from_x, from_y, x, y, [&](std::int64_t step_x, std::int64_t step_y) {
+        if (step_x != from_x || step_y != from_y) {
+            queue_step(static_cast<int>(step_x), static_cast<int>(step_y), buttons);
+        }
+        return true;
+    });
 }
 
 // The font to draw with: the current one, or the built-in one when the
@@ -372,38 +386,20 @@ void fill_box(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
 
 void draw_line(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
     const std::uint8_t c = low_byte(colour);
-    // Bresenham over 64-bit values, so that far-off end points cannot overflow.
-    std::int64_t x = x1;
-    std::int64_t y = y1;
-    const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
-    const std::int64_t dy = -std::llabs(std::int64_t{y2} - y1);
-    const int step_x = x1 < x2 ? 1 : -1;
-    const int step_y = y1 < y2 ? 1 : -1;
-    std::int64_t error = dx + dy;
     const std::int64_t width = screen_width();
     const std::int64_t height = screen_height();
-    for (;;) {
+    const bool mostly_across =
+        std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
+    walk_line(x1, y1, x2, y2, [&](std::int64_t x, std::int64_t y) {
         if (x >= 0 && y >= 0 && x < width && y < height) {
             framebuffer_for_drawing()[y * width + x] = c;
         }
-        if (x == x2 && y == y2) {
-            break;
-        }
         // Once past the far edge of the screen nothing more can be drawn.
-        if ((step_x > 0 && x >= width && dx >= -dy) || (step_x < 0 && x < 0 && dx >= -dy) ||
-            (step_y > 0 && y >= height && -dy > dx) || (step_y < 0 && y < 0 && -dy > dx)) {
-            break;
+        if (mostly_across) {
+            return !((x1 < x2 && x >= width) || (x1 > x2 && x < 0));
         }
-        const std::int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += step_x;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += step_y;
-        }
-    }
+        return !((y1 < y2 && y >= height) || (y1 > y2 && y < 0));
+    });
     mark_dirty(ordered(x1, y1, x2, y2));
 }
 

@@ -155,8 +155,7 @@ bool holds(const Trigger& trigger, const EditorState& state) {
 
 } // namespace
 
-void main_loop_pass(EditorState& state) {
-    state.key = poll_key();
+void sample_mouse(EditorState& state) {
     int x = 0;
     int y = 0;
     int buttons = 0;
@@ -164,6 +163,11 @@ void main_loop_pass(EditorState& state) {
     state.mouse_x = static_cast<std::int16_t>(x);
     state.mouse_y = static_cast<std::int16_t>(y);
     state.buttons = static_cast<std::int16_t>(buttons);
+}
+
+void main_loop_pass(EditorState& state) {
+    state.key = poll_key();
+    sample_mouse(state);
 
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {

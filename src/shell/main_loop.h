@@ -23,4 +23,7 @@ struct EditorState {
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
 
+// Reads the mouse into the state's position and buttons.
+void sample_mouse(EditorState& state);
+
 } // namespace pixmora
