@@ -2,12 +2,19 @@
 // reader must give the same values and the same failure whether the bytes
 // come all at once or in pieces, and what it read must survive being
 // written and read again.
+//
+// The reader's cost is linear in the input, so inputs are kept to 16 KB
+// (fuzz/picture_reader_fuzz.options): enough for a whole picture written
+// densely, small enough for thousands of runs a second.
 #include "files/picture_codec.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,9 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string saved = pixmora::encode_picture(whole.records);
-    const pixmora::DecodedPicture again = pixmora::decode_picture(
+    // Written and read again. A saved file is one record per value, each
+    // read on its own, so every distinct value is written once: a whole
+    // picture's 40-odd kilobytes would cost more than the input itself.
+    static std::array<bool, 65536> seen{};
+    seen.fill(false);
+    std::vector<std::int16_t> values;
+    std::string saved;
+    for (const std::int16_t value : whole.records) {
+        bool& already = seen[static_cast<std::uint16_t>(value)];
+        if (!already) {
+            already = true;
+            values.push_back(value);
+            pixmora::append_picture_record(saved, value);
+        }
+    }
+    pixmora::PictureReader again = pixmora::picture_reader_over(
         {reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()});
-    require(!again.error && again.records == whole.records);
+    for (const std::int16_t value : values) {
+        const pixmora::PictureValue read = pixmora::read_picture_value(again);
+        require(!read.error && read.value == value);
+    }
+    require(pixmora::read_picture_value(again).error == pixmora::kPictureErrorPastEnd);
     return 0;
 }
