@@ -305,12 +305,15 @@ class SoakDriver {
             preview_step();
             break;
         case Screen::QuitPrompt:
-            answer(0.03, "quit");
+            expect_end_ = answer(0.03, "quit");
             break;
         case Screen::NewPrompt:
-            answer(0.3, "new");
-            if (last_answer_yes_) {
-                expect_blank_ = true;
+            if (answer(0.3, "new")) {
+                ++counts.news;
+                if (!picture_blank()) {
+                    fail("a new picture is not blank");
+                }
+                run();
             }
             break;
         case Screen::SaveOffer:
@@ -433,7 +436,9 @@ class SoakDriver {
             run(0.0005);
         }
         buttons_up(buttons);
-        run();
+        // The kit hands out the way a drag went one pixel per mouse
+        // reading and drops what is older than 50 ms.
+        run(0.06);
     }
 
     std::pair<int, int> point_in(const Area& area) {
@@ -640,12 +645,6 @@ class SoakDriver {
     // Checks that wait for the screen the step led to.
     void after_step() {
         const Screen now = observe();
-        if (expect_blank_ && now == Screen::Editor) {
-            expect_blank_ = false;
-            if (!picture_blank()) {
-                fail("a new picture is not blank");
-            }
-        }
         if (picture_before_preview_ && now == Screen::Editor) {
             if (picture_on_screen() != *picture_before_preview_) {
                 fail("the picture came back from the preview changed");
@@ -828,20 +827,16 @@ class SoakDriver {
         click(rng_.between(0, 319), rng_.between(0, 199), random_buttons(), 0.0);
     }
 
-    void answer(double yes_chance, const char* prompt) {
-        last_answer_yes_ = rng_.chance(yes_chance);
-        if (last_answer_yes_) {
-            log(std::string("yes to the ") + prompt + " prompt");
-            if (std::string_view(prompt) == "quit") {
-                expect_end_ = true;
-            }
-            if (std::string_view(prompt) == "new") {
-                ++counts.news;
-            }
-            key(rng_.chance(0.5) ? Press{Key::Y, kModNone, "y"} : Press{Key::Y, kModShift, "Y"});
-            return;
+    // Answers a Y/N prompt; true for a yes, which is looked at before the
+    // main loop runs on.
+    bool answer(double yes_chance, const char* prompt) {
+        if (!rng_.chance(yes_chance)) {
+            key(rng_.pick(kNotYes));
+            return false;
         }
-        key(rng_.pick(kNotYes));
+        log(std::string("yes to the ") + prompt + " prompt");
+        key(rng_.chance(0.5) ? Press{Key::Y, kModNone, "y"} : Press{Key::Y, kModShift, "Y"}, 0.0);
+        return true;
     }
 
     // Names that a load may ask for: files the program saved, or the seed.
@@ -917,7 +912,9 @@ class SoakDriver {
             return;
         }
         const PictureRecords picture = picture_on_screen();
-        key(Press{Key::Enter, kModNone, "Enter"});
+        // Looked at before the main loop runs on: a drag's way not yet
+        // gone over may still paint after the prompt.
+        key(Press{Key::Enter, kModNone, "Enter"}, 0.0);
         const ResolvedName resolved = resolve_dos_name(name);
         if (resolved.error) {
             fail("the name " + name + " does not resolve");
@@ -932,6 +929,7 @@ class SoakDriver {
                 fail("the file saved as " + name + " is not the picture");
             }
         }
+        run();
     }
 
     void check_loaded(const std::string& path) {
@@ -987,8 +985,6 @@ class SoakDriver {
     bool expect_end_ = false;
     bool ending_by_close_ = false;
     Screen previous_ = Screen::Ended;
-    bool expect_blank_ = false;
-    bool last_answer_yes_ = false;
     std::optional<PictureRecords> picture_before_preview_;
     std::vector<std::uint8_t> reference_;
     std::deque<std::string> recent_;
