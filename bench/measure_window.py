@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Figures of the real program in a real window (run on an X display, Xvfb
+will do): start-up to the first title frame, a key to the first editor
+frame, the CPU it takes while idle in the editor (utime + stime from
+/proc/PID/stat, in clock ticks, and the threads' nanoseconds on a CPU from
+/proc/PID/task/*/schedstat), and its resident memory (VmRSS).
+
+    measure_window.py PIXMORA FRAME_WATCH FONT_FILE [RUNS]
+
+Prints one JSON object. Start-up is timed from just before the process is
+started to the first frame the program reports (PIXMORA_TRACE_FIRST_FRAME);
+the key is timed by pixmora-frame-watch, which sends it through XTEST and
+reads one pixel of the menu bar until it shows the menu bar's colour.
+"""
+
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+IDLE_SECONDS = 10.0
+MENU_BAR_PIXEL = (300, 15)  # an editor-screen pixel inside the menu bar
+
+
+def window_of(pid, timeout_s=10.0):
+    end = time.monotonic() + timeout_s
+    while time.monotonic() < end:
+        found = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^PIXMORA$"],
+            capture_output=True, text=True).stdout.split()
+        if found:
+            return int(found[0])
+        time.sleep(0.01)
+    raise RuntimeError("no PIXMORA window appeared")
+
+
+def geometry(window):
+    text = subprocess.run(["xdotool", "getwindowgeometry", str(window)],
+                          capture_output=True, text=True, check=True).stdout
+    width, height = map(int, re.search(r"Geometry: (\d+)x(\d+)", text).groups())
+    return width, height
+
+
+def probe_point(width, height):
+    # The 4:3 area at the largest integer scale, centred in the window.
+    scale = max(1, min(width // 640, height // 480))
+    x0 = (width - 640 * scale) // 2
+    y0 = (height - 480 * scale) // 2
+    x, y = MENU_BAR_PIXEL
+    return x0 + x * scale + scale // 2, y0 + y * scale + scale // 2
+
+
+def pixel_colour(window, x, y):
+    out = subprocess.run(["import", "-window", str(window), "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                          "txt:-"],
+                         capture_output=True, text=True, check=True).stdout
+    return re.search(r"#([0-9A-Fa-f]{6})", out).group(1)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def cpu_ns(pid):
+    # Every thread's time on a CPU, in nanoseconds (finer than the ticks).
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def start(binary, folder):
+    env = dict(os.environ, PIXMORA_TRACE_FIRST_FRAME="1")
+    started = time.monotonic()
+    process = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    line = process.stderr.readline()
+    match = re.search(r"monotonic ([0-9.]+) s", line)
+    if not match:
+        process.kill()
+        raise RuntimeError(f"no first-frame trace from the program: {line!r}")
+    return process, (float(match.group(1)) - started) * 1000.0
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def main():
+    binary, frame_watch, font = (os.path.abspath(p) for p in sys.argv[1:4])
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    folder = tempfile.mkdtemp(prefix="pixmora-bench-")
+    shutil.copy(font, os.path.join(folder, "VUZAZU.FNT"))
+    try:
+        # What the menu bar looks like in this window, from one run.
+        process, _ = start(binary, folder)
+        window = window_of(process.pid)
+        width, height = geometry(window)
+        px, py = probe_point(width, height)
+        subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
+        # The title gives way to the editor after three seconds.
+        time.sleep(3.5)
+        menu_colour = pixel_colour(window, px, py)
+        stop(process)
+
+        title_ms, editor_ms = [], []
+        for _ in range(runs):
+            process, first_ms = start(binary, folder)
+            title_ms.append(first_ms)
+            window = window_of(process.pid)
+            subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px),
+                            str(py + 200)])
+            # The title's wait takes only a key pressed while it waits, and
+            # it waits three seconds.
+            time.sleep(0.5)
+            took = subprocess.run([frame_watch, str(window), "space", str(px), str(py),
+                                   menu_colour, "2"], capture_output=True, text=True)
+            stop(process)
+            if took.returncode != 0:
+                raise RuntimeError("the editor frame never showed after the key")
+            editor_ms.append(float(took.stdout))
+
+        # Idle in the editor: a full run of its main loop with no input.
+        process, _ = start(binary, folder)
+        window = window_of(process.pid)
+        subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
+        time.sleep(4.0)
+        ticks_before = cpu_ticks(process.pid)
+        ns_before = cpu_ns(process.pid)
+        wall_before = time.monotonic()
+        time.sleep(IDLE_SECONDS)
+        ticks = cpu_ticks(process.pid) - ticks_before
+        ns = cpu_ns(process.pid) - ns_before
+        wall_s = time.monotonic() - wall_before
+        rss_kb = resident_kb(process.pid)
+        stop(process)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+    hz = os.sysconf("SC_CLK_TCK")
+    print(json.dumps({
+        "window": f"{width}x{height}",
+        "runs": runs,
+        "title_ms": statistics.median(title_ms),
+        "title_ms_all": title_ms,
+        "editor_ms": statistics.median(editor_ms),
+        "editor_ms_all": editor_ms,
+        "idle_cpu_percent": ticks / hz / wall_s * 100.0,
+        "idle_cpu_percent_schedstat": ns / 1e9 / wall_s * 100.0,
+        "idle_seconds": wall_s,
+        "rss_mb": rss_kb / 1024.0,
+    }))
+
+
+if __name__ == "__main__":
+    main()

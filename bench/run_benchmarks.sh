@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints one table of figures with the
+# goals beside them: the simulated machine's costs from Google Benchmark,
+# and, where an X display or Xvfb is at hand, the real program in a real
+# window and the SDL host's present. The table also goes to bench/latest.md.
+#
+# Usage: bench/run_benchmarks.sh [OUTPUT.md]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/bench/latest.md}"
+build="$root/build-bench"
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
+cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \
+    >/dev/null 2>&1 || true
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "Running the simulated-machine benchmarks..." >&2
+"$build/bench/pixmora_bench" --benchmark_format=json --benchmark_min_time=0.5 \
+    >"$work/sim.json" 2>/dev/null
+
+# A display for the real window: the one there is, else an Xvfb of our own.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    # Xvfb writes its display number to the file once it is ready.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] && export DISPLAY=":$(head -n 1 "$work/display")"
+fi
+if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
+    if [ -x "$build/bench/pixmora-frame-watch" ]; then
+        echo "Measuring the real program in a window..." >&2
+        python3 "$root/bench/measure_window.py" "$build/pixmora" \
+            "$build/bench/pixmora-frame-watch" "$root/data/VUZAZU.FNT" 5 \
+            >"$work/window.json" || rm -f "$work/window.json"
+    fi
+    if [ -x "$build/bench/pixmora_bench_sdl" ]; then
+        echo "Running the SDL host benchmarks..." >&2
+        "$build/bench/pixmora_bench_sdl" --benchmark_format=json \
+            --benchmark_filter='FullPresent|OneCellPresent' \
+            >"$work/sdl.json" 2>/dev/null || rm -f "$work/sdl.json"
+    fi
+fi
+
+python3 - "$work" "$out" <<'EOF'
+import json, os, platform, subprocess, sys, time
+
+work, out = sys.argv[1], sys.argv[2]
+
+def load(name):
+    path = os.path.join(work, name)
+    return json.load(open(path)) if os.path.exists(path) else None
+
+def runs(data):
+    # By the function's name, without arguments such as "/min_time:1.000".
+    return {b["name"].split("/")[0]: b for b in (data or {}).get("benchmarks", [])}
+
+def per_item_us(b, items):
+    # Google Benchmark reports real_time in its time_unit.
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+    return b["real_time"] * scale / items
+
+def fmt_time(us):
+    if us >= 1000:
+        return f"{us / 1000:.2f} ms"
+    if us >= 1:
+        return f"{us:.2f} µs"
+    return f"{us * 1000:.1f} ns"
+
+rows = []
+def row(what, figure, goal, met):
+    rows.append((what, figure, goal, "yes" if met else "**no**"))
+
+sim = runs(load("sim.json"))
+def goal_text(us):
+    return "≤ " + fmt_time(us).replace(".00 ", " ")
+
+def sim_row(name, what, items, goal_us):
+    b = sim.get(name)
+    if b:
+        us = per_item_us(b, items)
+        row(what, fmt_time(us), goal_text(goal_us), us <= goal_us)
+
+sim_row("BM_MainLoopPassIdle", "Main-loop pass, idle editor (sim)", 1, 1.0)
+sim_row("BM_MainLoopPassPainting", "Main-loop pass, painting a cell (sim)", 1, 2.0)
+sim_row("BM_FillBoxWholeScreen", "fill_box, whole 640x480 screen (sim)", 1, 1000.0)
+sim_row("BM_DrawTextPerCharacter", "draw_text, per character (sim)", 80, 1.0)
+sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels (sim)", 1, 16667.0)
+sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 100000.0)
+sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 100000.0)
+
+window = load("window.json")
+if window:
+    row("Start-up to the first title frame (window)", f"{window['title_ms']:.1f} ms",
+        "≤ 250 ms", window["title_ms"] <= 250)
+    row("Key on the title to the first editor frame (window)", f"{window['editor_ms']:.1f} ms",
+        "≤ 50 ms", window["editor_ms"] <= 50)
+    cpu = window["idle_cpu_percent"]
+    fine = window["idle_cpu_percent_schedstat"]
+    row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",
+        f"{cpu:.2f} % of one core (schedstat {fine:.3f} %)", "≤ 0.1 %", cpu <= 0.1 and fine <= 0.1)
+    row("Resident memory in the editor (window, VmRSS)", f"{window['rss_mb']:.1f} MB", "≤ 16 MB",
+        window["rss_mb"] <= 16)
+
+sdl = runs(load("sdl.json"))
+for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 16667.0),
+                            ("BM_OneCellPresent", "One-cell present (SDL)", 1000.0)):
+    b = sdl.get(name)
+    if b and not b.get("error_occurred"):
+        us = per_item_us(b, 1)
+        size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
+        row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
+
+def cpu_model():
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            return line.split(":", 1)[1].strip()
+    return platform.processor() or "unknown"
+
+lines = [
+    f"Run of {time.strftime('%Y-%m-%d')}. "
+    f"Machine: nproc {subprocess.run(['nproc'], capture_output=True, text=True).stdout.strip()}, "
+    f"{cpu_model()}, Linux {platform.release()}",
+    "",
+    "| Figure | Measured | Goal | Met |",
+    "|---|---|---|---|",
+] + [f"| {a} | {b} | {c} | {d} |" for a, b, c, d in rows]
+if not window:
+    lines += ["", "The window figures were not measured (no X display or Xvfb, or the run failed)."]
+text = "\n".join(lines) + "\n"
+sys.stdout.write(text)
+open(out, "w").write(text)
+EOF
