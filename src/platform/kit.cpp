@@ -569,8 +569,10 @@ void mouse_status(int& x, int& y, int& buttons) {
         kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
         --kit.path_count;
         move_pointer(step.x, step.y);
+        // An out-of-date way is walked to its end at once, and the buttons
+        // are then those held now.
         const double age_s = now_s - step.queued_s;
-        if (kit.path_count == 0 || (age_s >= 0.0 && age_s <= kPathStepLifetime_s)) {
+        if (age_s >= 0.0 && age_s <= kPathStepLifetime_s) {
             reported = step.buttons;
             break;
         }

@@ -208,6 +208,15 @@ TEST_F(KitMouse, AWayNotSampledInTimeIsSkipped) {
     const Sample s = sample();
     EXPECT_EQ(s.x, 200);
     EXPECT_EQ(s.buttons, 1);
+
+    // Let go while the program was busy: the old way is not painted with a
+    // button that is no longer held.
+    sim::move(250, 100);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    const Sample later = sample();
+    EXPECT_EQ(later.x, 250);
+    EXPECT_EQ(later.buttons, 0);
 }
 
 TEST_F(KitMouse, ReportsTheHostWhileHandlingIsStopped) {
