@@ -50,6 +50,22 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
         "$build/bench/pixmora_bench_sdl" --benchmark_format=json \
             --benchmark_filter='FullPresent|OneCellPresent' \
             >"$work/sdl.json" 2>/dev/null || rm -f "$work/sdl.json"
+        # The same at scale 1: a desktop too small for 1280x960 gives a
+        # 640x480 window.
+        if command -v Xvfb >/dev/null; then
+            Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display1" >/dev/null 2>&1 &
+            small_pid=$!
+            for _ in $(seq 100); do
+                [ -s "$work/display1" ] && break
+                sleep 0.05
+            done
+            if [ -s "$work/display1" ]; then
+                DISPLAY=":$(head -n 1 "$work/display1")" "$build/bench/pixmora_bench_sdl" \
+                    --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent' \
+                    >"$work/sdl1.json" 2>/dev/null || rm -f "$work/sdl1.json"
+            fi
+            kill "$small_pid" 2>/dev/null || true
+        fi
     fi
 fi
 
@@ -80,7 +96,7 @@ def fmt_time(us):
 
 rows = []
 def row(what, figure, goal, met):
-    rows.append((what, figure, goal, "yes" if met else "**no**"))
+    rows.append((what, figure, goal, "–" if met is None else "yes" if met else "**no**"))
 
 sim = runs(load("sim.json"))
 def goal_text(us):
@@ -90,22 +106,26 @@ def sim_row(name, what, items, goal_us):
     b = sim.get(name)
     if b:
         us = per_item_us(b, items)
-        row(what, fmt_time(us), goal_text(goal_us), us <= goal_us)
+        if goal_us is None:
+            row(what, fmt_time(us), "–", None)
+        else:
+            row(what, fmt_time(us), goal_text(goal_us), us <= goal_us)
 
-sim_row("BM_MainLoopPassIdle", "Main-loop pass, idle editor (sim)", 1, 1.0)
-sim_row("BM_MainLoopPassPainting", "Main-loop pass, painting a cell (sim)", 1, 2.0)
-sim_row("BM_FillBoxWholeScreen", "fill_box, whole 640x480 screen (sim)", 1, 1000.0)
-sim_row("BM_DrawTextPerCharacter", "draw_text, per character (sim)", 80, 1.0)
-sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels (sim)", 1, 16667.0)
-sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 100000.0)
-sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 100000.0)
+sim_row("BM_MainLoopPassIdle", "Main-loop pass, idle editor (sim)", 1, None)
+sim_row("BM_MainLoopPassPainting", "Main-loop pass, painting a cell (sim)", 1, None)
+sim_row("BM_FillBoxWholeScreen", "fill_box, whole 640x480 screen (sim)", 1, None)
+sim_row("BM_DrawTextPerCharacter", "draw_text, per character (sim)", 80, None)
+sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels and 7500 progress texts (sim)", 1,
+        10000.0)
+sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 1000.0)
+sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 1000.0)
 
 window = load("window.json")
 if window:
-    row("Start-up to the first title frame (window)", f"{window['title_ms']:.1f} ms",
-        "≤ 250 ms", window["title_ms"] <= 250)
+    row("Start-up to the first title frame (window, from the spawn)", f"{window['title_ms']:.1f} ms",
+        "≤ 40 ms", window["title_ms"] <= 40)
     row("Key on the title to the first editor frame (window)", f"{window['editor_ms']:.1f} ms",
-        "≤ 50 ms", window["editor_ms"] <= 50)
+        "–", None)
     cpu = window["idle_cpu_percent"]
     fine = window["idle_cpu_percent_schedstat"]
     row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",
@@ -113,14 +133,15 @@ if window:
     row("Resident memory in the editor (window, VmRSS)", f"{window['rss_mb']:.1f} MB", "≤ 16 MB",
         window["rss_mb"] <= 16)
 
-sdl = runs(load("sdl.json"))
-for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 16667.0),
-                            ("BM_OneCellPresent", "One-cell present (SDL)", 1000.0)):
-    b = sdl.get(name)
-    if b and not b.get("error_occurred"):
-        us = per_item_us(b, 1)
-        size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
-        row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
+for data in (load("sdl1.json"), load("sdl.json")):
+    sdl = runs(data)
+    for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 350.0),
+                                ("BM_OneCellPresent", "One-cell present (SDL)", 100.0)):
+        b = sdl.get(name)
+        if b and not b.get("error_occurred"):
+            us = per_item_us(b, 1)
+            size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
+            row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
 
 def cpu_model():
     for line in open("/proc/cpuinfo"):

@@ -555,6 +555,11 @@ bool open_host() {
         say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
+    // Opening X's input method parses the locale's whole Compose table,
+    // which takes most of the start-up time; the editor takes no composed
+    // characters (its only text is a DOS file name), so an empty table
+    // serves, unless the user names one.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         say_no_display(SDL_GetError());
         return false;
