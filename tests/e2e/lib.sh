@@ -269,9 +269,9 @@ rect_colours() { # mode x1 y1 x2 y2
 check_pixels() {
     local mode="$1"
     shift
-    local spec x y k want got
-    for spec in "$@"; do
-        read -r x y k <<<"$spec"
+    local entry x y k want got
+    for entry in "$@"; do
+        read -r x y k <<<"$entry"
         want="$(colour_rgb "$k")"
         got="$(pixel_rgb "$mode" "$x" "$y")"
         if [ "$got" != "$want" ]; then
@@ -284,9 +284,9 @@ check_pixels() {
 # A zoom cell (c, r) and its picture pixel show colour k: the cell's four
 # corners in the zoom box and the pixel in the Actual Picture Box.
 check_cells() { # "c r colour"...
-    local spec c r k x y
-    for spec in "$@"; do
-        read -r c r k <<<"$spec"
+    local entry c r k x y
+    for entry in "$@"; do
+        read -r c r k <<<"$entry"
         x=$((50 + 4 * c))
         y=$((50 + 4 * r))
         check_pixels 640 "$x $y $k" "$((x + 3)) $y $k" "$x $((y + 3)) $k" "$((x + 3)) $((y + 3)) $k" \
