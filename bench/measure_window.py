@@ -86,6 +86,9 @@ def resident_kb(pid):
 
 
 def start(binary, folder):
+    # A user starts the editor on a settled desktop: give the X server a
+    # moment to finish tearing down the previous run's window first.
+    time.sleep(1.0)
     env = dict(os.environ, PIXMORA_TRACE_FIRST_FRAME="1")
     started = time.monotonic()
     process = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.DEVNULL,

@@ -21,7 +21,11 @@ done
 desktop-file-validate "$root/share/applications/pixmora.desktop"
 grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop"
 grep -q "$prefix/share/pixmora/VUZAZU.FNT" "$root/bin/pixmora-start"
-man -l "$root/share/man/man1/pixmora.1" >/dev/null 2>&1 || { echo "manual page does not format"; exit 1; }
+if command -v man >/dev/null; then
+    for page in pixmora pixmora-png; do
+        man -l "$root/share/man/man1/$page.1" >/dev/null 2>&1 || { echo "$page(1) does not format"; exit 1; }
+    done
+fi
 
 # The launcher, pointed at the staged files: a new folder gets a writable
 # copy of the font, and the editor is started inside it.
