@@ -16,12 +16,30 @@ cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-wa
     >/dev/null 2>&1 || true
 
 work="$(mktemp -d)"
-xvfb_pid=""
+xvfb_pids=()
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    for pid in "${xvfb_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Starts an Xvfb with a screen of the given size and leaves its display
+# name in started_display once it is ready (empty when it does not come up).
+# Not to be called in a subshell, so that cleanup knows the server.
+start_xvfb() { # SIZE NAME
+    # Xvfb writes its display number to the file once it is ready.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/$2" >/dev/null 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$work/$2" ] && break
+        sleep 0.05
+    done
+    started_display=""
+    [ -s "$work/$2" ] && started_display=":$(head -n 1 "$work/$2")"
+    return 0
+}
 
 echo "Running the simulated-machine benchmarks..." >&2
 "$build/bench/pixmora_bench" --benchmark_format=json --benchmark_min_time=0.5 \
@@ -29,14 +47,8 @@ echo "Running the simulated-machine benchmarks..." >&2
 
 # A display for the real window: the one there is, else an Xvfb of our own.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    # Xvfb writes its display number to the file once it is ready.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] && export DISPLAY=":$(head -n 1 "$work/display")"
+    start_xvfb 1920x1080 display
+    [ -n "$started_display" ] && export DISPLAY="$started_display"
 fi
 if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
     if [ -x "$build/bench/pixmora-frame-watch" ]; then
@@ -52,19 +64,12 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
             >"$work/sdl.json" 2>/dev/null || rm -f "$work/sdl.json"
         # The same at scale 1: a desktop too small for 1280x960 gives a
         # 640x480 window.
-        if command -v Xvfb >/dev/null; then
-            Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display1" >/dev/null 2>&1 &
-            small_pid=$!
-            for _ in $(seq 100); do
-                [ -s "$work/display1" ] && break
-                sleep 0.05
-            done
-            if [ -s "$work/display1" ]; then
-                DISPLAY=":$(head -n 1 "$work/display1")" "$build/bench/pixmora_bench_sdl" \
-                    --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent' \
-                    >"$work/sdl1.json" 2>/dev/null || rm -f "$work/sdl1.json"
-            fi
-            kill "$small_pid" 2>/dev/null || true
+        started_display=""
+        command -v Xvfb >/dev/null && start_xvfb 800x600 display1
+        if [ -n "$started_display" ]; then
+            DISPLAY="$started_display" "$build/bench/pixmora_bench_sdl" \
+                --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent' \
+                >"$work/sdl1.json" 2>/dev/null || rm -f "$work/sdl1.json"
         fi
     fi
 fi
