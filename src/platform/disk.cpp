@@ -346,7 +346,7 @@ bool refill(OpenFile& file) {
 FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
-        fail(static_cast<ErrorCode>(*name.error));
+        fail(*name.error);
     }
     struct stat info {};
     if (stat(name.path.c_str(), &info) == 0) {
@@ -378,7 +378,7 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
 } // namespace
 
 ResolvedName resolve_dos_name(std::string_view dos_name) {
-    auto refused = [](ErrorCode code) { return ResolvedName{{}, static_cast<std::int16_t>(code)}; };
+    auto refused = [](ErrorCode code) { return ResolvedName{{}, code}; };
     if (dos_name.empty() || dos_name.find('\0') != std::string_view::npos) {
         return refused(ErrorCode::BadFileName);
     }
@@ -425,7 +425,7 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
 FileHandle file_open_output(std::string_view dos_name) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
-        fail(static_cast<ErrorCode>(*name.error));
+        fail(*name.error);
     }
     OutputPlan plan;
     fail_if(plan_output(name.path, plan));

@@ -9,6 +9,8 @@
 // with DeviceUnavailable, a ":" anywhere else with BadFileName.
 #pragma once
 
+#include "platform/error_code.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,7 +50,7 @@ void file_close_all();
 // The Linux path a DOS name resolves to, or the failure it would raise.
 struct ResolvedName {
     std::string path;
-    std::optional<std::int16_t> error; // an ErrorCode value
+    std::optional<ErrorCode> error;
 };
 ResolvedName resolve_dos_name(std::string_view dos_name);
 

@@ -194,7 +194,7 @@ TEST_F(FileServices, NamesResolveIgnoringCase) {
         EXPECT_FALSE(resolved.error) << dos;
     }
     EXPECT_EQ(resolve_dos_name("\\tmp").path, "/tmp");
-    EXPECT_EQ(resolve_dos_name("NOPE\\X").error, static_cast<int>(ErrorCode::PathNotFound));
+    EXPECT_EQ(resolve_dos_name("NOPE\\X").error, ErrorCode::PathNotFound);
 
     // Reading and replacing go to the entry found.
     const FileHandle in = file_open_input("SPRITES\\SHIP.DAT");
