@@ -17,6 +17,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_fd.h"
 
 #include <SDL.h>
@@ -614,6 +615,7 @@ bool open_host() {
     }
     g.window_id = SDL_GetWindowID(g.window);
     g.display = true;
+    sdl::set_window_icon(g.window);
     SDL_SetWindowMinimumSize(g.window, sdl::kAreaWidth, sdl::kAreaHeight);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_EnableScreenSaver();
