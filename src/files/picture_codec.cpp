@@ -4,9 +4,9 @@
 // and exponents.
 #include "files/picture_codec.h"
 
+#include "platform/text_rules.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
 
 namespace pixmora {
 namespace {
@@ -268,19 +268,8 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
 } // namespace
 
 void append_picture_record(std::string& out, int value) {
-    // Built back to front: " \r\n" after the digits, the sign before them.
-    char record[16] = {};
-    char* at = std::end(record);
-    *--at = '\n';
-    *--at = '\r';
-    *--at = ' ';
-    long magnitude = std::labs(static_cast<long>(value));
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    *--at = value < 0 ? '-' : ' ';
-    out.append(at, static_cast<std::size_t>(std::end(record) - at));
+    append_number_text(out, value);
+    out.append(" \r\n");
 }
 
 std::string encode_picture(const PictureRecords& records) {

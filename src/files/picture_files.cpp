@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/text_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -56,13 +57,6 @@ std::span<const std::uint8_t> refill_from_file(void* context) {
     return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
-// A number as the program shows it: a sign place (blank or "-") and the
-// digits.
-void append_number_text(std::string& out, int value) {
-    out += value < 0 ? '-' : ' ';
-    out += std::to_string(value < 0 ? -value : value);
-}
-
 void draw_prompt(std::string_view prompt) {
     draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
 }
@@ -90,10 +84,6 @@ void blank_progress() {
 void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, kStripBlank, kStripX, kStripY);
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
-}
-
-bool is_yes(const std::string& key) {
-    return key == "Y" || key == "y";
 }
 
 } // namespace
@@ -131,7 +121,7 @@ void load_picture() {
     // blank.
     draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
               kTextSpaceX, kTextSpaceY);
-    if (is_yes(key)) {
+    if (answers_yes(key)) {
         save_picture();
     }
     mouse_hide();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 
@@ -22,6 +23,10 @@ struct EditorState {
 
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
+
+// The rows of the trigger table, numbered 1 to 17 in their order, whose
+// mouse condition holds at (x, y) with these buttons.
+std::vector<int> trigger_rows_at(int x, int y, int buttons);
 
 // Reads the mouse into the state's position and buttons.
 void sample_mouse(EditorState& state);
