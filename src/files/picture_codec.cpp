@@ -1,7 +1,10 @@
 // Writing and reading picture files. The reader accepts what users' other
 // programs write as well as what the editor writes: values on one line or
-// many, separated by blanks, commas or line ends, with signs, fractions
-// and exponents.
+// many, with signs, fractions and exponents. A value's text ends at a
+// blank, a comma or a CR (a line feed inside it is part of it); after the
+// text and its trailing blanks, one comma, one CR with the LF behind it,
+// or one lone LF is taken as its separator, so a file whose line ends
+// lost their CRs reads like the one the editor wrote.
 #include "files/picture_codec.h"
 
 #include <algorithm>
@@ -256,8 +259,11 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
         if (*at == '\n') {
             ++at;
         }
+    } else if (*at == '\n' && at[-1] == ' ') {
+        ++at;
     } else if (at[-1] != ' ') {
-        // The text goes on after the digits.
+        // The text goes on after the digits (a line feed right after them
+        // is part of the text).
         return false;
     }
     reader.next = at;
@@ -329,6 +335,8 @@ PictureValue read_picture_value(PictureReader& reader) {
         if (peek(reader) == '\n') {
             take(reader);
         }
+    } else if (separator == '\n') {
+        take(reader);
     }
     return scan.finish();
 }
