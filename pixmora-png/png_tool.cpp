@@ -1,7 +1,7 @@
 #include "png_tool.h"
 
 #include "files/picture_codec.h"
-#include "platform/screen.h"
+#include "platform/palette.h"
 #include "png_convert.h"
 
 #include <cerrno>

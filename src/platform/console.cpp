@@ -3,10 +3,14 @@
 
 #include "platform/console.h"
 
+#include "platform/console_host.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/keyboard_host.h"
+#include "platform/reset.h"
+#include "platform/screen_host.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <cstdlib>

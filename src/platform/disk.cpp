@@ -9,6 +9,7 @@
 #include "platform/disk.h"
 
 #include "platform/errors.h"
+#include "platform/reset.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,11 +5,13 @@
 // reading a pixel can never return a cursor pixel.
 #include "platform/kit.h"
 
-#include "platform/console.h"
+#include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
+#include "platform/kit_host.h"
 #include "platform/reset.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,8 @@
 #include "platform/sdl/present.h"
 
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // nearest-neighbour spans, for a changed rectangle at a time.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/view.h"
 
 #include <array>

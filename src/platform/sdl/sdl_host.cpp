@@ -5,16 +5,19 @@
 // one line on standard error when the first frame is on the screen, with
 // the time since the program was loaded and the monotonic clock reading, so
 // that start-up latency can be measured from outside.
-#include "platform/console.h"
+#include "platform/sdl/sdl_host.h"
+
+#include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "platform/kit_host.h"
+#include "platform/palette.h"
+#include "platform/process_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/x11_fd.h"
 

@@ -1,3 +1,6 @@
+#include "platform/console_host.h"
+#include "platform/palette.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/present.h"
 
 #include <SDL.h>
