@@ -62,7 +62,7 @@ struct HostState {
     Uint32 window_id = 0;
 
     // What is drawn on: the window surface, or a 32-bit stand-in blitted to
-    // it when the window's pixels are not 32-bit.
+    // it when the window's pixels are not 8-bit channels in 32 bits.
     SDL_Surface* surface = nullptr;
     SDL_Surface* shadow = nullptr;
     int surface_width = 0;
@@ -189,7 +189,11 @@ bool ensure_surface() {
         SDL_FreeSurface(g.shadow);
         g.shadow = nullptr;
     }
-    if (s->format->BytesPerPixel != 4) {
+    // Seam rows are blended eight bits a channel, so any other layout is
+    // drawn on a stand-in too.
+    const bool eight_bit_channels = s->format->BytesPerPixel == 4 && s->format->Rloss == 0 &&
+                                    s->format->Gloss == 0 && s->format->Bloss == 0;
+    if (!eight_bit_channels) {
         g.shadow = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (g.shadow == nullptr) {
             return false;
