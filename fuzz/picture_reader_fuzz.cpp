@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const pixmora::PictureValue read = pixmora::read_picture_value(again);
             require(!read.error && read.value == value);
         }
-        require(pixmora::read_picture_value(again).error == pixmora::kPictureErrorPastEnd);
+        require(pixmora::read_picture_value(again).error == pixmora::ErrorCode::InputPastEndOfFile);
     }
     return 0;
 }

@@ -193,7 +193,7 @@ struct NumberScan {
         // The first kept digit is never 0, so six or more whole digits
         // mean at least 100000.
         if (whole_digits > 5) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         std::int32_t whole = 0;
         for (std::int64_t i = 0; i < whole_digits; ++i) {
@@ -214,7 +214,7 @@ struct NumberScan {
             value = -value;
         }
         if (value < -32768 || value > 32767) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         return {static_cast<std::int16_t>(value), std::nullopt};
     }
@@ -310,11 +310,11 @@ PictureValue read_picture_value(PictureReader& reader) {
         take(reader);
     }
     if (peek(reader) == kEndOfData) {
-        return {0, kPictureErrorPastEnd};
+        return {0, ErrorCode::InputPastEndOfFile};
     }
     if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
         if (plain < -32768 || plain > 32767) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         return {static_cast<std::int16_t>(plain), std::nullopt};
     }

@@ -2,8 +2,10 @@
 // screen, with small picture files in a scratch folder.
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
+#include "platform/keyboard_host.h"
+#include "platform/kit.h"
 #include "platform/process.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "screens/screen_checks.h"
 
 #include <fcntl.h>
