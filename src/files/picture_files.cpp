@@ -8,7 +8,7 @@
 #include "files/picture_codec.h"
 #include "files/rescue.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/text_rules.h"
@@ -142,7 +142,7 @@ void load_picture() {
         for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
             const PictureValue read = read_picture_value(reader);
             if (read.error) {
-                raise_error(static_cast<ErrorCode>(*read.error));
+                raise_error(*read.error);
             }
             draw_point(kDrawReplace, read.value, x, y);
             fill_box(kDrawReplace, read.value, 4 * x - 1950, 4 * y - 150, 4 * x - 1947,

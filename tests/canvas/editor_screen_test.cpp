@@ -1,7 +1,6 @@
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

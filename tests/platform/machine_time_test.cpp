@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/sim/sim.h"
 #include "support/sim_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "platform/kit.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"

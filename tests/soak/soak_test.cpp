@@ -12,11 +12,12 @@
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
 #include "files/picture_codec.h"
-#include "platform/files.h"
-#include "platform/kit.h"
+#include "platform/disk.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
 

@@ -1,5 +1,8 @@
 #include "platform/sdl/present.h"
 
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -65,6 +68,42 @@ void convert_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans
     }
 }
 
+// The indices of framebuffer row y from x1 to x2, with the cursor drawn
+// over them where it lies on the row (in row, which is then returned).
+const std::uint8_t* row_with_cursor(const std::uint8_t* framebuffer, int fb_width, int y, int x1,
+                                    int x2, const CursorView& cursor,
+                                    std::array<std::uint8_t, kMaxScreenWidth>& row) {
+    const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1;
+    if (!cursor.visible || cursor.pixels == nullptr || y < cursor.y ||
+        y >= cursor.y + kCursorHeight || cursor.x > x2 || cursor.x + kCursorWidth <= x1) {
+        return indices;
+    }
+    std::memcpy(row.data(), indices, static_cast<std::size_t>(x2 - x1 + 1));
+    const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
+    const int from = std::max(x1, cursor.x);
+    const int to = std::min(x2, cursor.x + kCursorWidth - 1);
+    for (int x = from; x <= to; ++x) {
+        const std::uint8_t c = shape[x - cursor.x];
+        if (c != kCursorTransparent) {
+            row[x - x1] = c;
+        }
+    }
+    return row.data();
+}
+
+// Blends one row of mode pixels x1..x2 into the canvas row out, the row's
+// colours weighing weight of kBlendWhole.
+void blend_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
+               const ColourTable& colours, int weight, std::uint32_t* out) {
+    for (int x = x1; x <= x2; ++x) {
+        const std::uint32_t colour = colours[indices[x - x1]];
+        const int end = spans.start[x + 1];
+        for (int p = spans.start[x]; p < end; ++p) {
+            out[p] = blend(out[p], colour, weight);
+        }
+    }
+}
+
 // Copies the first canvas row of a span down over the rest of its rows.
 void repeat_row(const Canvas& canvas, int first_row, int end_row, int x_begin, int x_end) {
     const std::uint32_t* source =
@@ -81,18 +120,42 @@ void repeat_row(const Canvas& canvas, int first_row, int end_row, int x_begin, i
 Spans spans_for(const AxisMap& axis, int canvas_extent) {
     Spans spans;
     spans.length = std::min(axis.source_length, kMaxScreenWidth);
+    bool seams = false;
     for (int s = 0; s <= spans.length; ++s) {
-        spans.start[s] = std::clamp(axis.window_start(s), 0, canvas_extent);
+        if (!axis.sharp) {
+            spans.start[s] = std::clamp(axis.window_start(s), 0, canvas_extent);
+            continue;
+        }
+        // The first canvas pixel wholly inside mode pixel s; the one before
+        // it is a seam when the edge falls inside it.
+        const AxisPlace edge = axis.edge(s);
+        const int first = edge.pixel + (edge.fraction > 0 ? 1 : 0);
+        spans.start[s] = std::clamp(first, 0, canvas_extent);
+        if (edge.fraction > 0 && first >= 1 && first <= canvas_extent) {
+            const int weight =
+                (2 * kBlendWhole * edge.fraction + axis.source_length) / (2 * axis.source_length);
+            spans.seam[s] = static_cast<std::uint16_t>(std::clamp(weight, 1, kBlendWhole - 1));
+            seams = true;
+        }
     }
-    spans.uniform = spans.start[1] - spans.start[0];
-    for (int s = 0; s < spans.length; ++s) {
+    spans.uniform = seams ? 0 : spans.start[1] - spans.start[0];
+    for (int s = 0; s < spans.length && spans.uniform != 0; ++s) {
         if (spans.start[s + 1] - spans.start[s] != spans.uniform ||
             axis.window_start(s) != spans.start[s]) {
             spans.uniform = 0;
-            break;
         }
     }
     return spans;
+}
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b) {
+    const auto wb = static_cast<std::uint32_t>(weight_b);
+    const std::uint32_t wa = kBlendWhole - wb;
+    const std::uint32_t red_blue =
+        (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t alpha_green =
+        (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
+    return red_blue | alpha_green;
 }
 
 FrameSpans frame_spans(const ModeMap& map, const Canvas& canvas) {
@@ -125,32 +188,33 @@ PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
     const int x_begin = spans.x.start[x1];
     const int x_end = spans.x.start[x2 + 1];
     std::array<std::uint8_t, kMaxScreenWidth> row{};
+    const auto canvas_row = [&](int r) {
+        return canvas.pixels + static_cast<std::ptrdiff_t>(r) * canvas.pitch;
+    };
     for (int y = y1; y <= y2; ++y) {
-        const int first_row = spans.y.start[y];
-        const int end_row = spans.y.start[y + 1];
+        const int first_row = spans.y.pure_begin(y);
+        const int end_row = spans.y.pure_end(y);
         if (first_row >= end_row) {
             continue;
         }
-        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1;
-        if (cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
-            y < cursor.y + kCursorHeight && cursor.x <= x2 && cursor.x + kCursorWidth > x1) {
-            std::memcpy(row.data(), indices, static_cast<std::size_t>(x2 - x1 + 1));
-            const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
-            const int from = std::max(x1, cursor.x);
-            const int to = std::min(x2, cursor.x + kCursorWidth - 1);
-            for (int x = from; x <= to; ++x) {
-                const std::uint8_t c = shape[x - cursor.x];
-                if (c != kCursorTransparent) {
-                    row[x - x1] = c;
-                }
-            }
-            indices = row.data();
-        }
-        std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
-        convert_row(indices, x1, x2, spans.x, colours, out);
+        const std::uint8_t* indices =
+            row_with_cursor(framebuffer, fb_width, y, x1, x2, cursor, row);
+        convert_row(indices, x1, x2, spans.x, colours, canvas_row(first_row));
         repeat_row(canvas, first_row, end_row, x_begin, x_end);
     }
-    return {x_begin, spans.y.start[y1], x_end - x_begin, spans.y.start[y2 + 1] - spans.y.start[y1]};
+    // The seam rows next to the area's rows blend the rows on either side.
+    for (int s = std::max(y1, 1); s <= std::min(y2 + 1, spans.y.length - 1); ++s) {
+        if (spans.y.seam[s] == 0) {
+            continue;
+        }
+        std::uint32_t* out = canvas_row(spans.y.start[s] - 1);
+        convert_row(row_with_cursor(framebuffer, fb_width, s - 1, x1, x2, cursor, row), x1, x2,
+                    spans.x, colours, out);
+        blend_row(row_with_cursor(framebuffer, fb_width, s, x1, x2, cursor, row), x1, x2, spans.x,
+                  colours, kBlendWhole - spans.y.seam[s], out);
+    }
+    const int y_begin = spans.y.start[y1] - (spans.y.seam[y1] != 0 ? 1 : 0);
+    return {x_begin, y_begin, x_end - x_begin, spans.y.start[y2 + 1] - y_begin};
 }
 
 PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,

@@ -1,10 +1,11 @@
 // Turning the machine's screen into window pixels: indexed colours through
 // a 256-entry table in the window's pixel format, scaled by the view's
-// nearest-neighbour spans, for a changed rectangle at a time.
+// spans (nearest, with blended seam rows where an axis is sharp), for a
+// changed rectangle at a time.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/view.h"
 
 #include <array>
@@ -22,16 +23,30 @@ struct Canvas {
 
 using ColourTable = std::array<std::uint32_t, 256>;
 
+// The weight of a whole canvas pixel in a blend.
+constexpr int kBlendWhole = 256;
+
 // Where each mode pixel of one axis starts on the canvas, clamped to it:
-// mode pixel s covers [start[s], start[s + 1]).
+// mode pixel s covers [start[s], start[s + 1]) in its own colour, but for
+// a seam pixel: where seam[s] is not 0, canvas pixel start[s] - 1 shows
+// mode pixels s - 1 and s blended, s - 1 weighing seam[s] / kBlendWhole.
+// Only sharp axes have seams, and only seams that lie on the canvas.
 struct Spans {
     std::array<int, kMaxScreenWidth + 1> start{};
+    std::array<std::uint16_t, kMaxScreenWidth + 1> seam{};
     int length = 0;
     // Every mode pixel is this many canvas pixels wide and none is cut off
-    // (0 when they differ), which allows a faster copy.
+    // or blended (0 when they differ), which allows a faster copy.
     int uniform = 0;
+    // The canvas pixels showing mode pixel s in its own colour alone.
+    int pure_begin(int s) const { return start[s]; }
+    int pure_end(int s) const { return start[s + 1] - (seam[s + 1] != 0 ? 1 : 0); }
 };
 Spans spans_for(const AxisMap& axis, int canvas_extent);
+
+// Colour a weighing kBlendWhole - weight_b and b weighing weight_b, channel
+// by channel (8-bit channels in a 32-bit pixel).
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b);
 
 struct FrameSpans {
     Spans x;

@@ -5,16 +5,19 @@
 // one line on standard error when the first frame is on the screen, with
 // the time since the program was loaded and the monotonic clock reading, so
 // that start-up latency can be measured from outside.
-#include "platform/console.h"
+#include "platform/sdl/sdl_host.h"
+
+#include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "platform/kit_host.h"
+#include "platform/palette.h"
+#include "platform/process_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/x11_fd.h"
 
@@ -59,7 +62,7 @@ struct HostState {
     Uint32 window_id = 0;
 
     // What is drawn on: the window surface, or a 32-bit stand-in blitted to
-    // it when the window's pixels are not 32-bit.
+    // it when the window's pixels are not 8-bit channels in 32 bits.
     SDL_Surface* surface = nullptr;
     SDL_Surface* shadow = nullptr;
     int surface_width = 0;
@@ -186,7 +189,11 @@ bool ensure_surface() {
         SDL_FreeSurface(g.shadow);
         g.shadow = nullptr;
     }
-    if (s->format->BytesPerPixel != 4) {
+    // Seam rows are blended eight bits a channel, so any other layout is
+    // drawn on a stand-in too.
+    const bool eight_bit_channels = s->format->BytesPerPixel == 4 && s->format->Rloss == 0 &&
+                                    s->format->Gloss == 0 && s->format->Bloss == 0;
+    if (!eight_bit_channels) {
         g.shadow = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (g.shadow == nullptr) {
             return false;
@@ -701,7 +708,7 @@ void wait_for_input(double timeout_s) {
     }
 }
 
-double seconds_since_midnight() {
+double time_of_day_s() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     if (ts.tv_sec != g.clock_second) {
