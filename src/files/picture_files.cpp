@@ -3,12 +3,13 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
 #include "files/rescue.h"
-#include "platform/errors.h"
 #include "platform/disk.h"
+#include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 
@@ -63,16 +64,12 @@ void append_number_text(std::string& out, int value) {
     out += std::to_string(value < 0 ? -value : value);
 }
 
-void draw_prompt(std::string_view prompt) {
-    draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
-}
-
 // Draws the prompt, takes a name in the field and blanks the row again;
 // true when a name was entered.
 bool ask_for_name(std::string_view prompt) {
-    draw_prompt(prompt);
+    draw_prompt(kPromptColour, prompt);
     enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
-    draw_prompt(kPromptBlank);
+    draw_prompt(kPromptColour, kPromptBlank);
     return !picture_file_name.empty();
 }
 
@@ -122,7 +119,7 @@ void save_picture() {
 
 void load_picture() {
     mouse_hide();
-    draw_prompt("Press [Y] to save current picture");
+    draw_prompt(kPromptColour, "Press [Y] to save current picture");
     std::string key;
     while (key.empty()) {
         key = poll_key();

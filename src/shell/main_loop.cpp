@@ -66,10 +66,6 @@ void wait_for_key(EditorState& state) {
     } while (state.key.empty());
 }
 
-void draw_prompt(int colour, std::string_view text) {
-    draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
-}
-
 void quit_prompt(EditorState& state) {
     mouse_hide();
     draw_prompt(L::prompt_colour, "Press [Y] to Quit");
