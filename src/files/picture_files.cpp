@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/text_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -57,13 +58,6 @@ std::span<const std::uint8_t> refill_from_file(void* context) {
     return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
-// A number as the program shows it: a sign place (blank or "-") and the
-// digits.
-void append_number_text(std::string& out, int value) {
-    out += value < 0 ? '-' : ' ';
-    out += std::to_string(value < 0 ? -value : value);
-}
-
 // Draws the prompt, takes a name in the field and blanks the row again;
 // true when a name was entered.
 bool ask_for_name(std::string_view prompt) {
@@ -87,10 +81,6 @@ void blank_progress() {
 void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, kStripBlank, kStripX, kStripY);
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
-}
-
-bool is_yes(const std::string& key) {
-    return key == "Y" || key == "y";
 }
 
 } // namespace
@@ -128,7 +118,7 @@ void load_picture() {
     // blank.
     draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
               kTextSpaceX, kTextSpaceY);
-    if (is_yes(key)) {
+    if (answers_yes(key)) {
         save_picture();
     }
     mouse_hide();
