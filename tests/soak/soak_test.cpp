@@ -14,6 +14,7 @@
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
+#include "platform/rect.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
@@ -134,25 +135,17 @@ const char* screen_name(Screen s) {
     return "unknown";
 }
 
-// A point drawn from a rectangle, both corners included.
-struct Area {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-};
-
 // Where the main loop reacts, as the pointer can reach it (y 18 and more).
-constexpr Area kZoomBox{50, 50, 449, 349};
-constexpr Area kPaletteStrip{50, 30, 544, 45};
-constexpr Area kPointerRange{4, 18, 622, 477};
-constexpr Area kWholeScreen{0, 0, 639, 479};
-constexpr Area kUpArrow{530, 330, 549, 350};
-constexpr Area kDownArrow{551, 330, 570, 350};
-constexpr Area kArrowGap{550, 330, 550, 350};
+constexpr Rect kZoomBox{50, 50, 449, 349};
+constexpr Rect kPaletteStrip{50, 30, 544, 45};
+constexpr Rect kPointerRange{4, 18, 622, 477};
+constexpr Rect kWholeScreen{0, 0, 639, 479};
+constexpr Rect kUpArrow{530, 330, 549, 350};
+constexpr Rect kDownArrow{551, 330, 570, 350};
+constexpr Rect kArrowGap{550, 330, 550, 350};
 
 // The inside of a menu button's hit region.
-Area button_area(std::string_view label) {
+Rect button_area(std::string_view label) {
     for (const MenuButton& button : menu_buttons) {
         if (button.label == label) {
             // Strict bounds one pixel outside the outline; Exit also takes
@@ -442,7 +435,7 @@ class SoakDriver {
         run(0.06);
     }
 
-    std::pair<int, int> point_in(const Area& area) {
+    std::pair<int, int> point_in(const Rect& area) {
         return {rng_.between(area.x1, area.x2), rng_.between(area.y1, area.y2)};
     }
 
@@ -731,7 +724,7 @@ class SoakDriver {
         }
     }
 
-    std::vector<std::pair<int, int>> points_in(const Area& area, int count) {
+    std::vector<std::pair<int, int>> points_in(const Rect& area, int count) {
         std::vector<std::pair<int, int>> points;
         for (int i = 0; i < count; ++i) {
             points.push_back(point_in(area));
