@@ -3,9 +3,9 @@
 // on the screen is the picture; the zoom box shows it four times larger.
 #pragma once
 
-#include <cstdint>
-
 #include "canvas/editor_state.h"
+
+#include <cstdint>
 
 namespace pixmora {
 
