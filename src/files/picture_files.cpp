@@ -8,7 +8,7 @@
 #include "files/picture_codec.h"
 #include "files/rescue.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 

@@ -12,7 +12,7 @@ namespace pixmora {
 float seconds_since_midnight() {
     host::poll(host::PollSource::Clock);
     constexpr double kSecondsPerDay = 86400.0;
-    double now_s = host::seconds_since_midnight();
+    double now_s = host::time_of_day_s();
     if (now_s < 0.0 || now_s >= kSecondsPerDay) {
         now_s = std::fmod(std::fmod(now_s, kSecondsPerDay) + kSecondsPerDay, kSecondsPerDay);
     }

@@ -139,11 +139,11 @@ void console_wait(double seconds) {
     // pressed during the wait ends it.
     host::poll(host::PollSource::Keyboard);
     const std::uint64_t presses = keyboard_press_count();
-    double last_s = host::seconds_since_midnight();
+    double last_s = host::time_of_day_s();
     double waited_s = 0.0;
     while (keyboard_press_count() == presses && waited_s < seconds) {
         host::wait_for_input(seconds - waited_s);
-        const double now_s = host::seconds_since_midnight();
+        const double now_s = host::time_of_day_s();
         double step_s = now_s - last_s;
         // The clock goes back to 0 at midnight; any step back counts as a
         // step over midnight, so the wait always ends.

@@ -220,7 +220,7 @@ void queue_step(int x, int y, unsigned buttons) {
         clear_path();
     }
     kit.path[(kit.path_first + kit.path_count) % kMaxPathSteps] =
-        PathStep{x, y, buttons, host::seconds_since_midnight()};
+        PathStep{x, y, buttons, host::time_of_day_s()};
     ++kit.path_count;
     kit.path_end_x = x;
     kit.path_end_y = y;
@@ -563,7 +563,7 @@ void mouse_position(int& x, int& y) {
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
     unsigned reported = kit.held_buttons;
-    const double now_s = host::seconds_since_midnight();
+    const double now_s = host::time_of_day_s();
     while (kit.path_count > 0) {
         const PathStep step = kit.path[kit.path_first];
         kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
@@ -632,7 +632,7 @@ void mouse_host_button(int button_bit, bool down) {
         kit.pressed_since_sample |= bit;
     } else {
         kit.held_buttons &= ~bit;
-        const double now_s = host::seconds_since_midnight();
+        const double now_s = host::time_of_day_s();
         for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
             if ((bit & kButtonBits[i]) != 0) {
                 kit.released_s[i] = now_s;

@@ -89,8 +89,7 @@ pid_t temp_owner(std::string_view name) {
         return digits.find_first_not_of("0123456789") == std::string_view::npos;
     };
     const std::string_view pid_text = name.substr(pid_dot + 1, counter_dot - pid_dot - 1);
-    if (!all_digits(pid_text) || !all_digits(name.substr(counter_dot + 1)) ||
-        pid_text.size() > 9) {
+    if (!all_digits(pid_text) || !all_digits(name.substr(counter_dot + 1)) || pid_text.size() > 9) {
         return 0;
     }
     return static_cast<pid_t>(std::strtol(std::string(pid_text).c_str(), nullptr, 10));
@@ -147,8 +146,7 @@ std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         file.temp = temp_name(file.target);
-        file.fd =
-            open_retrying(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        file.fd = open_retrying(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file.fd >= 0) {
             return std::nullopt;
         }

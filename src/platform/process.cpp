@@ -2,7 +2,7 @@
 // the run.
 #include "platform/process.h"
 
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/reset.h"

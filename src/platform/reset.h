@@ -9,7 +9,7 @@ namespace pixmora {
 
 void screen_reset();    // text mode, framebuffer cleared
 void kit_reset();       // built-in font, mouse handling stopped, pointer at (0, 0)
-void files_reset();     // every file closed, as after file_close_all
+void disk_reset();     // every file closed, as after file_close_all
 void errors_reset();    // no error handler armed
 void process_reset();   // no close handler armed
 void resources_reset(); // cursors and font image all zero, as before start-up reads them

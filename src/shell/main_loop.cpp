@@ -155,16 +155,6 @@ bool holds(const Trigger& trigger, const EditorState& state) {
 
 } // namespace
 
-void sample_mouse(EditorState& state) {
-    int x = 0;
-    int y = 0;
-    int buttons = 0;
-    mouse_status(x, y, buttons);
-    state.mouse_x = static_cast<std::int16_t>(x);
-    state.mouse_y = static_cast<std::int16_t>(y);
-    state.buttons = static_cast<std::int16_t>(buttons);
-}
-
 void main_loop_pass(EditorState& state) {
     state.key = poll_key();
     sample_mouse(state);

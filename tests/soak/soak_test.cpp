@@ -12,7 +12,7 @@
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
 #include "files/picture_codec.h"
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/screen.h"

@@ -295,7 +295,7 @@ void wait_for_input(double timeout_s) {
     close_if_asked();
 }
 
-double seconds_since_midnight() {
+double time_of_day_s() {
     const double elapsed_s = static_cast<double>(machine.now_ns) / kNsPerSecond;
     const double day_s = std::fmod(machine.config.start_seconds + elapsed_s, 86400.0);
     return day_s < 0 ? day_s + 86400.0 : day_s;

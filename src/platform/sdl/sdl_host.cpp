@@ -701,7 +701,7 @@ void wait_for_input(double timeout_s) {
     }
 }
 
-double seconds_since_midnight() {
+double time_of_day_s() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     if (ts.tv_sec != g.clock_second) {

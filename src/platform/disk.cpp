@@ -1,10 +1,11 @@
-// File services with DOS names and DOS failures on a Linux file system.
+// The machine's disk: file services with DOS names and DOS failures on a
+// Linux file system.
 //
 // Output never overwrites a file in place: it goes through the one writer
 // of output_file.h, which replaces the old file only once the new one is
 // complete and on the disk.
 
-#include "platform/files.h"
+#include "platform/disk.h"
 
 #include "platform/errors.h"
 #include "platform/output_file.h"
@@ -42,11 +43,11 @@ struct OpenFile {
     bool at_end = false;
 };
 
-struct FilesState {
+struct DiskState {
     std::vector<OpenFile> files; // handle n is files[n - 1]
 };
 
-FilesState files;
+DiskState disk;
 
 ErrorCode error_for_errno(int error) {
     switch (error) {
@@ -190,23 +191,23 @@ ErrorCode output_error(const OutputFailure& failure) {
 }
 
 OpenFile& file_for(FileHandle handle) {
-    if (handle < 1 || static_cast<std::size_t>(handle) > files.files.size() ||
-        !files.files[static_cast<std::size_t>(handle - 1)].open) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > disk.files.size() ||
+        !disk.files[static_cast<std::size_t>(handle - 1)].open) {
         fail(ErrorCode::BadFileNameOrNumber);
     }
-    return files.files[static_cast<std::size_t>(handle - 1)];
+    return disk.files[static_cast<std::size_t>(handle - 1)];
 }
 
 FileHandle add_file(OpenFile&& file) {
     file.open = true;
-    auto free_slot = std::find_if(files.files.begin(), files.files.end(),
+    auto free_slot = std::find_if(disk.files.begin(), disk.files.end(),
                                   [](const OpenFile& f) { return !f.open; });
-    if (free_slot == files.files.end()) {
-        files.files.push_back(std::move(file));
-        return static_cast<FileHandle>(files.files.size());
+    if (free_slot == disk.files.end()) {
+        disk.files.push_back(std::move(file));
+        return static_cast<FileHandle>(disk.files.size());
     }
     *free_slot = std::move(file);
-    return static_cast<FileHandle>(free_slot - files.files.begin() + 1);
+    return static_cast<FileHandle>(free_slot - disk.files.begin() + 1);
 }
 
 // Closes a file's descriptors and forgets it; an unfinished replacement
@@ -266,7 +267,8 @@ int open_or_create(const std::string& path) {
             errno = ENOENT;
             return -1;
         }
-        const int created = open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int created =
+            open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (created >= 0 || errno != EEXIST) {
             return created;
         }
@@ -433,16 +435,16 @@ void file_close(FileHandle handle) {
 }
 
 void file_close_all() {
-    for (OpenFile& file : files.files) {
+    for (OpenFile& file : disk.files) {
         if (file.open) {
             drop(file);
         }
     }
 }
 
-void files_reset() {
+void disk_reset() {
     file_close_all();
-    files = FilesState{};
+    disk = DiskState{};
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {

@@ -1,7 +1,7 @@
 // The file services against a real file system: every failure is really
 // provoked in a scratch folder, which is the current folder meanwhile.
 
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "support/raised.h"
 
 #include <csignal>
@@ -28,7 +28,7 @@ class FileServices : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::arm_throwing_handler();
-        files_reset();
+        disk_reset();
         previous_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "pixmora-files-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
