@@ -5,7 +5,7 @@
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
 #include "platform/disk.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 

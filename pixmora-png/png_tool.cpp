@@ -2,7 +2,7 @@
 
 #include "files/picture_codec.h"
 #include "platform/output_file.h"
-#include "platform/screen.h"
+#include "platform/palette.h"
 #include "png_convert.h"
 
 #include <cerrno>

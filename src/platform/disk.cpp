@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/output_file.h"
+#include "platform/reset.h"
 
 #include <algorithm>
 #include <cerrno>

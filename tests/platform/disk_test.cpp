@@ -2,6 +2,7 @@
 // provoked in a scratch folder, which is the current folder meanwhile.
 
 #include "platform/disk.h"
+#include "platform/reset.h"
 #include "support/raised.h"
 
 #include <chrono>
