@@ -15,10 +15,10 @@ namespace pixmora {
 
 // Where pixel (c, r) stands: (x1 + c, y1 + r) of the picture area, and the
 // zoom cell from (x1 + 4c, y1 + 4r) of the zoom area.
-inline constexpr LayoutRect kPictureArea{500, 50, 500 + kPictureColumns - 1, 50 + kPictureRows - 1};
+inline constexpr Rect kPictureArea{500, 50, 500 + kPictureColumns - 1, 50 + kPictureRows - 1};
 inline constexpr int kZoomCellSize = 4;
-inline constexpr LayoutRect kZoomArea{50, 50, 50 + kZoomCellSize* kPictureColumns - 1,
-                                      50 + kZoomCellSize* kPictureRows - 1};
+inline constexpr Rect kZoomArea{50, 50, 50 + kZoomCellSize* kPictureColumns - 1,
+                                50 + kZoomCellSize* kPictureRows - 1};
 
 // Both lie within the black inside of their boxes.
 static_assert(kPictureArea.x1 > ScreenLayout::picture_box.x1 &&

@@ -20,7 +20,7 @@ using L = ScreenLayout;
 // A swatch of the Selected Colours Box and where its number goes: the
 // sign place first, so that the digits start where a fresh screen has them.
 struct Swatch {
-    LayoutRect area;
+    Rect area;
     int text_x = 0;
     int text_y = 0;
 };

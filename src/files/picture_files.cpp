@@ -3,6 +3,7 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
 #include "files/file_name_field.h"
@@ -55,16 +56,12 @@ std::span<const std::uint8_t> refill_from_file(void* context) {
     return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
-void draw_prompt(std::string_view prompt) {
-    draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
-}
-
 // Draws the prompt, takes a name in the field and blanks the row again;
 // true when a name was entered.
 bool ask_for_name(std::string_view prompt) {
-    draw_prompt(prompt);
+    draw_prompt(kPromptColour, prompt);
     enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
-    draw_prompt(kPromptBlank);
+    draw_prompt(kPromptColour, kPromptBlank);
     return !picture_file_name.empty();
 }
 
@@ -113,7 +110,7 @@ void save_picture() {
 
 void load_picture() {
     mouse_hide();
-    draw_prompt("Press [Y] to save current picture");
+    draw_prompt(kPromptColour, "Press [Y] to save current picture");
     std::string key;
     while (key.empty()) {
         key = poll_key();

@@ -88,7 +88,7 @@ void show_preview() {
               std::string(L::progress_blank_length, ' '), L::progress_x, L::progress_y);
     mouse_enter();
     mouse_set_cursor(brush_cursor());
-    const LayoutRect& range = L::pointer_range;
+    const Rect& range = L::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
     // The ending click belongs to the preview; held on into the editor it

@@ -59,7 +59,7 @@ constexpr int kLeft = 1;
 constexpr int kRight = 2;
 
 // The strict bounds that take in exactly the rectangle, corners included.
-constexpr MouseRegion covering(const LayoutRect& r, int buttons) {
+constexpr MouseRegion covering(const Rect& r, int buttons) {
     return {r.x1 - 1, r.x2 + 1, r.y1 - 1, r.y2 + 1, buttons};
 }
 
@@ -87,7 +87,7 @@ constexpr MouseRegion zoom_region(int buttons) {
 
 // The palette strip without its last column and its top row.
 constexpr MouseRegion palette_region(int buttons) {
-    const LayoutRect& strip = L::palette_strip;
+    const Rect& strip = L::palette_strip;
     return covering({strip.x1, strip.y1 + 1, strip.x2 - 1, strip.y2}, buttons);
 }
 
@@ -95,10 +95,6 @@ void wait_for_key(EditorState& state) {
     do {
         state.key = poll_key();
     } while (state.key.empty());
-}
-
-void draw_prompt(int colour, std::string_view text) {
-    draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
 }
 
 void quit_prompt(EditorState& state) {
