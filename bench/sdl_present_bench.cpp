@@ -2,7 +2,7 @@
 // costs, and what an idle program costs while it polls.
 #include "platform/host.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>

@@ -22,6 +22,7 @@ test_packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-apps x11-utils imagemagick python3
     desktop-file-utils
+    clang-format shellcheck
     libxtst-dev
 )
 

@@ -58,7 +58,4 @@ ResolvedName resolve_dos_name(std::string_view dos_name);
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
-// Power-on state: every file closed as file_close_all closes them.
-void disk_reset();
-
 } // namespace pixmora

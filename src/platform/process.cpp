@@ -5,6 +5,7 @@
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/process_host.h"
 #include "platform/reset.h"
 
 namespace pixmora {

@@ -12,6 +12,7 @@ start_pixmora fullscreen
 pass_title
 
 placement() {
+    # shellcheck disable=SC2034 # xdotool sets them all
     local WIDTH=0 HEIGHT=0 X=0 Y=0 SCREEN=0 WINDOW=0
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "${WIDTH}x${HEIGHT}+${X}+${Y}"

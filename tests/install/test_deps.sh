@@ -15,7 +15,9 @@ printf '#!/bin/sh\nexit 1\n' >"$stage/dpkg-query"
 chmod +x "$stage/dpkg-query"
 would_install() { PATH="$stage:$PATH" bash "$source_dir/scripts/deps.sh" "$@" --dry-run | sed 's/^Would install: //'; }
 
+# shellcheck disable=SC2016 # the lines as the scripts hold them
 grep -qx 'bash "$root/scripts/deps.sh"' "$source_dir/scripts/start" || fail "scripts/start does not set up for building alone"
+# shellcheck disable=SC2016
 grep -qx 'bash "$root/scripts/deps.sh" --test' "$source_dir/scripts/test" || fail "scripts/test does not set up for the tests"
 
 start="$(would_install)"

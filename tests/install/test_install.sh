@@ -23,7 +23,7 @@ for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT 
     share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 share/applications/pixmora.desktop; do
     [ -e "$root/$f" ] || fail "missing after install: $f"
 done
-[ -x "$root/bin/pixmora" ] && [ -x "$root/bin/pixmora-start" ] || fail "programs not executable"
+[[ -x "$root/bin/pixmora" && -x "$root/bin/pixmora-start" ]] || fail "programs not executable"
 [ "$(stat -c %s "$root/share/pixmora/VUZAZU.FNT")" -eq 4098 ] || fail "font file is not 4098 bytes"
 desktop-file-validate "$root/share/applications/pixmora.desktop"
 grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop" || fail "desktop entry's Exec"
@@ -35,7 +35,7 @@ for size in 16 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no ${size}x${size} icon"
     read -r width height <<<"$(od -An -j 16 -N 8 -tu1 "$icon" |
         awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8}')"
-    [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "the ${size}x${size} icon is ${width}x${height}"
+    [[ "$width" = "$size" && "$height" = "$size" ]] || fail "the ${size}x${size} icon is ${width}x${height}"
 done
 
 # The manual page names the installed files under this prefix, none under
@@ -83,6 +83,7 @@ started_in() { # user-dirs line ("" for no file), PATH
     rm -rf "$home/.config"
     if [ -n "$1" ]; then
         mkdir -p "$home/.config"
+        # shellcheck disable=SC2016 # the file holds $HOME as it stands
         printf '# written by the test\nXDG_DESKTOP_DIR="$HOME/Desktop"\n%s\n' "$1" >"$home/.config/user-dirs.dirs"
     fi
     (cd / && env -u XDG_CONFIG_HOME HOME="$home" PATH="$2" sh "$fake/bin/pixmora-start")

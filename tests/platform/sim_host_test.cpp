@@ -1,11 +1,15 @@
 // The simulated host: hand-over between test and program, virtual time,
 // scripted input, and the ways a run ends.
-#include "platform/errors.h"
+#include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "platform/sdl/view.h"
 
+#include "platform/screen.h"
+
 #include <algorithm>
 #include <cstdint>
 

@@ -4,10 +4,10 @@
 // virtual time and gives it back from inside the poll that uses the slice
 // up. Time is virtual and advances only by polls and waits, so every run
 // is the same.
-#include "platform/console.h"
+#include "platform/console_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
-#include "platform/process.h"
+#include "platform/process_host.h"
 #include "platform/reset.h"
 #include "platform/sim/sim_internal.h"
 

@@ -1,3 +1,4 @@
+#include "platform/screen.h"
 #include "platform/sdl/view.h"
 
 #include <algorithm>
