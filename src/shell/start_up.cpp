@@ -2,6 +2,7 @@
 // checks, the quit path, and the one screen every failure ends on.
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
+#include "files/file_name_field.h"
 #include "files/rescue.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -9,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "screens/help.h"
+#include "screens/preview.h"
 #include "screens/title.h"
 #include "shell/main_loop.h"
 #include "shell/shell.h"
@@ -51,6 +53,11 @@ void start_up() {
         exit_program(0);
     }
 
+    open_editor();
+    main_loop();
+}
+
+void open_editor() {
     set_mode_640x480();
 
     read_help_lines();
@@ -65,8 +72,13 @@ void start_up() {
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
+}
 
-    main_loop();
+void program_reset() {
+    rescue_reset();
+    picture_file_name.clear();
+    help_lines = HelpTable{};
+    preview_pixels.fill(0);
 }
 
 void shutdown() {

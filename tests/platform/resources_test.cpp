@@ -111,7 +111,7 @@ CursorShape expected_shape(const Grid& grid) {
 class CursorShapes : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::reset();
+        test::reset();
         ASSERT_TRUE(sim::call(read_cursor_shapes));
     }
 };
@@ -184,7 +184,7 @@ TEST_F(CursorShapes, PixelUnderThePointer) {
 
 class FontFile : public ::testing::Test {
   protected:
-    void SetUp() override { sim::reset(); }
+    void SetUp() override { test::reset(); }
     test::ScratchFolder folder;
 };
 
