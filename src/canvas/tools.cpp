@@ -4,6 +4,7 @@
 #include "canvas/tools.h"
 
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -45,19 +46,12 @@ std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) {
     return static_cast<std::int16_t>(grid * (offset / grid));
 }
 
-void paint_cell(int colour, int c, int r) {
-    const int x = L::zoom_inside.x1 + L::zoom_cell_size * c;
-    const int y = L::zoom_inside.y1 + L::zoom_cell_size * r;
-    fill_box(kDrawReplace, colour, x, y, x + L::zoom_cell_size - 1, y + L::zoom_cell_size - 1);
-    draw_point(kDrawReplace, colour, L::picture_area.x1 + c, L::picture_area.y1 + r);
-}
-
 void zoom_box_click(EditorState& state, int button) {
-    constexpr std::int16_t grid = L::zoom_cell_size;
+    constexpr std::int16_t grid = kZoomCellSize;
     const int c =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid;
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - kZoomArea.x1)) / grid;
     const int r =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid;
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - kZoomArea.y1)) / grid;
     const bool eraser = state.tool == "Eraser";
     const bool left = button != 2;
 
@@ -72,7 +66,7 @@ void zoom_box_click(EditorState& state, int button) {
         }
         colour = L::blank_colour;
     }
-    paint_cell(colour, c, r);
+    paint_picture_pixel(c, r, colour);
     mouse_show();
 }
 

@@ -6,6 +6,7 @@
 
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
 #include "platform/keyboard.h"
@@ -81,7 +82,7 @@ constexpr MouseRegion exit_region() {
 
 // The black inside of the zoom box, where the zoom cells are.
 constexpr MouseRegion zoom_region(int buttons) {
-    return covering(L::zoom_inside, buttons);
+    return covering(kZoomArea, buttons);
 }
 
 // The palette strip without its last column and its top row.

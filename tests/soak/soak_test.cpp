@@ -11,6 +11,7 @@
 // PIXMORA_SOAK_EVENTS sets the number of input events (default 100000);
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
@@ -233,8 +234,8 @@ PictureRecords picture_on_screen() {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
-                sim::pixel(L::picture_area.x1 + c, L::picture_area.y1 + r);
+            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+                sim::pixel(kPictureArea.x1 + c, kPictureArea.y1 + r);
         }
     }
     return records;
@@ -583,8 +584,8 @@ class SoakDriver {
         static constexpr Rect kNameStrip{L::file_name_strip_x - kFontHeight, L::file_name_strip_y,
                                          L::file_name_strip_x - 1,
                                          L::file_name_strip_y + 50 * kFontWidth - 1};
-        return inside(L::zoom_inside, x, y) || inside(L::picture_area, x, y) ||
-               inside(kSwatches, x, y) || inside(kNameStrip, x, y);
+        return inside(kZoomArea, x, y) || inside(kPictureArea, x, y) || inside(kSwatches, x, y) ||
+               inside(kNameStrip, x, y);
     }
 
     void check_editor_screen() {
