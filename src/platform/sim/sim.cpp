@@ -111,16 +111,20 @@ double now() {
 }
 
 void key(Key k, unsigned mods) {
+    // The key as a window system with a US layout reports it: with Ctrl it
+    // types nothing.
+    KeyPress press;
+    press.key = k;
+    press.mods = mods;
+    press.layout_character = typed_character(k, kModNone);
+    press.typed = (mods & kModCtrl) != 0 ? 0 : typed_character(k, mods);
+    press.capitals = (mods & kModShift) != 0;
+    key_press(press);
+}
+
+void key_press(const KeyPress& press) {
     detail::note_input();
-    if (keyboard_key_down(k, mods)) {
-        return;
-    }
-    // Keys without a code of their own arrive as the text they type, as
-    // a window system delivers them; with Ctrl or Alt they type nothing.
-    const char32_t typed = typed_character(k, mods);
-    if (typed != 0 && (mods & (kModCtrl | kModAlt)) == 0) {
-        keyboard_text(typed);
-    }
+    keyboard_key_press(press);
 }
 
 void key_and_run(Key k, unsigned mods, double seconds) {
