@@ -110,16 +110,19 @@ double now() {
     return static_cast<double>(detail::now_ns()) * 1e-9;
 }
 
-void key(Key k, unsigned mods) {
-    // The key as a window system with a US layout reports it: with Ctrl it
-    // types nothing.
+KeyPress us_key_press(Key k, unsigned mods) {
+    // With Ctrl a key types nothing.
     KeyPress press;
     press.key = k;
     press.mods = mods;
     press.layout_character = typed_character(k, kModNone);
     press.typed = (mods & kModCtrl) != 0 ? 0 : typed_character(k, mods);
     press.capitals = (mods & kModShift) != 0;
-    key_press(press);
+    return press;
+}
+
+void key(Key k, unsigned mods) {
+    key_press(us_key_press(k, mods));
 }
 
 void key_press(const KeyPress& press) {
