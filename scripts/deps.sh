@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libpng-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-apps imagemagick python3
+    xvfb xauth xdotool x11-apps x11-xkb-utils imagemagick python3
     desktop-file-utils
     libxtst-dev
 )
