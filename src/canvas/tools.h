@@ -3,9 +3,9 @@
 // on the screen is the picture; the zoom box shows it four times larger.
 #pragma once
 
-#include <cstdint>
-
 #include "canvas/editor_state.h"
+
+#include <cstdint>
 
 namespace pixmora {
 
@@ -14,9 +14,6 @@ enum class StepDirection { Up, Down };
 
 // grid * (offset / grid), the quotient truncated toward zero.
 std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset);
-// Paints zoom cell (c, r) and picture pixel (c, r); the caller has hidden
-// the cursor.
-void paint_cell(int colour, int c, int r);
 // The Brush or the Eraser on the zoom cell under the cursor; button is 1
 // (left) or 2 (right).
 void zoom_box_click(EditorState& state, int button);

@@ -11,9 +11,9 @@
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
+#include "platform/text_rules.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace pixmora {
 
@@ -127,9 +127,7 @@ void console_write(std::string_view text, bool end_line) {
 }
 
 void console_print_number(int value, bool end_line) {
-    const long long magnitude = std::llabs(static_cast<long long>(value));
-    std::string text = value < 0 ? "-" : " ";
-    text += std::to_string(magnitude);
+    std::string text = number_text(value);
     text += ' ';
     console_write(text, end_line);
 }

@@ -3,10 +3,10 @@
 // only read afterwards.
 #pragma once
 
+#include "platform/kit.h"
+
 #include <array>
 #include <cstdint>
-
-#include "platform/kit.h"
 
 namespace pixmora {
 

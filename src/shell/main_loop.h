@@ -3,6 +3,8 @@
 
 #include "canvas/editor_state.h"
 
+#include <vector>
+
 namespace pixmora {
 
 // Polls the keyboard and the mouse once per pass and runs every trigger
@@ -11,5 +13,9 @@ namespace pixmora {
 
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
+
+// The rows of the trigger table, numbered 1 to 17 in their order, whose
+// mouse condition holds at (x, y) with these buttons.
+std::vector<int> trigger_rows_at(int x, int y, int buttons);
 
 } // namespace pixmora

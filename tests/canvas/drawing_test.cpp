@@ -187,7 +187,7 @@ TEST_F(Drawing, ASmallSpriteEndToEnd) {
     PictureRecords records{};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            records[picture_record_index(c, r)] =
+            records[picture_pixel_index(c, r)] =
                 static_cast<std::int16_t>(expected[r * kColumns + c]);
         }
     }

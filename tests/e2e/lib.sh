@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# The variables it sets are for the test that sources it:
+# shellcheck disable=SC2034
 # Shared helpers of the end-to-end tests, sourced by tests/e2e/test_*.sh.
 # Each test runs as `bash test_x.sh <pixmora binary> <source dir>` and gets:
 # an X server of its own, the real program started in a fresh folder that

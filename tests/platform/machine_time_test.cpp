@@ -101,5 +101,19 @@ TEST_F(TimeOfDay, BackToZeroAtMidnight) {
     EXPECT_LT(seconds_since_midnight(), 0.02F);
 }
 
+// The time since an earlier reading, also when midnight lies between.
+TEST_F(TimeOfDay, SecondsSinceAReadingAcrossMidnight) {
+    for (const double start_s : {45296.789, 86400.0 - 0.3, 0.0}) {
+        SCOPED_TRACE(start_s);
+        sim::Config at;
+        at.start_seconds = start_s;
+        sim::reset(at);
+        const double reading_s = seconds_since_midnight();
+        EXPECT_NEAR(seconds_since(reading_s), 0.0, 0.001);
+        ASSERT_TRUE(sim::call([] { console_wait(0.5); }));
+        EXPECT_NEAR(seconds_since(reading_s), 0.5, 0.011);
+    }
+}
+
 } // namespace
 } // namespace pixmora

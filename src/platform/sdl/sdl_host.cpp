@@ -161,7 +161,7 @@ const sdl::ModeMap& current_map() {
     return g.map;
 }
 
-sdl::Canvas canvas_of(SDL_Surface* s) {
+sdl::WindowPixels window_pixels_of(SDL_Surface* s) {
     return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
 }
 
@@ -238,7 +238,7 @@ struct UpdateList {
     int count = 0;
     bool whole = false;
 
-    void add(const sdl::PixelRect& r) {
+    void add(const sdl::WindowRect& r) {
         if (r.empty()) {
             return;
         }
@@ -250,12 +250,12 @@ struct UpdateList {
     }
 };
 
-void draw_text_screen(const sdl::Canvas& canvas, Clock::time_point now, UpdateList& updates) {
+void draw_text_screen(const sdl::WindowPixels& dest, Clock::time_point now, UpdateList& updates) {
     const auto& cells = console_cells();
     const sdl::TextCursor cursor = text_cursor_now(now);
     const int border = console_border() & 0x0F;
     if (g.full_redraw || border != g.shown_border) {
-        sdl::render_text_border(canvas, g.view, g.spans, g.colours[border]);
+        sdl::render_text_border(dest, g.view, g.spans, g.colours[border]);
         g.shown_border = border;
         updates.add({g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
                      sdl::kAreaHeight * g.view.scale});
@@ -279,7 +279,7 @@ void draw_text_screen(const sdl::Canvas& canvas, Clock::time_point now, UpdateLi
             }
         }
         if (first <= last) {
-            updates.add(sdl::render_text_cells(canvas, g.spans, cells, row, first, last, cursor,
+            updates.add(sdl::render_text_cells(dest, g.spans, cells, row, first, last, cursor,
                                                kTextFont8x16.data(), g.colours));
         }
     }
@@ -293,29 +293,29 @@ void present(Clock::time_point now) {
     }
     current_map();
     SDL_Surface* target = draw_target();
-    const sdl::Canvas canvas = canvas_of(target);
+    const sdl::WindowPixels dest = window_pixels_of(target);
     if (!g.spans_valid) {
-        g.spans = sdl::frame_spans(g.map, canvas);
+        g.spans = sdl::frame_spans(g.map, dest);
         g.spans_valid = true;
     }
     const Rect dirty = take_dirty();
     UpdateList updates;
     if (g.full_redraw) {
-        sdl::fill_canvas(canvas, {0, 0, canvas.width, canvas.height}, g.colours[0]);
+        sdl::fill_window_rect(dest, {0, 0, dest.width, dest.height}, g.colours[0]);
         updates.whole = true;
     }
     if (g.mode == VideoMode::Text) {
-        draw_text_screen(canvas, now, updates);
+        draw_text_screen(dest, now, updates);
     } else {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
-        updates.add(sdl::render_graphics(canvas, g.spans, framebuffer(), screen_width(),
+        updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
                                          cursor_view(), area, g.colours));
     }
     g.full_redraw = false;
     if (updates.whole) {
         updates.count = 1;
-        updates.rects[0] = {0, 0, canvas.width, canvas.height};
+        updates.rects[0] = {0, 0, dest.width, dest.height};
     }
     if (updates.count > 0) {
         if (g.shadow != nullptr) {

@@ -35,20 +35,19 @@ class SdlPresent : public ::testing::Test {
             const Rgb c = test_rgb(i);
             colours_[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
         }
-        canvas_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width,
-                   height};
-        fill_canvas(canvas_, {0, 0, width, height}, kUntouched);
+        dest_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width, height};
+        fill_window_rect(dest_, {0, 0, width, height}, kUntouched);
         view_ = view_for_window(width, height);
     }
     void TearDown() override { SDL_FreeSurface(surface_); }
 
     std::uint32_t at(int x, int y) const {
-        return canvas_.pixels[static_cast<std::ptrdiff_t>(y) * canvas_.pitch + x];
+        return dest_.pixels[static_cast<std::ptrdiff_t>(y) * dest_.pitch + x];
     }
-    FrameSpans spans(VideoMode mode) const { return frame_spans(mode_map(mode, view_), canvas_); }
+    FrameSpans spans(VideoMode mode) const { return frame_spans(mode_map(mode, view_), dest_); }
 
     SDL_Surface* surface_ = nullptr;
-    Canvas canvas_;
+    WindowPixels dest_;
     ColourTable colours_{};
     View view_;
 };
@@ -67,8 +66,8 @@ std::vector<std::uint8_t> pattern(int width, int height) {
 TEST_F(SdlPresent, FullScreenAtScaleTwoHasEveryPixelInItsColour) {
     open(1280, 960);
     const auto fb = pattern(640, 480);
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(),
-                                              640, CursorView{}, {0, 0, 639, 479}, colours_);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(),
+                                               640, CursorView{}, {0, 0, 639, 479}, colours_);
     EXPECT_EQ(written.x, 0);
     EXPECT_EQ(written.y, 0);
     EXPECT_EQ(written.w, 1280);
@@ -84,8 +83,8 @@ TEST_F(SdlPresent, FullScreenAtScaleTwoHasEveryPixelInItsColour) {
 TEST_F(SdlPresent, ChangedCellIsAllThatIsWritten) {
     open(1920, 1080); // scale 2 at (320, 60)
     const auto fb = pattern(640, 480);
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(),
-                                              640, CursorView{}, {100, 50, 103, 53}, colours_);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(),
+                                               640, CursorView{}, {100, 50, 103, 53}, colours_);
     EXPECT_EQ(written.x, 320 + 200);
     EXPECT_EQ(written.y, 60 + 100);
     EXPECT_EQ(written.w, 8);
@@ -115,7 +114,7 @@ TEST_F(SdlPresent, CursorIsDrawnOverTheFramebufferExceptWhereTransparent) {
     }
     for (const auto& [cx, cy] : {std::pair{10, 20}, std::pair{630, 470}, std::pair{-5, -3}}) {
         const CursorView cursor{true, cx, cy, shape.data()};
-        render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(), 640, cursor,
+        render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(), 640, cursor,
                         {0, 0, 639, 479}, colours_);
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 640; ++x) {
@@ -129,7 +128,7 @@ TEST_F(SdlPresent, CursorIsDrawnOverTheFramebufferExceptWhereTransparent) {
         }
     }
     const CursorView hidden{false, 10, 20, shape.data()};
-    render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(), 640, hidden,
+    render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(), 640, hidden,
                     {0, 0, 639, 479}, colours_);
     EXPECT_EQ(at(11, 20), argb(fb[20 * 640 + 11]));
 }
@@ -155,9 +154,9 @@ TEST_F(SdlPresent, LowResolutionRowsAllWeighTheSameAndAreSharpInside) {
         colours_[1] = 0xFFFFFFFFu;
         const int h = 480 * scale;
         const ModeMap map = mode_map(VideoMode::Graphics320x200, view_);
-        const PixelRect written =
-            render_graphics(canvas_, spans(VideoMode::Graphics320x200), fb.data(), 320,
-                            CursorView{}, {0, 0, 319, 199}, colours_);
+        const WindowRect written =
+            render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
+                            {0, 0, 319, 199}, colours_);
         EXPECT_EQ(written.y, 0);
         EXPECT_EQ(written.h, h);
         for (int s = 0; s < 200; ++s) {
@@ -189,7 +188,7 @@ TEST_F(SdlPresent, LowResolutionRowsAllWeighTheSameAndAreSharpInside) {
 TEST_F(SdlPresent, LowResolutionPixelsAreTwiceAsWideWithSeamRowsBlended) {
     open(1280, 960);
     const auto fb = pattern(320, 200);
-    render_graphics(canvas_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
+    render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
                     {0, 0, 319, 199}, colours_);
     const auto channel = [](std::uint32_t pixel, int shift) {
         return static_cast<int>((pixel >> shift) & 0xFF);
@@ -213,9 +212,9 @@ TEST_F(SdlPresent, LowResolutionPixelsAreTwiceAsWideWithSeamRowsBlended) {
     }
     // One changed pixel: its 4 columns, its own rows (5 to 9 are within it,
     // from 4.8 to 9.6) and the seam rows on either side that it shares.
-    fill_canvas(canvas_, {0, 0, 1280, 960}, kUntouched);
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics320x200), fb.data(),
-                                              320, CursorView{}, {1, 1, 1, 1}, colours_);
+    fill_window_rect(dest_, {0, 0, 1280, 960}, kUntouched);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(),
+                                               320, CursorView{}, {1, 1, 1, 1}, colours_);
     EXPECT_EQ(written.x, 4);
     EXPECT_EQ(written.w, 4);
     EXPECT_EQ(written.y, 4);
@@ -258,8 +257,8 @@ TEST_F(SdlPresent, TextCellsShowGlyphBitsInTheirColoursWithTheUnderlineCursor) {
     const FrameSpans frame = spans(VideoMode::Text);
     const ModeMap map = mode_map(VideoMode::Text, view_);
     const TextCursor cursor{true, 2, 6};
-    const PixelRect written =
-        render_text_cells(canvas_, frame, cells, 2, 5, 6, cursor, font.data(), colours_);
+    const WindowRect written =
+        render_text_cells(dest_, frame, cells, 2, 5, 6, cursor, font.data(), colours_);
     EXPECT_EQ(written.x, 40);
     EXPECT_EQ(written.w, 16);
     EXPECT_EQ(written.y, map.y.window_start(32));
@@ -281,7 +280,7 @@ TEST_F(SdlPresent, TextCellsShowGlyphBitsInTheirColoursWithTheUnderlineCursor) {
 TEST_F(SdlPresent, BorderFillsTheAreaAroundTheText) {
     open(1920, 1080); // scale 2 at (320, 60)
     const FrameSpans frame = spans(VideoMode::Text);
-    render_text_border(canvas_, view_, frame, argb(3));
+    render_text_border(dest_, view_, frame, argb(3));
     const int text_top = frame.y.start[0];
     const int text_bottom = frame.y.start[400];
     EXPECT_EQ(text_top, 60 + 80);
