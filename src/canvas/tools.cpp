@@ -3,6 +3,7 @@
 // itself, always with the mouse cursor hidden.
 #include "canvas/tools.h"
 
+#include "canvas/edits.h"
 #include "canvas/layout.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
@@ -41,7 +42,10 @@ std::int16_t& colour_of(EditorState& state, WhichColour which) {
 }
 
 const CursorShape& tool_cursor(const EditorState& state) {
-    return state.tool == "Eraser" ? eraser_cursor() : brush_cursor();
+    if (state.tool == "Eraser") {
+        return eraser_cursor();
+    }
+    return state.tool == "Fill" ? fill_cursor() : brush_cursor();
 }
 
 // Time since start_s, across the clock's fall back to 0 at midnight.
@@ -66,12 +70,20 @@ void paint_cell(int colour, int c, int r) {
     draw_point(kDrawReplace, colour, L::picture_area.x1 + c, L::picture_area.y1 + r);
 }
 
-void zoom_box_click(EditorState& state, int button) {
+ZoomCell zoom_cell_under_cursor(const EditorState& state) {
     constexpr std::int16_t grid = L::zoom_cell_size;
-    const int c =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid;
-    const int r =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid;
+    return ZoomCell{
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid,
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid,
+    };
+}
+
+void zoom_box_click(EditorState& state, int button) {
+    if (state.tool == "Fill") {
+        fill_area(state, button);
+        return;
+    }
+    const ZoomCell cell = zoom_cell_under_cursor(state);
     const bool eraser = state.tool == "Eraser";
     const bool left = button != 2;
 
@@ -86,7 +98,8 @@ void zoom_box_click(EditorState& state, int button) {
         }
         colour = L::blank_colour;
     }
-    paint_cell(colour, c, r);
+    stroke_paints();
+    paint_cell(colour, cell.c, cell.r);
     mouse_show();
 }
 

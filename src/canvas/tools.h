@@ -3,9 +3,9 @@
 // on the screen is the picture; the zoom box shows it four times larger.
 #pragma once
 
-#include <cstdint>
-
 #include "shell/main_loop.h"
+
+#include <cstdint>
 
 namespace pixmora {
 
@@ -14,11 +14,19 @@ enum class StepDirection { Up, Down };
 
 // grid * (offset / grid), the quotient truncated toward zero.
 std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset);
+// A zoom cell: column c 0..99, row r 0..74.
+struct ZoomCell {
+    int c = 0;
+    int r = 0;
+};
+
+// The zoom cell under the cursor, which lies in the zoom box.
+ZoomCell zoom_cell_under_cursor(const EditorState& state);
 // Paints zoom cell (c, r) and picture pixel (c, r); the caller has hidden
 // the cursor.
 void paint_cell(int colour, int c, int r);
-// The Brush or the Eraser on the zoom cell under the cursor; button is 1
-// (left) or 2 (right).
+// The tool (Brush, Eraser or Fill) on the zoom cell under the cursor;
+// button is 1 (left) or 2 (right).
 void zoom_box_click(EditorState& state, int button);
 void step_colour(EditorState& state, WhichColour which, StepDirection direction);
 // Redraws that swatch of the Selected Colours Box with its number.

@@ -3,9 +3,12 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/edits.h"
+#include "canvas/history.h"
 #include "canvas/layout.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -106,16 +109,21 @@ void save_picture() {
     }
     const FileHandle file = file_open_output(picture_file_name);
     std::string column_text;
+    PictureCells saved{};
     for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
         column_text.clear();
         for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
-            append_picture_record(column_text, read_point(x, y));
+            const int value = read_point(x, y);
+            append_picture_record(column_text, value);
+            saved[static_cast<std::size_t>(x - kBoxLeft + kPictureColumns * (y - kBoxTop))] =
+                static_cast<std::uint8_t>(value);
         }
         file_write_text(file, column_text);
         show_progress("Percent Saved : ", x - kBoxLeft);
     }
     blank_progress();
     file_close(file);
+    picture_saved(saved);
     show_name_strip();
     mouse_show();
 }
@@ -148,6 +156,7 @@ void load_picture() {
     // Until the last value is drawn the screen holds a mix of two
     // pictures; should the program end meanwhile, the old one is kept.
     rescue_hold_current_picture();
+    begin_picture_change();
     for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
         for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
             const PictureValue read = read_picture_value(reader);
@@ -161,6 +170,8 @@ void load_picture() {
         show_progress("Percent Loaded : ", x - kBoxLeft);
     }
     rescue_release();
+    end_picture_change();
+    picture_loaded();
     blank_progress();
     file_close(source.file);
     show_name_strip();

@@ -5,9 +5,11 @@
 #include "shell/main_loop.h"
 
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
 #include "canvas/layout.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
+#include "files/picture_title.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -27,6 +29,7 @@ using L = ScreenLayout;
 // Extended keys arrive as NUL followed by the scan code.
 constexpr char kF1[] = {'\0', 59};
 constexpr char kF2[] = {'\0', 60};
+constexpr char kF3[] = {'\0', 61};
 constexpr char kAltMinus[] = {'\0', static_cast<char>(130)};
 constexpr char kAltEquals[] = {'\0', static_cast<char>(131)};
 constexpr std::string_view extended(const char (&code)[2]) {
@@ -36,6 +39,8 @@ constexpr std::string_view extended(const char (&code)[2]) {
 constexpr std::string_view kCtrlL = "\x0c";
 constexpr std::string_view kCtrlS = "\x13";
 constexpr std::string_view kCtrlN = "\x0e";
+constexpr std::string_view kCtrlY = "\x19";
+constexpr std::string_view kCtrlZ = "\x1a";
 
 // A mouse region: x1 < x < x2 and y1 < y < y2, with exactly these buttons.
 struct MouseRegion {
@@ -94,25 +99,45 @@ void new_prompt(EditorState& state) {
     wait_for_key(state);
     draw_prompt(L::screen_background, "Press [Y] for new");
     if (confirmed(state.key)) {
+        begin_picture_change();
         draw_editor_screen();
+        end_picture_change();
+        picture_renewed();
         reset_to_start(state);
         mouse_set_cursor(brush_cursor());
     }
     mouse_show();
 }
 
+// The help and the preview do not read the keyboard; an undo or redo key
+// pressed while they were shown is dropped rather than acting afterwards.
+void drop_history_keys() {
+    discard_waiting_keys(kCtrlZ);
+    discard_waiting_keys(kCtrlY);
+}
+
+void help(EditorState&) {
+    show_help();
+    drop_history_keys();
+}
+
 void preview(EditorState& state) {
     show_preview();
+    drop_history_keys();
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
     reset_to_start(state);
 }
 
+// Undo and redo come before every other row, so that they act only on a
+// key of the pass's own reading, never on the answer to a prompt.
 // clang-format off
-constexpr std::array<Trigger, 17> kTriggers{{
+constexpr std::array<Trigger, 20> kTriggers{{
+    {{}, {kCtrlZ}, [](EditorState&) { undo_change(); }},
+    {{}, {kCtrlY}, [](EditorState&) { redo_change(); }},
     // Exit: the region also takes the column left of the button.
     {{5, 61, 5, 25, kLeft}, {}, quit_prompt},
-    {{575, 634, 5, 25, kLeft}, {extended(kF1)}, [](EditorState&) { show_help(); }},
+    {{575, 634, 5, 25, kLeft}, {extended(kF1)}, help},
     {{49, 450, 49, 350, kLeft}, {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
     {{49, 450, 49, 350, kRight}, {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
     {{}, {"-"},
@@ -136,6 +161,8 @@ constexpr std::array<Trigger, 17> kTriggers{{
     {{49, 545, 29, 46, kRight}, {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Background); }},
     {{453, 519, 5, 25, kLeft}, {}, preview},
+    {{}, {extended(kF3)},
+     [](EditorState& s) { s.tool = "Fill"; mouse_set_cursor(fill_cursor()); }},
 }};
 // clang-format on
 
@@ -175,6 +202,8 @@ void main_loop_pass(EditorState& state) {
             trigger.action(state);
         }
     }
+    finish_pass(state);
+    show_picture_title();
 }
 
 void main_loop() {

@@ -737,6 +737,13 @@ void bell() {
     }
 }
 
+void set_window_title(std::string_view title) {
+    if (g.window != nullptr) {
+        SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        g.queue_clean = false;
+    }
+}
+
 void error_line(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
