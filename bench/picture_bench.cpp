@@ -4,8 +4,8 @@
 #include "canvas/editor_screen.h"
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/disk.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 
@@ -31,7 +31,7 @@ PictureRecords picture_records() {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_record_index(c, r))] =
+            records[std::size_t(picture_pixel_index(c, r))] =
                 static_cast<std::int16_t>(colour_of(c, r));
         }
     }
@@ -118,7 +118,7 @@ void BM_WritePictureFile(benchmark::State& state) {
         for (int c = 0; c < kPictureColumns; ++c) {
             column.clear();
             for (int r = 0; r < kPictureRows; ++r) {
-                append_picture_record(column, records[std::size_t(picture_record_index(c, r))]);
+                append_picture_record(column, records[std::size_t(picture_pixel_index(c, r))]);
             }
             file_write_text(file, column);
         }

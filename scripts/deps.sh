@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-apps imagemagick python3
     desktop-file-utils
+    clang-format shellcheck
     libxtst-dev
 )
 

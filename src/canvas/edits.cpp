@@ -1,44 +1,35 @@
 // Strokes, fills, new pictures and loads become steps of the history by
 // comparing the picture after them with the picture the history holds;
-// undo and redo paint back only the cells a step altered.
+// undo and redo paint back only the pixels a step altered.
 #include "canvas/edits.h"
 
 #include "canvas/history.h"
-#include "canvas/layout.h"
+#include "canvas/picture.h"
+#include "canvas/tools.h"
 #include "platform/kit.h"
 
 #include <array>
+#include <cstddef>
 
 namespace pixmora {
 namespace {
 
-using L = ScreenLayout;
-
 struct Edits {
-    // The screen may hold cells the history has not taken in yet.
+    // The screen may hold pixels the history has not taken in yet.
     bool change_open = false;
     bool painted_this_pass = false;
     // The press that is held has filled (or tried to) already.
     bool press_filled = false;
-    // Cells still to look at during a fill.
-    std::array<std::int16_t, kPictureCellCount> fill_stack{};
+    // Pixels still to look at during a fill.
+    std::array<std::int16_t, kPicturePixels> fill_stack{};
 };
 Edits edits;
 
-PictureCells picture_on_screen() {
-    PictureCells cells{};
-    for (int r = 0; r < L::picture_height; ++r) {
-        for (int c = 0; c < L::picture_width; ++c) {
-            cells[static_cast<std::size_t>(c + L::picture_width * r)] = static_cast<std::uint8_t>(
-                read_point(L::picture_area.x1 + c, L::picture_area.y1 + r));
-        }
-    }
-    return cells;
-}
-
 // The caller has hidden the cursor.
 void take_in_screen() {
-    history_commit(picture_on_screen());
+    PicturePixels picture{};
+    read_picture(picture);
+    history_commit(picture);
     edits.change_open = false;
 }
 
@@ -48,33 +39,33 @@ void close_open_change() {
     }
 }
 
-// Marks the 4-connected area of old_colour around the start cell as
-// new_colour; new_colour differs from old_colour.
-void flood(PictureCells& cells, int start, std::uint8_t old_colour, std::uint8_t new_colour) {
-    constexpr int w = L::picture_width;
+// Turns the 4-connected area of old_colour around the start pixel into
+// new_colour, which differs from old_colour.
+void flood(PicturePixels& pixels, int c, int r, std::uint8_t old_colour, std::uint8_t new_colour) {
     std::size_t count = 0;
-    const auto visit = [&](int cell) {
-        std::uint8_t& colour = cells[static_cast<std::size_t>(cell)];
+    const auto visit = [&](int pixel) {
+        std::uint8_t& colour = pixels[static_cast<std::size_t>(pixel)];
         if (colour == old_colour) {
             colour = new_colour;
-            edits.fill_stack[count++] = static_cast<std::int16_t>(cell);
+            edits.fill_stack[count++] = static_cast<std::int16_t>(pixel);
         }
     };
-    visit(start);
+    visit(picture_pixel_index(c, r));
     while (count > 0) {
-        const int cell = edits.fill_stack[--count];
-        const int c = cell % w;
-        if (c > 0) {
-            visit(cell - 1);
+        const int pixel = edits.fill_stack[--count];
+        const int column = pixel / kPictureRows;
+        const int row = pixel % kPictureRows;
+        if (row > 0) {
+            visit(pixel - 1);
         }
-        if (c < w - 1) {
-            visit(cell + 1);
+        if (row < kPictureRows - 1) {
+            visit(pixel + 1);
         }
-        if (cell >= w) {
-            visit(cell - w);
+        if (column > 0) {
+            visit(pixel - kPictureRows);
         }
-        if (cell + w < kPictureCellCount) {
-            visit(cell + w);
+        if (column < kPictureColumns - 1) {
+            visit(pixel + kPictureRows);
         }
     }
 }
@@ -83,7 +74,11 @@ void flood(PictureCells& cells, int start, std::uint8_t old_colour, std::uint8_t
 
 void start_picture_history() {
     edits = Edits{};
-    history_start(picture_on_screen());
+    PicturePixels picture{};
+    mouse_hide();
+    read_picture(picture);
+    mouse_show();
+    history_start(picture);
 }
 
 void stroke_paints() {
@@ -115,14 +110,14 @@ void end_picture_change() {
 void undo_change() {
     mouse_hide();
     close_open_change();
-    history_undo(paint_cell);
+    history_undo(paint_picture_pixel);
     mouse_show();
 }
 
 void redo_change() {
     mouse_hide();
     close_open_change();
-    history_redo(paint_cell);
+    history_redo(paint_picture_pixel);
     mouse_show();
 }
 
@@ -135,24 +130,25 @@ void fill_area(EditorState& state, int button) {
     close_open_change();
 
     const ZoomCell cell = zoom_cell_under_cursor(state);
-    const int start = cell.c + L::picture_width * cell.r;
     const auto colour =
         static_cast<std::uint8_t>(button == 2 ? state.background : state.foreground);
-    const PictureCells& before = history_picture();
-    const std::uint8_t old_colour = before[static_cast<std::size_t>(start)];
-    if (old_colour == colour) {
-        mouse_show();
-        return;
-    }
-    PictureCells after = before;
-    flood(after, start, old_colour, colour);
-    for (int i = 0; i < kPictureCellCount; ++i) {
-        if (after[static_cast<std::size_t>(i)] != before[static_cast<std::size_t>(i)]) {
-            paint_cell(colour, i % L::picture_width, i / L::picture_width);
+    const PicturePixels& before = history_picture();
+    const std::uint8_t old_colour =
+        before[static_cast<std::size_t>(picture_pixel_index(cell.c, cell.r))];
+    if (old_colour != colour) {
+        PicturePixels after = before;
+        flood(after, cell.c, cell.r, old_colour, colour);
+        for (int c = 0; c < kPictureColumns; ++c) {
+            for (int r = 0; r < kPictureRows; ++r) {
+                const auto i = static_cast<std::size_t>(picture_pixel_index(c, r));
+                if (after[i] != before[i]) {
+                    paint_picture_pixel(c, r, colour);
+                }
+            }
         }
+        history_commit(after);
     }
     mouse_show();
-    history_commit(after);
 }
 
 } // namespace pixmora

@@ -1,16 +1,16 @@
 // The changes of the picture as steps of its history: a stroke, a fill, a
 // new picture, a load; and undo and redo, which repaint both views where
-// the cells differ and touch nothing else on the screen.
+// the pixels differ and touch nothing else on the screen.
 #pragma once
 
-#include "canvas/tools.h"
+#include "canvas/editor_state.h"
 
 namespace pixmora {
 
 // The history begins afresh from the picture on the screen.
 void start_picture_history();
 
-// A tool paints in the zoom box on this pass: the cells it paints until no
+// A tool paints in the zoom box on this pass: the pixels it paints until no
 // button is held there any more become one step.
 void stroke_paints();
 // The end of a pass: a stroke that did not paint on this pass is over.
@@ -28,7 +28,7 @@ void undo_change();
 void redo_change();
 
 // The Fill tool on the zoom cell under the cursor: the 4-connected area
-// of the cells of its colour takes the foreground colour (button 1) or the
+// of the pixels of its colour takes the foreground colour (button 1) or the
 // background colour (button 2). Once per press of a button.
 void fill_area(EditorState& state, int button);
 

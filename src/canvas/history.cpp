@@ -1,9 +1,9 @@
-// The undo history. Each change is kept as the exclusive-or of the cells
+// The undo history. Each change is kept as the exclusive-or of the pixels
 // before and after it, so one record serves both ways: applied to the
 // picture after the change it gives the picture before, and the other way
-// round. The record is run-length coded: a stroke touches a few cells, a
-// fill gives one value over a whole area, and only a change of every cell
-// to unrelated colours needs a byte per cell.
+// round. The record is run-length coded: a stroke touches a few pixels, a
+// fill gives one value over a whole area, and only a change of every pixel
+// to unrelated colours needs a byte per pixel.
 #include "canvas/history.h"
 
 #include <algorithm>
@@ -13,18 +13,18 @@
 namespace pixmora {
 namespace {
 
-// A record is a row of runs, each a kind byte, its length in cells (seven
-// bits a byte, low bits first) and the bytes of the kind. The cells after
+// A record is a row of runs, each a kind byte, its length in pixels (seven
+// bits a byte, low bits first) and the bytes of the kind. The pixels after
 // the last run are unchanged.
 enum class Run : std::uint8_t {
     Unchanged, // no bytes follow
-    Cells,     // one byte per cell
-    Same,      // one byte for every cell of the run
+    Pixels,    // one byte per pixel
+    Same,      // one byte for every pixel of the run
 };
 
-// Shorter runs of unchanged or equal cells stay inside a Cells run: the
+// Shorter runs of unchanged or equal pixels stay inside a Pixels run: the
 // run headers they would cost are no cheaper. So no record is longer than
-// one Cells run over the whole picture, 7503 bytes.
+// one Pixels run over the whole picture, 7503 bytes.
 constexpr int kShortestUnchangedRun = 6;
 constexpr int kShortestSameRun = 8;
 
@@ -34,7 +34,7 @@ constexpr std::size_t kStepOverheadBytes = sizeof(std::vector<std::uint8_t>) + 1
 using Record = std::vector<std::uint8_t>;
 
 struct History {
-    PictureCells picture{};
+    PicturePixels picture{};
     std::deque<Record> steps;
     std::size_t done = 0; // steps before this one can be undone
     std::size_t bytes = 0;
@@ -47,10 +47,10 @@ std::size_t cost(const Record& record) {
     return record.size() + kStepOverheadBytes;
 }
 
-int run_length(const std::array<std::uint8_t, kPictureCellCount>& cells, int from) {
+int run_length(const PicturePixels& pixels, int from) {
     int end = from + 1;
-    while (end < kPictureCellCount &&
-           cells[static_cast<std::size_t>(end)] == cells[static_cast<std::size_t>(from)]) {
+    while (end < kPicturePixels &&
+           pixels[static_cast<std::size_t>(end)] == pixels[static_cast<std::size_t>(from)]) {
         ++end;
     }
     return end - from;
@@ -66,8 +66,8 @@ void put_run(Record& out, Run kind, int length) {
     out.push_back(static_cast<std::uint8_t>(rest));
 }
 
-void encode(const PictureCells& before, const PictureCells& after, Record& out) {
-    std::array<std::uint8_t, kPictureCellCount> delta{};
+void encode(const PicturePixels& before, const PicturePixels& after, Record& out) {
+    PicturePixels delta{};
     for (std::size_t i = 0; i < delta.size(); ++i) {
         delta[i] = static_cast<std::uint8_t>(before[i] ^ after[i]);
     }
@@ -76,17 +76,17 @@ void encode(const PictureCells& before, const PictureCells& after, Record& out) 
     int literal_length = 0;
     const auto flush_literal = [&] {
         if (literal_length > 0) {
-            put_run(out, Run::Cells, literal_length);
+            put_run(out, Run::Pixels, literal_length);
             out.insert(out.end(), delta.begin() + literal_from,
                        delta.begin() + literal_from + literal_length);
             literal_length = 0;
         }
     };
     int i = 0;
-    while (i < kPictureCellCount) {
+    while (i < kPicturePixels) {
         const int length = run_length(delta, i);
         const std::uint8_t value = delta[static_cast<std::size_t>(i)];
-        if (value == 0 && i + length == kPictureCellCount) {
+        if (value == 0 && i + length == kPicturePixels) {
             break;
         }
         if (value == 0 && length >= kShortestUnchangedRun) {
@@ -123,31 +123,31 @@ int get_length(const Record& record, std::size_t& at) {
 }
 
 // Turns the picture into the one on the other side of the record.
-void apply(const Record& record, CellPainter paint) {
-    const auto change = [&](int cell, std::uint8_t delta) {
+void apply(const Record& record, PixelPainter paint) {
+    const auto change = [&](int pixel, std::uint8_t delta) {
         if (delta == 0) {
             return;
         }
-        std::uint8_t& colour = history.picture[static_cast<std::size_t>(cell)];
+        std::uint8_t& colour = history.picture[static_cast<std::size_t>(pixel)];
         colour = static_cast<std::uint8_t>(colour ^ delta);
-        paint(colour, cell % ScreenLayout::picture_width, cell / ScreenLayout::picture_width);
+        paint(pixel / kPictureRows, pixel % kPictureRows, colour);
     };
-    int cell = 0;
+    int pixel = 0;
     std::size_t at = 0;
     while (at < record.size()) {
         const auto kind = static_cast<Run>(record[at++]);
         const int length = get_length(record, at);
-        if (kind == Run::Cells) {
+        if (kind == Run::Pixels) {
             for (int k = 0; k < length; ++k) {
-                change(cell + k, record[at++]);
+                change(pixel + k, record[at++]);
             }
         } else if (kind == Run::Same) {
             const std::uint8_t delta = record[at++];
             for (int k = 0; k < length; ++k) {
-                change(cell + k, delta);
+                change(pixel + k, delta);
             }
         }
-        cell += length;
+        pixel += length;
     }
     ++history.serial;
 }
@@ -169,7 +169,7 @@ void drop_oldest_beyond_limits() {
 
 } // namespace
 
-void history_start(const PictureCells& picture) {
+void history_start(const PicturePixels& picture) {
     history.steps.clear();
     history.done = 0;
     history.bytes = 0;
@@ -177,7 +177,7 @@ void history_start(const PictureCells& picture) {
     ++history.serial;
 }
 
-bool history_commit(const PictureCells& picture) {
+bool history_commit(const PicturePixels& picture) {
     if (picture == history.picture) {
         return false;
     }
@@ -192,7 +192,7 @@ bool history_commit(const PictureCells& picture) {
     return true;
 }
 
-bool history_undo(CellPainter paint) {
+bool history_undo(PixelPainter paint) {
     if (history.done == 0) {
         return false;
     }
@@ -201,7 +201,7 @@ bool history_undo(CellPainter paint) {
     return true;
 }
 
-bool history_redo(CellPainter paint) {
+bool history_redo(PixelPainter paint) {
     if (history.done == history.steps.size()) {
         return false;
     }
@@ -210,7 +210,7 @@ bool history_redo(CellPainter paint) {
     return true;
 }
 
-const PictureCells& history_picture() {
+const PicturePixels& history_picture() {
     return history.picture;
 }
 

@@ -1,43 +1,37 @@
 // The picture's undo history: the picture as of the last change, and each
-// change as the cells it altered, so that a change can be taken back and
+// change as the pixels it altered, so that a change can be taken back and
 // made again. Knows nothing of the screen; the cells it alters are handed
 // to a painter.
 #pragma once
 
-#include "canvas/layout.h"
+#include "canvas/picture.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace pixmora {
 
-constexpr int kPictureCellCount = ScreenLayout::picture_width * ScreenLayout::picture_height;
-
-// One colour index per cell, row by row: cell (c, r) at c + 100 * r.
-using PictureCells = std::array<std::uint8_t, kPictureCellCount>;
-
 // The history keeps at most this many changes, in at most this many bytes,
-// dropping the oldest first. A change of every cell fits the budget a
+// dropping the oldest first. A change of every pixel fits the budget a
 // thousand times over.
 constexpr std::size_t kHistoryMaxSteps = 1000;
 constexpr std::size_t kHistoryBudgetBytes = 8 * 1024 * 1024;
 
-// Paints cell (c, r) in a colour; called once for each cell that differs.
-using CellPainter = void (*)(int colour, int c, int r);
+// Paints pixel (c, r) in a colour; called once for each pixel that differs.
+using PixelPainter = void (*)(int c, int r, int colour);
 
 // Forgets every change; the picture now stands as given.
-void history_start(const PictureCells& picture);
-// The picture has become this one: one change, unless no cell differs
+void history_start(const PicturePixels& picture);
+// The picture has become this one: one change, unless no pixel differs
 // (then nothing). Drops the changes an undo had left to redo.
-bool history_commit(const PictureCells& picture);
+bool history_commit(const PicturePixels& picture);
 // Takes the last change back, or makes the last undone one again, painting
-// every cell that it alters; false when there is none.
-bool history_undo(CellPainter paint);
-bool history_redo(CellPainter paint);
+// every pixel that it alters; false when there is none.
+bool history_undo(PixelPainter paint);
+bool history_redo(PixelPainter paint);
 
 // The picture as the last change (or undo, redo) left it.
-const PictureCells& history_picture();
+const PicturePixels& history_picture();
 // Counts every change of history_picture(); equal counts, equal pictures.
 std::uint64_t history_serial();
 

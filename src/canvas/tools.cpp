@@ -5,9 +5,11 @@
 
 #include "canvas/edits.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
+#include "platform/text_rules.h"
 
 #include <string>
 
@@ -19,7 +21,7 @@ using L = ScreenLayout;
 // A swatch of the Selected Colours Box and where its number goes: the
 // sign place first, so that the digits start where a fresh screen has them.
 struct Swatch {
-    LayoutRect area;
+    Rect area;
     int text_x = 0;
     int text_y = 0;
 };
@@ -30,12 +32,6 @@ constexpr Swatch kBackgroundSwatch{L::background_swatch, L::signed_number_x,
 
 // The eye-dropper ignores the click that started it for this long.
 constexpr float kPickDelay_s = 0.15F;
-constexpr float kSecondsPerDay = 86400.0F;
-
-// A sign (blank, or "-" below zero) followed by the decimal digits.
-std::string number_text(int value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
 
 std::int16_t& colour_of(EditorState& state, WhichColour which) {
     return which == WhichColour::Foreground ? state.foreground : state.background;
@@ -48,33 +44,17 @@ const CursorShape& tool_cursor(const EditorState& state) {
     return state.tool == "Fill" ? fill_cursor() : brush_cursor();
 }
 
-// Time since start_s, across the clock's fall back to 0 at midnight.
-float seconds_since(float start_s) {
-    float elapsed_s = seconds_since_midnight() - start_s;
-    if (elapsed_s < 0.0F) {
-        elapsed_s += kSecondsPerDay;
-    }
-    return elapsed_s;
-}
-
 } // namespace
 
 std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) {
     return static_cast<std::int16_t>(grid * (offset / grid));
 }
 
-void paint_cell(int colour, int c, int r) {
-    const int x = L::zoom_inside.x1 + L::zoom_cell_size * c;
-    const int y = L::zoom_inside.y1 + L::zoom_cell_size * r;
-    fill_box(kDrawReplace, colour, x, y, x + L::zoom_cell_size - 1, y + L::zoom_cell_size - 1);
-    draw_point(kDrawReplace, colour, L::picture_area.x1 + c, L::picture_area.y1 + r);
-}
-
 ZoomCell zoom_cell_under_cursor(const EditorState& state) {
-    constexpr std::int16_t grid = L::zoom_cell_size;
+    constexpr std::int16_t grid = kZoomCellSize;
     return ZoomCell{
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid,
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid,
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - kZoomArea.x1)) / grid,
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - kZoomArea.y1)) / grid,
     };
 }
 
@@ -99,7 +79,7 @@ void zoom_box_click(EditorState& state, int button) {
         colour = L::blank_colour;
     }
     stroke_paints();
-    paint_cell(colour, cell.c, cell.r);
+    paint_picture_pixel(cell.c, cell.r, colour);
     mouse_show();
 }
 
@@ -146,7 +126,7 @@ void pick_from_screen(EditorState& state) {
 
     // The click that started the pick (on the Idrop button) counts only
     // when it is still held after this wait.
-    const float start_s = seconds_since_midnight();
+    const double start_s = seconds_since_midnight();
     while (seconds_since(start_s) < kPickDelay_s) {
     }
 

@@ -1,9 +1,9 @@
-// The picture and its tools: brush, eraser, colour stepping, the palette
-// strip and the eye-dropper. The picture area of the Actual Picture Box
+// The picture and its tools: brush, eraser, fill, colour stepping, the
+// palette strip and the eye-dropper. The picture area of the Actual Picture Box
 // on the screen is the picture; the zoom box shows it four times larger.
 #pragma once
 
-#include "shell/main_loop.h"
+#include "canvas/editor_state.h"
 
 #include <cstdint>
 
@@ -22,9 +22,6 @@ struct ZoomCell {
 
 // The zoom cell under the cursor, which lies in the zoom box.
 ZoomCell zoom_cell_under_cursor(const EditorState& state);
-// Paints zoom cell (c, r) and picture pixel (c, r); the caller has hidden
-// the cursor.
-void paint_cell(int colour, int c, int r);
 // The tool (Brush, Eraser or Fill) on the zoom cell under the cursor;
 // button is 1 (left) or 2 (right).
 void zoom_box_click(EditorState& state, int button);

@@ -3,17 +3,19 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/edits.h"
-#include "canvas/history.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
+#include "platform/disk.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/text_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -26,23 +28,20 @@ namespace {
 
 using L = ScreenLayout;
 
-constexpr int kBoxLeft = L::picture_area.x1;
-constexpr int kBoxTop = L::picture_area.y1;
-
 constexpr int kTextSpaceX = L::prompt_x;
 constexpr int kTextSpaceY = L::prompt_y;
 constexpr int kScreenColour = L::screen_background;
 constexpr int kPromptColour = 43;
 constexpr int kFieldX0 = 255;
 constexpr int kFieldTextColour = 31;
-constexpr int kProgressX = 25;
-constexpr int kProgressY = 360;
-constexpr int kProgressColour = 31;
+constexpr int kProgressX = L::progress_x;
+constexpr int kProgressY = L::progress_y;
+constexpr int kProgressColour = L::progress_colour;
 constexpr int kStripX = L::file_name_strip_x;
 constexpr int kStripY = L::file_name_strip_y;
 
 const std::string kPromptBlank(78, ' ');
-const std::string kProgressBlank(76, ' ');
+const std::string kProgressBlank(L::progress_blank_length, ' ');
 const std::string kStripBlank(50, ' ');
 
 // Bytes a load takes from the file at a time.
@@ -59,23 +58,12 @@ std::span<const std::uint8_t> refill_from_file(void* context) {
     return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
-// A number as the program shows it: a sign place (blank or "-") and the
-// digits.
-void append_number_text(std::string& out, int value) {
-    out += value < 0 ? '-' : ' ';
-    out += std::to_string(value < 0 ? -value : value);
-}
-
-void draw_prompt(std::string_view prompt) {
-    draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
-}
-
 // Draws the prompt, takes a name in the field and blanks the row again;
 // true when a name was entered.
 bool ask_for_name(std::string_view prompt) {
-    draw_prompt(prompt);
+    draw_prompt(kPromptColour, prompt);
     enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
-    draw_prompt(kPromptBlank);
+    draw_prompt(kPromptColour, kPromptBlank);
     return !picture_file_name.empty();
 }
 
@@ -95,10 +83,6 @@ void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
 }
 
-bool is_yes(const std::string& key) {
-    return key == "Y" || key == "y";
-}
-
 } // namespace
 
 void save_picture() {
@@ -108,29 +92,28 @@ void save_picture() {
         return;
     }
     const FileHandle file = file_open_output(picture_file_name);
+    PicturePixels picture{};
+    read_picture(picture);
     std::string column_text;
-    PictureCells saved{};
-    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
+    for (int c = 0; c < kPictureColumns; ++c) {
         column_text.clear();
-        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
-            const int value = read_point(x, y);
-            append_picture_record(column_text, value);
-            saved[static_cast<std::size_t>(x - kBoxLeft + kPictureColumns * (y - kBoxTop))] =
-                static_cast<std::uint8_t>(value);
+        for (int r = 0; r < kPictureRows; ++r) {
+            append_picture_record(column_text,
+                                  picture[static_cast<std::size_t>(picture_pixel_index(c, r))]);
         }
         file_write_text(file, column_text);
-        show_progress("Percent Saved : ", x - kBoxLeft);
+        show_progress("Percent Saved : ", c);
     }
     blank_progress();
     file_close(file);
-    picture_saved(saved);
+    picture_saved(picture);
     show_name_strip();
     mouse_show();
 }
 
 void load_picture() {
     mouse_hide();
-    draw_prompt("Press [Y] to save current picture");
+    draw_prompt(kPromptColour, "Press [Y] to save current picture");
     std::string key;
     while (key.empty()) {
         key = poll_key();
@@ -139,7 +122,7 @@ void load_picture() {
     // blank.
     draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
               kTextSpaceX, kTextSpaceY);
-    if (is_yes(key)) {
+    if (answers_yes(key)) {
         save_picture();
     }
     mouse_hide();
@@ -157,17 +140,15 @@ void load_picture() {
     // pictures; should the program end meanwhile, the old one is kept.
     rescue_hold_current_picture();
     begin_picture_change();
-    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
-        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
             const PictureValue read = read_picture_value(reader);
             if (read.error) {
                 raise_error(*read.error);
             }
-            draw_point(kDrawReplace, read.value, x, y);
-            fill_box(kDrawReplace, read.value, 4 * x - 1950, 4 * y - 150, 4 * x - 1947,
-                     4 * y - 147);
+            paint_picture_pixel(c, r, read.value);
         }
-        show_progress("Percent Loaded : ", x - kBoxLeft);
+        show_progress("Percent Loaded : ", c);
     }
     rescue_release();
     end_picture_change();

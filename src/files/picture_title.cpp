@@ -19,7 +19,7 @@ constexpr std::string_view kChangedMark = " *";
 struct PictureTitle {
     bool named = false;
     std::string name;
-    PictureCells named_picture{};
+    PicturePixels named_picture{};
     // What the title was made from last time, and what it says.
     std::uint64_t shown_serial = 0;
     bool shown_valid = false;
@@ -27,7 +27,7 @@ struct PictureTitle {
 };
 PictureTitle title;
 
-void name_picture(const PictureCells& picture) {
+void name_picture(const PicturePixels& picture) {
     title.named = true;
     title.name = picture_file_name;
     title.named_picture = picture;
@@ -42,7 +42,7 @@ void start_picture_title() {
     set_window_title(title.shown);
 }
 
-void picture_saved(const PictureCells& picture) {
+void picture_saved(const PicturePixels& picture) {
     name_picture(picture);
 }
 

@@ -2,9 +2,10 @@
 // the run.
 #include "platform/process.h"
 
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/process_host.h"
 #include "platform/reset.h"
 
 namespace pixmora {

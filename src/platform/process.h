@@ -1,6 +1,9 @@
-// Ending the process, and the host's request to end it (window close,
-// SIGINT, SIGTERM).
+// Ending the process: the program's own exit, the handler that runs when
+// the user closes the window or the process is asked to terminate, and a
+// line on standard error.
 #pragma once
+
+#include <string_view>
 
 namespace pixmora {
 
@@ -14,15 +17,8 @@ namespace pixmora {
 using CloseHandler = void (*)();
 void arm_close_handler(CloseHandler handler);
 
-// Used by the hosts: runs the armed close handler. Never returns.
-[[noreturn]] void request_close();
-
-} // namespace pixmora
-
-#include <string_view>
-
-namespace pixmora {
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).
 void print_error_line(std::string_view line);
+
 } // namespace pixmora

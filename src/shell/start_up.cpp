@@ -66,7 +66,7 @@ void start_up() {
     start_picture_history();
     start_picture_title();
 
-    const LayoutRect& range = ScreenLayout::pointer_range;
+    const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
 

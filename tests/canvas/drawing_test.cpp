@@ -4,10 +4,10 @@
 #include "canvas/editor_screen.h"
 #include "canvas/tools.h"
 #include "files/picture_codec.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"
@@ -187,7 +187,7 @@ TEST_F(Drawing, ASmallSpriteEndToEnd) {
     PictureRecords records{};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            records[picture_record_index(c, r)] =
+            records[picture_pixel_index(c, r)] =
                 static_cast<std::int16_t>(expected[r * kColumns + c]);
         }
     }

@@ -2,9 +2,9 @@
 // machine: what becomes one step, what makes none, and that both views and
 // nothing else follow.
 #include "files/picture_codec.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
@@ -219,7 +219,7 @@ TEST_F(Edits, UndoAndRedoOfALoad) {
     PictureRecords records{};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
+            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
                 static_cast<std::int16_t>((c * 7 + r * 3) % 256);
         }
     }
@@ -496,7 +496,7 @@ TEST_F(Edits, TheKeptPictureIsThePictureAsItStands) {
     text << kept.rdbuf();
     PictureRecords want{};
     for (int c = 0; c <= 9; ++c) {
-        want[static_cast<std::size_t>(picture_record_index(c, 1))] = 31;
+        want[static_cast<std::size_t>(picture_pixel_index(c, 1))] = 31;
     }
     EXPECT_EQ(text.str(), encode_picture(want));
 }

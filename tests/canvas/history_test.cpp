@@ -10,14 +10,12 @@
 namespace pixmora {
 namespace {
 
-constexpr int kWidth = ScreenLayout::picture_width;
-
-// What the history painted since the last take_painted(), cell by cell.
+// What the history painted since the last take_painted(), pixel by pixel.
 std::map<int, int> painted;
 int paints = 0;
 
-void record_paint(int colour, int c, int r) {
-    painted[c + kWidth * r] = colour;
+void record_paint(int c, int r, int colour) {
+    painted[picture_pixel_index(c, r)] = colour;
     ++paints;
 }
 
@@ -28,10 +26,10 @@ std::map<int, int> take_painted() {
     return out;
 }
 
-// The cells where two pictures differ, with their colour in `to`.
-std::map<int, int> differences(const PictureCells& from, const PictureCells& to) {
+// The pixels where two pictures differ, with their colour in `to`.
+std::map<int, int> differences(const PicturePixels& from, const PicturePixels& to) {
     std::map<int, int> out;
-    for (int i = 0; i < kPictureCellCount; ++i) {
+    for (int i = 0; i < kPicturePixels; ++i) {
         if (from[static_cast<std::size_t>(i)] != to[static_cast<std::size_t>(i)]) {
             out[i] = to[static_cast<std::size_t>(i)];
         }
@@ -39,15 +37,15 @@ std::map<int, int> differences(const PictureCells& from, const PictureCells& to)
     return out;
 }
 
-PictureCells with_cells(PictureCells picture, const std::vector<std::pair<int, int>>& cells) {
+PicturePixels with_cells(PicturePixels picture, const std::vector<std::pair<int, int>>& cells) {
     for (const auto& [cell, colour] : cells) {
         picture[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(colour);
     }
     return picture;
 }
 
-PictureCells random_picture(std::mt19937& random) {
-    PictureCells picture{};
+PicturePixels random_picture(std::mt19937& random) {
+    PicturePixels picture{};
     std::uniform_int_distribution<int> colour(0, 255);
     for (std::uint8_t& cell : picture) {
         cell = static_cast<std::uint8_t>(colour(random));
@@ -58,7 +56,7 @@ PictureCells random_picture(std::mt19937& random) {
 class History : public ::testing::Test {
   protected:
     void SetUp() override {
-        history_start(PictureCells{});
+        history_start(PicturePixels{});
         take_painted();
     }
 };
@@ -67,20 +65,20 @@ class History : public ::testing::Test {
 // unchanged cells just below and at the length that ends a run of changed
 // cells, runs of one value on both sides of the length that gets a run of
 // its own, and every cell changed.
-std::vector<std::pair<const char*, PictureCells>> awkward_pictures() {
-    std::vector<std::pair<const char*, PictureCells>> out;
+std::vector<std::pair<const char*, PicturePixels>> awkward_pictures() {
+    std::vector<std::pair<const char*, PicturePixels>> out;
     out.emplace_back("first cell", with_cells({}, {{0, 7}}));
-    out.emplace_back("last cell", with_cells({}, {{kPictureCellCount - 1, 200}}));
+    out.emplace_back("last cell", with_cells({}, {{kPicturePixels - 1, 200}}));
     for (const int gap : {1, 5, 6, 7, 200}) {
-        PictureCells picture{};
-        for (int cell = 10; cell < kPictureCellCount; cell += gap + 1) {
+        PicturePixels picture{};
+        for (int cell = 10; cell < kPicturePixels; cell += gap + 1) {
             picture[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(1 + cell % 250);
         }
         out.emplace_back("gaps", picture);
     }
     for (const int run : {7, 8, 9, 130}) {
-        PictureCells picture{};
-        for (int cell = 3; cell + run < kPictureCellCount; cell += run + 3) {
+        PicturePixels picture{};
+        for (int cell = 3; cell + run < kPicturePixels; cell += run + 3) {
             for (int k = 0; k < run; ++k) {
                 picture[static_cast<std::size_t>(cell + k)] = static_cast<std::uint8_t>(9);
             }
@@ -88,7 +86,7 @@ std::vector<std::pair<const char*, PictureCells>> awkward_pictures() {
         }
         out.emplace_back("same runs", picture);
     }
-    PictureCells full{};
+    PicturePixels full{};
     full.fill(255);
     out.emplace_back("every cell one colour", full);
     std::mt19937 random(7);
@@ -96,10 +94,10 @@ std::vector<std::pair<const char*, PictureCells>> awkward_pictures() {
     return out;
 }
 
-TEST_F(History, UndoAndRedoPaintExactlyTheCellsThatDiffer) {
+TEST_F(History, UndoAndRedoPaintExactlyThePixelsThatDiffer) {
     // Each picture is committed over the one before, so every change is
     // made from a picture that is not blank.
-    PictureCells previous{};
+    PicturePixels previous{};
     const auto pictures = awkward_pictures();
     for (const auto& [name, picture] : pictures) {
         SCOPED_TRACE(name);
@@ -113,7 +111,7 @@ TEST_F(History, UndoAndRedoPaintExactlyTheCellsThatDiffer) {
         ASSERT_TRUE(history_redo(record_paint));
         EXPECT_EQ(history_picture(), picture);
         const std::map<int, int> redone = differences(previous, picture);
-        EXPECT_EQ(paints, static_cast<int>(redone.size())) << "a cell painted twice";
+        EXPECT_EQ(paints, static_cast<int>(redone.size())) << "a pixel painted twice";
         EXPECT_EQ(take_painted(), redone);
         previous = picture;
     }
@@ -121,7 +119,7 @@ TEST_F(History, UndoAndRedoPaintExactlyTheCellsThatDiffer) {
     // And all the way back, one change at a time.
     for (std::size_t k = pictures.size(); k-- > 0;) {
         ASSERT_TRUE(history_undo(record_paint));
-        EXPECT_EQ(history_picture(), k == 0 ? PictureCells{} : pictures[k - 1].second);
+        EXPECT_EQ(history_picture(), k == 0 ? PicturePixels{} : pictures[k - 1].second);
     }
     EXPECT_FALSE(history_undo(record_paint));
     take_painted();
@@ -137,7 +135,7 @@ TEST_F(History, NothingToUndoOrRedoPaintsNothing) {
 }
 
 TEST_F(History, ThePictureAsItStandsIsNoChange) {
-    const PictureCells picture = with_cells({}, {{42, 3}});
+    const PicturePixels picture = with_cells({}, {{42, 3}});
     ASSERT_TRUE(history_commit(picture));
     const std::uint64_t serial = history_serial();
     EXPECT_FALSE(history_commit(picture));
@@ -146,9 +144,9 @@ TEST_F(History, ThePictureAsItStandsIsNoChange) {
 }
 
 TEST_F(History, ANewChangeDropsWhatCouldBeRedone) {
-    const PictureCells a = with_cells({}, {{1, 1}});
-    const PictureCells b = with_cells(a, {{2, 2}});
-    const PictureCells c = with_cells(a, {{3, 3}});
+    const PicturePixels a = with_cells({}, {{1, 1}});
+    const PicturePixels b = with_cells(a, {{2, 2}});
+    const PicturePixels c = with_cells(a, {{3, 3}});
     history_commit(a);
     history_commit(b);
     history_undo(record_paint);
@@ -164,7 +162,7 @@ TEST_F(History, ANewChangeDropsWhatCouldBeRedone) {
 
 TEST_F(History, TheChangeAfterTheLastKeptOneDropsTheOldest) {
     // Change k sets cell k, so the picture after it tells how many remain.
-    PictureCells picture{};
+    PicturePixels picture{};
     for (std::size_t k = 0; k <= kHistoryMaxSteps; ++k) {
         picture[k] = 1;
         ASSERT_TRUE(history_commit(picture));
@@ -177,9 +175,9 @@ TEST_F(History, TheChangeAfterTheLastKeptOneDropsTheOldest) {
     EXPECT_EQ(history_redo_steps(), kHistoryMaxSteps);
 }
 
-TEST_F(History, AThousandChangesOfEveryCellFitTheBudget) {
+TEST_F(History, AThousandChangesOfEveryPixelFitTheBudget) {
     std::mt19937 random(11);
-    std::vector<PictureCells> pictures{PictureCells{}};
+    std::vector<PicturePixels> pictures{PicturePixels{}};
     for (std::size_t k = 0; k < kHistoryMaxSteps; ++k) {
         pictures.push_back(random_picture(random));
         ASSERT_TRUE(history_commit(pictures.back()));
@@ -197,17 +195,17 @@ TEST_F(History, SmallChangesKeepSmallRecords) {
     // bytes each, where a byte per cell would be 7500.
     struct Case {
         const char* name;
-        PictureCells picture;
+        PicturePixels picture;
     };
-    PictureCells filled{};
+    PicturePixels filled{};
     filled.fill(31);
     const Case cases[] = {
-        {"one cell at the end", with_cells({}, {{kPictureCellCount - 1, 9}})},
+        {"one cell at the end", with_cells({}, {{kPicturePixels - 1, 9}})},
         {"the whole picture filled", filled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        history_start(PictureCells{});
+        history_start(PicturePixels{});
         const std::size_t empty = history_bytes();
         ASSERT_TRUE(history_commit(c.picture));
         EXPECT_LT(history_bytes() - empty, 100U);
@@ -218,7 +216,7 @@ TEST_F(History, StartingAfreshForgetsEveryChange) {
     history_commit(with_cells({}, {{1, 1}}));
     history_commit(with_cells({}, {{1, 2}}));
     history_undo(record_paint);
-    const PictureCells picture = with_cells({}, {{9, 9}});
+    const PicturePixels picture = with_cells({}, {{9, 9}});
     history_start(picture);
     EXPECT_EQ(history_undo_steps(), 0U);
     EXPECT_EQ(history_redo_steps(), 0U);

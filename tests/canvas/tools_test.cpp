@@ -2,12 +2,14 @@
 // machine: the zoom cells, the Brush and the Eraser, colour stepping, the
 // swatch numbers, the palette strip and the eye-dropper.
 #include "canvas/editor_screen.h"
+#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "platform/font_data.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
@@ -190,7 +192,7 @@ TEST_P(ToolsBrushAndEraser, PaintOrLeaveTheCellUnderThePointer) {
     sim::move(131, 132);
     run([&] {
         mouse_hide();
-        paint_cell(tc.cell_before, 20, 20);
+        paint_picture_pixel(20, 20, tc.cell_before);
         draw_point(kDrawReplace, tc.picture_before, 520, 70);
         mouse_show();
     });
@@ -357,7 +359,7 @@ TEST_P(ToolsEyeDropper, TakesThePixelUnderTheClickAndRestoresTheToolCursor) {
     use_tool(pc.tool);
     run([] {
         mouse_hide();
-        paint_cell(77, 10, 10); // zoom (90..93, 90..93), picture (510, 60)
+        paint_picture_pixel(10, 10, 77); // zoom (90..93, 90..93), picture (510, 60)
         mouse_show();
     });
     sim::move(300, 300);

@@ -12,7 +12,7 @@ start_display 1920x1080
 start_pixmora window
 
 # 1920 x 1080 holds two times 640 x 480 with room for decorations, not three.
-[ "$win_w" -eq 1280 ] && [ "$win_h" -eq 960 ] || fail "the window is ${win_w}x${win_h}, not 1280x960"
+[[ "$win_w" -eq 1280 && "$win_h" -eq 960 ]] || fail "the window is ${win_w}x${win_h}, not 1280x960"
 
 # The title screen: the shade pattern green on blue, the credits line yellow
 # on blue from column 18 with plain blue before it, the logo's top row in
@@ -35,7 +35,7 @@ wait_until 20 "the editor screen" shows editor_shown
 # Smaller: 1000 x 700 holds the screen once, from (180, 110).
 xdotool windowsize --sync "$window" 1000 700
 read_geometry
-[ "$scale" -eq 1 ] && [ "$view_x0" -eq 180 ] && [ "$view_y0" -eq 110 ] ||
+[[ "$scale" -eq 1 && "$view_x0" -eq 180 && "$view_y0" -eq 110 ]] ||
     fail "unexpected geometry after resizing: ${win_w}x${win_h}, scale $scale at ($view_x0, $view_y0)"
 resized() {
     shoot && editor_shown &&

@@ -135,7 +135,7 @@ inline PictureRecords picture_on_screen() {
                     }
                 }
             }
-            records[std::size_t(picture_record_index(c, r))] = static_cast<std::int16_t>(v);
+            records[std::size_t(picture_pixel_index(c, r))] = static_cast<std::int16_t>(v);
         }
     }
     return records;
@@ -145,7 +145,7 @@ inline PictureRecords records_of(const Picture& picture) {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_record_index(c, r))] =
+            records[std::size_t(picture_pixel_index(c, r))] =
                 static_cast<std::int16_t>(picture(c, r));
         }
     }

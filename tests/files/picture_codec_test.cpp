@@ -38,10 +38,10 @@ TEST(PictureCodec, WholeFileHasSevenThousandFiveHundredRecordsInColumnOrder) {
     full.fill(255);
     EXPECT_EQ(encode_picture(full).size(), 52'500u);
 
-    EXPECT_EQ(picture_record_index(0, 0), 0);
-    EXPECT_EQ(picture_record_index(0, 74), 74);
-    EXPECT_EQ(picture_record_index(1, 0), 75);
-    EXPECT_EQ(picture_record_index(99, 74), 7499);
+    EXPECT_EQ(picture_pixel_index(0, 0), 0);
+    EXPECT_EQ(picture_pixel_index(0, 74), 74);
+    EXPECT_EQ(picture_pixel_index(1, 0), 75);
+    EXPECT_EQ(picture_pixel_index(99, 74), 7499);
 }
 
 // One input and what comes out of it value by value; the reading ends in
@@ -66,6 +66,21 @@ const std::vector<ReadCase>& read_cases() {
         {"lone LF belongs to the text", "5\n6\r\n7", {5, 7}, ErrorCode::InputPastEndOfFile},
         {"LF before the number", "5\r\n\n6\r\n", {5, 6}, ErrorCode::InputPastEndOfFile},
         {"tab before the number", "\t7,\t\n8", {7, 8}, ErrorCode::InputPastEndOfFile},
+        {"lone LF after the blanks ends the line",
+         " 5 \n 6  \n7 \n",
+         {5, 6, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"lone LF after the blanks, then another line's text",
+         "5 \n6\r\n",
+         {5, 6},
+         ErrorCode::InputPastEndOfFile},
+        {"only one LF is the line end", " 5 \n\n 6 \n", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"LF right after the digits is the text's",
+         "5\n6 7",
+         {5, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"text starting with line feeds", " \n13 \n\n\n7 ", {13, 7}, ErrorCode::InputPastEndOfFile},
+        {"LF after a comma starts the next text", "5,\n6 ", {5, 6}, ErrorCode::InputPastEndOfFile},
         {"CR alone separates", "5\r6", {5, 6}, ErrorCode::InputPastEndOfFile},
         {"CR CR LF", "5\r\r\n6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
         {"other character after blanks stays", "5  x9 7", {5, 0, 7}, ErrorCode::InputPastEndOfFile},

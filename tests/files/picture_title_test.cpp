@@ -1,6 +1,6 @@
 // The window's title through a session: which picture file is open, and
 // whether the picture differs from what its last save or load left.
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
 #include "files/rescue.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -106,7 +106,7 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
     PictureRecords want{};
-    want[std::size_t(picture_record_index(10, 20))] = 31;
+    want[std::size_t(picture_pixel_index(10, 20))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
     EXPECT_NE(sim::stderr_text().find("PIXMORA.REC"), std::string::npos);
 }
@@ -122,7 +122,7 @@ TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
     PictureRecords want{};
-    want[std::size_t(picture_record_index(99, 74))] = 31;
+    want[std::size_t(picture_pixel_index(99, 74))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
 }
 

@@ -16,7 +16,7 @@ for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT 
     share/icons/hicolor/64x64/apps/pixmora.png; do
     [ -e "$root/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
-[ -x "$root/bin/pixmora" ] && [ -x "$root/bin/pixmora-start" ] || { echo "programs not executable"; exit 1; }
+[[ -x "$root/bin/pixmora" && -x "$root/bin/pixmora-start" ]] || { echo "programs not executable"; exit 1; }
 [ "$(stat -c %s "$root/share/pixmora/VUZAZU.FNT")" -eq 4098 ] || { echo "font file is not 4098 bytes"; exit 1; }
 desktop-file-validate "$root/share/applications/pixmora.desktop"
 grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop"

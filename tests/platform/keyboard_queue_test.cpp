@@ -1,6 +1,9 @@
 // The keyboard queue between the host's key reports and poll_key.
 
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
+#include "platform/reset.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +62,8 @@ TEST_F(KeyboardQueue, DiscardTakesOutOneKindOfKeyAndKeepsTheOrder) {
         taken += key;
     }
     EXPECT_EQ(taken, "abc" + f3 + "dddd");
-    // The queue has all its room again.
-    for (int i = 0; i < kKeyboardQueueSize; ++i) {
+    // The queue has all its fifteen places again.
+    for (int i = 0; i < 15; ++i) {
         keyboard_push("e");
     }
     discard_waiting_keys(f3);

@@ -3,8 +3,9 @@
 #include "canvas/editor_screen.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "screens/preview.h"
 #include "screens/screen_checks.h"
 
@@ -151,12 +152,12 @@ TEST(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
 TEST(Preview, ProgressCountsTheColumnsOfABlankPicture) {
     const std::vector<std::uint8_t> blank_editor = expected_editor_screen(all_zero);
     ASSERT_TRUE(sim::call([] { preview_pixels.fill(0); }));
-    for (int x : {500, 501, 509, 510, 573, 599}) {
-        for (int y : {50, 124}) {
-            ASSERT_TRUE(sim::call([=] { paint_back_pixel(x, y); }));
+    for (int c : {0, 1, 9, 10, 73, 99}) {
+        for (int r : {0, 74}) {
+            ASSERT_TRUE(sim::call([=] { paint_back_pixel(c, r); }));
             EXPECT_TRUE(shows_text(sim::screen(), 25, 360,
-                                   "Percent Loaded :  " + std::to_string(x - 500) + "%", 31, 126))
-                << x << "," << y;
+                                   "Percent Loaded :  " + std::to_string(c) + "%", 31, 126))
+                << c << "," << r;
         }
     }
     ASSERT_TRUE(sim::call([] { paint_back_preview(); }));

@@ -2,10 +2,11 @@
 // loop finds when they hand back to it.
 #include "files/picture_codec.h"
 #include "files/rescue.h"
-#include "platform/kit.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
@@ -139,7 +140,7 @@ TEST_F(ScreensInEditor, WindowClosedDuringThePreviewKeepsThePicture) {
     settle(0.5);
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
-    want[static_cast<std::size_t>(picture_record_index(10, 20))] = 31;
+    want[static_cast<std::size_t>(picture_pixel_index(10, 20))] = 31;
     std::ifstream kept(std::string(kRescueFileName), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, encode_picture(want));

@@ -1,7 +1,9 @@
+#include "platform/console_host.h"
 #include "platform/errors.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "screens/title.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -165,11 +168,23 @@ void expect_fatal_error_screen(const std::string& code_line) {
     }
 }
 
+// A folder of that name cannot be opened; a link that names nothing is a
+// missing file, and nothing is made where it points.
 TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
-    sim::reset();
-    std::filesystem::create_directory("VUZAZU.FNT");
-    sim::start(start_up, 10.0);
-    expect_fatal_error_screen("Error Code :  75 ");
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { std::filesystem::create_directory("VUZAZU.FNT"); }, "Error Code :  75 "},
+        {[] { std::filesystem::create_symlink("elsewhere.fnt", "VUZAZU.FNT"); },
+         "Error Code :  53 "},
+    };
+    for (const auto& [prepare, screen] : cases) {
+        SCOPED_TRACE(screen);
+        std::filesystem::remove_all("VUZAZU.FNT");
+        sim::reset();
+        prepare();
+        sim::start(start_up, 10.0);
+        expect_fatal_error_screen(screen);
+        EXPECT_FALSE(std::filesystem::exists("elsewhere.fnt"));
+    }
 }
 
 TEST_F(StartUp, FailureRightAfterTheTitleShowsTheErrorScreen) {

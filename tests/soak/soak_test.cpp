@@ -11,12 +11,15 @@
 // PIXMORA_SOAK_EVENTS sets the number of input events (default 100000);
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/picture_codec.h"
-#include "platform/files.h"
-#include "platform/kit.h"
+#include "platform/disk.h"
+#include "platform/keyboard_host.h"
+#include "platform/rect.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
 
@@ -133,25 +136,17 @@ const char* screen_name(Screen s) {
     return "unknown";
 }
 
-// A point drawn from a rectangle, both corners included.
-struct Area {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-};
-
 // Where the main loop reacts, as the pointer can reach it (y 18 and more).
-constexpr Area kZoomBox{50, 50, 449, 349};
-constexpr Area kPaletteStrip{50, 30, 544, 45};
-constexpr Area kPointerRange{4, 18, 622, 477};
-constexpr Area kWholeScreen{0, 0, 639, 479};
-constexpr Area kUpArrow{530, 330, 549, 350};
-constexpr Area kDownArrow{551, 330, 570, 350};
-constexpr Area kArrowGap{550, 330, 550, 350};
+constexpr Rect kZoomBox{50, 50, 449, 349};
+constexpr Rect kPaletteStrip{50, 30, 544, 45};
+constexpr Rect kPointerRange{4, 18, 622, 477};
+constexpr Rect kWholeScreen{0, 0, 639, 479};
+constexpr Rect kUpArrow{530, 330, 549, 350};
+constexpr Rect kDownArrow{551, 330, 570, 350};
+constexpr Rect kArrowGap{550, 330, 550, 350};
 
 // The inside of a menu button's hit region.
-Area button_area(std::string_view label) {
+Rect button_area(std::string_view label) {
     for (const MenuButton& button : menu_buttons) {
         if (button.label == label) {
             // Strict bounds one pixel outside the outline; Exit also takes
@@ -239,8 +234,8 @@ PictureRecords picture_on_screen() {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
-                sim::pixel(L::picture_area.x1 + c, L::picture_area.y1 + r);
+            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+                sim::pixel(kPictureArea.x1 + c, kPictureArea.y1 + r);
         }
     }
     return records;
@@ -441,7 +436,7 @@ class SoakDriver {
         run(0.06);
     }
 
-    std::pair<int, int> point_in(const Area& area) {
+    std::pair<int, int> point_in(const Rect& area) {
         return {rng_.between(area.x1, area.x2), rng_.between(area.y1, area.y2)};
     }
 
@@ -578,19 +573,19 @@ class SoakDriver {
         }
     }
 
-    static bool inside(const LayoutRect& r, int x, int y) {
+    static bool inside(const Rect& r, int x, int y) {
         return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
     }
 
     // What may differ from a fresh editor screen: the picture in both its
     // sizes, the two swatches with their numbers and the file-name strip.
     static bool changes_in_use(int x, int y) {
-        static constexpr LayoutRect kSwatches{501, 151, 549, 199};
-        static constexpr LayoutRect kNameStrip{L::file_name_strip_x - kFontHeight,
-                                               L::file_name_strip_y, L::file_name_strip_x - 1,
-                                               L::file_name_strip_y + 50 * kFontWidth - 1};
-        return inside(L::zoom_inside, x, y) || inside(L::picture_area, x, y) ||
-               inside(kSwatches, x, y) || inside(kNameStrip, x, y);
+        static constexpr Rect kSwatches{501, 151, 549, 199};
+        static constexpr Rect kNameStrip{L::file_name_strip_x - kFontHeight, L::file_name_strip_y,
+                                         L::file_name_strip_x - 1,
+                                         L::file_name_strip_y + 50 * kFontWidth - 1};
+        return inside(kZoomArea, x, y) || inside(kPictureArea, x, y) || inside(kSwatches, x, y) ||
+               inside(kNameStrip, x, y);
     }
 
     void check_editor_screen() {
@@ -730,7 +725,7 @@ class SoakDriver {
         }
     }
 
-    std::vector<std::pair<int, int>> points_in(const Area& area, int count) {
+    std::vector<std::pair<int, int>> points_in(const Rect& area, int count) {
         std::vector<std::pair<int, int>> points;
         for (int i = 0; i < count; ++i) {
             points.push_back(point_in(area));

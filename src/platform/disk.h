@@ -1,4 +1,4 @@
-// File services of the machine, with DOS names on a Linux file system.
+// The machine's disk: file services with DOS names on a Linux file system.
 // Every failure is raised as an ErrorCode (errors.h); no call returns one.
 //
 // Names are as a DOS program passes them: "\" separates folders, and each
@@ -57,8 +57,5 @@ ResolvedName resolve_dos_name(std::string_view dos_name);
 // Writes a whole file in one go, atomically, without raising: used on the
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);
-
-// Power-on state: every file closed as file_close_all closes them.
-void files_reset();
 
 } // namespace pixmora
