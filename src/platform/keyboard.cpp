@@ -209,6 +209,22 @@ std::string poll_key() {
     return text;
 }
 
+void discard_waiting_keys(std::string_view entry) {
+    host::poll(host::PollSource::Keyboard);
+    KeyboardState kept = keyboard;
+    kept.count = 0;
+    for (int k = 0; k < keyboard.count; ++k) {
+        const Entry& waiting =
+            keyboard.queue[static_cast<std::size_t>((keyboard.head + k) % kKeyboardQueueSize)];
+        if (std::string_view(waiting.bytes.data(), waiting.length) != entry) {
+            kept.queue[static_cast<std::size_t>((kept.head + kept.count) % kKeyboardQueueSize)] =
+                waiting;
+            ++kept.count;
+        }
+    }
+    keyboard = kept;
+}
+
 void keyboard_key_press(const KeyPress& press) {
     ++keyboard.presses;
     keyboard_push(key_press_entry(press));

@@ -45,6 +45,31 @@ TEST_F(KeyboardQueue, KeyPressesAndTypedCharactersBecomeOneEntryEach) {
     EXPECT_EQ(poll_key(), std::string("\0\x85", 2));
 }
 
+TEST_F(KeyboardQueue, DiscardTakesOutOneKindOfKeyAndKeepsTheOrder) {
+    const std::string f3("\0=", 2);
+    for (const std::string key : {"\x1a", "a", "\x1a", "\x1a", "b", "c", "\x1a"}) {
+        keyboard_push(key);
+    }
+    keyboard_push(f3);
+    // The queue is a ring: start it away from its first slot, and fill it.
+    EXPECT_EQ(poll_key(), "\x1a");
+    for (int i = 0; i < 8; ++i) {
+        keyboard_push(i % 2 == 0 ? "\x1a" : "d");
+    }
+    discard_waiting_keys("\x1a");
+    std::string taken;
+    for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
+        taken += key;
+    }
+    EXPECT_EQ(taken, "abc" + f3 + "dddd");
+    // The queue has all its fifteen places again.
+    for (int i = 0; i < 15; ++i) {
+        keyboard_push("e");
+    }
+    discard_waiting_keys(f3);
+    EXPECT_EQ(poll_key(), "e");
+}
+
 TEST_F(KeyboardQueue, ResetEmptiesItAndTheCount) {
     keyboard_key_press(KeyPress{Key::Enter});
     keyboard_reset();

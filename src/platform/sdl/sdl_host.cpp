@@ -19,6 +19,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_fd.h"
 
 #include <SDL.h>
@@ -70,6 +71,10 @@ struct HostState {
     int surface_height = 0;
     sdl::ColourTable colours{};
 
+    // The window's size as the window system has it, read again after
+    // every change of size and of full screen.
+    int real_width = 0;
+    int real_height = 0;
     // The geometry of the current mode in the current window size.
     int window_width = 0;
     int window_height = 0;
@@ -133,11 +138,21 @@ bool driver_was_asked_for(const char* driver) {
     return false;
 }
 
+// Reads the window's real size: from the X server where there is one, as
+// SDL takes full screen for granted even when nothing grants it.
+void read_window_size() {
+    if (sdl::x11_window_size(g.window, g.real_width, g.real_height)) {
+        // Events the reply brought along wait in Xlib's queue.
+        g.queue_clean = false;
+        return;
+    }
+    SDL_GetWindowSize(g.window, &g.real_width, &g.real_height);
+}
+
 // Keeps the mode's geometry in step with the window size and the mode.
 const sdl::ModeMap& current_map() {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(g.window, &w, &h);
+    const int w = g.real_width;
+    const int h = g.real_height;
     const VideoMode mode = video_mode();
     if (!g.geometry_valid || w != g.window_width || h != g.window_height || mode != g.mode) {
         const bool resync = g.geometry_valid;
@@ -350,6 +365,7 @@ void present_if_due(Clock::time_point now) {
 void toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    read_window_size();
     g.full_redraw = true;
 }
 
@@ -415,9 +431,12 @@ bool handle_event(const SDL_Event& event) {
             g.close_pending = true;
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            read_window_size();
             g.full_redraw = true;
             return false;
         default:
@@ -589,6 +608,7 @@ bool open_host() {
     }
     g.window_id = SDL_GetWindowID(g.window);
     g.display = true;
+    sdl::set_window_icon(g.window);
     SDL_SetWindowMinimumSize(g.window, sdl::kAreaWidth, sdl::kAreaHeight);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_EnableScreenSaver();
@@ -598,6 +618,7 @@ bool open_host() {
         g.refresh_period = std::chrono::microseconds(1000000 / mode.refresh_rate);
     }
     g.x11_fd = sdl::x11_connection_fd(g.window);
+    read_window_size();
     g.full_redraw = true;
     return true;
 }
@@ -731,6 +752,13 @@ void warp_pointer(int x, int y) {
 void bell() {
     if (g.window != nullptr) {
         SDL_FlashWindow(g.window, SDL_FLASH_BRIEFLY);
+        g.queue_clean = false;
+    }
+}
+
+void set_window_title(std::string_view title) {
+    if (g.window != nullptr) {
+        SDL_SetWindowTitle(g.window, std::string(title).c_str());
         g.queue_clean = false;
     }
 }

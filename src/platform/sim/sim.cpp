@@ -264,6 +264,9 @@ int border() {
 int bells() {
     return detail::bell_count();
 }
+std::string window_title() {
+    return detail::window_title();
+}
 std::string stdout_text() {
     return detail::captured_stdout();
 }

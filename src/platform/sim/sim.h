@@ -91,6 +91,8 @@ std::array<TextCell, kTextColumns * kTextRows> text_screen();
 std::string text_row(int row); // row 1..25, the characters as CP437 bytes
 int border();
 int bells();
+// The window's title as the program last set it ("PIXMORA" at power-on).
+std::string window_title();
 // What the program left on standard output when it ended (the SDL host
 // prints the last text screen there) and what it wrote to standard error.
 std::string stdout_text();
