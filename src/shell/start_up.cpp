@@ -1,7 +1,9 @@
 // The program's entry and its two exits: start-up with its hardware
 // checks, the quit path, and the one screen every failure ends on.
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
 #include "canvas/layout.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -61,6 +63,8 @@ void start_up() {
     mouse_set_cursor(brush_cursor());
     draw_editor_screen();
     rescue_arm();
+    start_picture_history();
+    start_picture_title();
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
