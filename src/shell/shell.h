@@ -15,9 +15,9 @@ namespace pixmora {
 void open_editor();
 
 // The program's own state back to what it is before start_up: no picture
-// kept, no file name, the help table and the preview's copy empty. With a
-// fresh machine it lets runs of the program follow one another in one
-// process.
+// kept, no file name, no history, the help table and the preview's copy
+// empty. With a fresh machine it lets runs of the program follow one
+// another in one process.
 void program_reset();
 
 // Leaves graphics mode and ends the program with status 0.

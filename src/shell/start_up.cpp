@@ -1,8 +1,11 @@
 // The program's entry and its two exits: start-up with its hardware
 // checks, the quit path, and the one screen every failure ends on.
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
+#include "canvas/history.h"
 #include "canvas/layout.h"
 #include "files/file_name_field.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -68,6 +71,8 @@ void open_editor() {
     mouse_set_cursor(brush_cursor());
     draw_editor_screen();
     rescue_arm();
+    start_picture_history();
+    start_picture_title();
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
@@ -75,6 +80,9 @@ void open_editor() {
 }
 
 void program_reset() {
+    // The strokes under way and the window's title begin afresh with every
+    // open_editor; the history is emptied here as well, for its memory.
+    history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();
     help_lines = HelpTable{};

@@ -3,6 +3,7 @@
 
 #include "platform/disk.h"
 #include "platform/reset.h"
+#include "platform/test_seam.h"
 #include "support/editor_session.h"
 #include "support/raised.h"
 

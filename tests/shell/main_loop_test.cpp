@@ -121,22 +121,32 @@ TEST_F(MainLoop, ExitRegionHasStrictBoundsAndExactButtons) {
 TEST_F(MainLoop, QuitPromptAnswers) {
     struct Case {
         const char* name;
-        Key key;
-        unsigned mods;
+        KeyPress press;
         bool quits;
     };
+    KeyPress altgr_z{Key::Y, kModNone, U'z', U'\u2190'};
+    altgr_z.through_altgr = true;
     const Case cases[] = {
-        {"y", Key::Y, kModNone, true},         {"Y", Key::Y, kModShift, true},
-        {"n", Key::N, kModNone, false},        {"Enter", Key::Enter, kModNone, false},
-        {"Esc", Key::Escape, kModNone, false}, {"Alt+Y", Key::Y, kModAlt, false},
-        {"Ctrl+Y", Key::Y, kModCtrl, false},
+        {"y", sim::us_key_press(Key::Y), true},
+        {"Y", sim::us_key_press(Key::Y, kModShift), true},
+        {"n", sim::us_key_press(Key::N), false},
+        {"Enter", sim::us_key_press(Key::Enter), false},
+        {"Esc", sim::us_key_press(Key::Escape), false},
+        {"Alt+Y", sim::us_key_press(Key::Y, kModAlt), false},
+        {"Ctrl+Y", sim::us_key_press(Key::Y, kModCtrl), false},
+        // Russian: the key labelled Y and Н answers Y; a letter with no
+        // Latin letter on its key, and a dead key, still answer.
+        {"Russian Н", KeyPress{Key::Y, kModNone, U'\u043D', U'\u043D'}, true},
+        {"Russian Ж", KeyPress{Key::Semicolon, kModShift, U'\u0436', U'\u0416', true}, false},
+        {"German dead acute", KeyPress{Key::Equals}, false},
+        {"German AltGr+Z", altgr_z, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::start_editor();
         click(30, 20);
         ASSERT_TRUE(prompt_shown());
-        sim::key(c.key, c.mods);
+        sim::key_press(c.press);
         test::settle();
         if (c.quits) {
             ASSERT_TRUE(sim::exited());
