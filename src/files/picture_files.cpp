@@ -4,10 +4,12 @@
 #include "files/picture_files.h"
 
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/disk.h"
 #include "platform/errors.h"
@@ -104,6 +106,7 @@ void save_picture() {
     }
     blank_progress();
     file_close(file);
+    picture_saved(picture);
     show_name_strip();
     mouse_show();
 }
@@ -136,6 +139,7 @@ void load_picture() {
     // Until the last value is drawn the screen holds a mix of two
     // pictures; should the program end meanwhile, the old one is kept.
     rescue_hold_current_picture();
+    begin_picture_change();
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
             const PictureValue read = read_picture_value(reader);
@@ -147,6 +151,8 @@ void load_picture() {
         show_progress("Percent Loaded : ", c);
     }
     rescue_release();
+    end_picture_change();
+    picture_loaded();
     blank_progress();
     file_close(source.file);
     show_name_strip();
