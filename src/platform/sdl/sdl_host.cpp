@@ -768,6 +768,7 @@ void bell() {
 void set_window_title(std::string_view title) {
     if (g.window != nullptr) {
         SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        sdl::x11_set_title(g.window, title);
         g.queue_clean = false;
     }
 }
