@@ -20,7 +20,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-apps x11-utils imagemagick python3
+    xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
     desktop-file-utils
     clang-format shellcheck
     libxtst-dev

@@ -12,7 +12,7 @@
 namespace pixmora {
 namespace {
 
-class KeyboardQueue : public SimTest {};
+class KeyboardQueue : public test::SimTest {};
 
 TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
     for (int i = 0; i < 20; ++i) {
@@ -29,16 +29,16 @@ TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
     EXPECT_EQ(poll_key(), "");
 }
 
-TEST_F(KeyboardQueue, KeysAndTypedCharactersBecomeOneEntryEach) {
-    EXPECT_TRUE(keyboard_key_down(Key::F1, kModNone));
-    EXPECT_FALSE(keyboard_key_down(Key::LeftShift, kModShift));
-    EXPECT_FALSE(keyboard_key_down(Key::E, kModNone));
-    keyboard_text(U'\u00E9');
-    keyboard_text(U'\u20AC'); // not in code page 437: nothing
-    EXPECT_TRUE(keyboard_key_down(Key::S, kModCtrl));
+TEST_F(KeyboardQueue, KeyPressesAndTypedCharactersBecomeOneEntryEach) {
+    keyboard_key_press(KeyPress{Key::F1});
+    keyboard_key_press(KeyPress{Key::LeftShift, kModShift}); // a modifier alone: no entry
+    keyboard_key_press(KeyPress{Key::Digit2, kModNone, U'2', U'\u00E9'});
+    keyboard_text(U'\u20AC'); // not in code page 437
+    keyboard_key_press(KeyPress{Key::S, kModCtrl, U's'});
     EXPECT_EQ(keyboard_press_count(), 4U);
     EXPECT_EQ(poll_key(), std::string("\0;", 2));
     EXPECT_EQ(poll_key(), "\x82");
+    EXPECT_EQ(poll_key(), kKeyWithoutCode);
     EXPECT_EQ(poll_key(), "\x13");
     EXPECT_EQ(poll_key(), "");
     keyboard_push(std::string("\0\x85", 2));
@@ -71,7 +71,7 @@ TEST_F(KeyboardQueue, DiscardTakesOutOneKindOfKeyAndKeepsTheOrder) {
 }
 
 TEST_F(KeyboardQueue, ResetEmptiesItAndTheCount) {
-    keyboard_key_down(Key::Enter, kModNone);
+    keyboard_key_press(KeyPress{Key::Enter});
     keyboard_reset();
     EXPECT_EQ(keyboard_press_count(), 0U);
     EXPECT_EQ(poll_key(), "");

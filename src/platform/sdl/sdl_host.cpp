@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pixmora {
 
@@ -101,10 +102,6 @@ struct HostState {
     bool queue_clean = false;
     Clock::time_point last_clock_poll{};
 
-    // Whether the characters typed by the last key press are the key's
-    // entry: not when the key already made one, or was a Ctrl or Alt
-    // combination.
-    bool text_allowed = false;
     bool close_pending = false;
     bool close_delivered = false;
 
@@ -372,38 +369,33 @@ void toggle_fullscreen() {
     g.full_redraw = true;
 }
 
+// The characters a key typed: SDL queues its text event right behind the
+// key event, so the next event, when it is text, belongs to the key.
+std::vector<char32_t> take_typed_text() {
+    std::vector<char32_t> typed;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        sdl::for_each_code_point(next.text.text, [&](char32_t cp) { typed.push_back(cp); });
+    }
+    return typed;
+}
+
 void key_down(const SDL_KeyboardEvent& event) {
-    const SDL_Scancode scancode = event.keysym.scancode;
-    const Uint16 sdl_mods = event.keysym.mod;
-    if (sdl::is_fullscreen_toggle(scancode, sdl_mods)) {
+    const std::vector<char32_t> typed = take_typed_text();
+    if (sdl::is_fullscreen_toggle(event.keysym.scancode, event.keysym.mod)) {
         if (event.repeat == 0) {
             toggle_fullscreen();
         }
-        g.text_allowed = false;
         return;
     }
-    const Key key = sdl::key_from_sdl(scancode, event.keysym.sym, sdl_mods);
-    unsigned mods = sdl::mods_from_sdl(sdl_mods);
-    // SDL queues the characters a key types right behind its key event, so
-    // a look at the next event tells AltGr characters from Alt combinations.
-    SDL_Event next;
-    if ((mods & kModAlt) != 0 &&
-        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-        next.type == SDL_TEXTINPUT) {
-        char32_t typed = 0;
-        bool first = true;
-        sdl::for_each_code_point(next.text.text, [&](char32_t cp) {
-            if (first) {
-                typed = cp;
-                first = false;
-            }
-        });
-        if (!first && sdl::typed_through_altgr(sdl_mods, event.keysym.sym, typed)) {
-            mods &= ~static_cast<unsigned>(kModAlt);
-        }
+    keyboard_key_press(sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front()));
+    // More than one character from one key (an input method's text): the
+    // rest arrive as text.
+    for (std::size_t i = 1; i < typed.size(); ++i) {
+        keyboard_text(typed[i]);
     }
-    const bool made_entry = keyboard_key_down(key, mods);
-    g.text_allowed = !made_entry && (mods & (kModCtrl | kModAlt)) == 0;
 }
 
 int button_bit(Uint8 button) {
@@ -454,9 +446,8 @@ bool handle_event(const SDL_Event& event) {
         key_down(event.key);
         return true;
     case SDL_TEXTINPUT:
-        if (g.text_allowed) {
-            sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
-        }
+        // Text that no key press brought, from an input method.
+        sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
         return true;
     case SDL_MOUSEMOTION:
         pointer_at(event.motion.x, event.motion.y);

@@ -57,6 +57,10 @@ double now(); // virtual seconds since reset
 // Queued at once; the program sees them at its next poll.
 void key(Key k, unsigned mods = kModNone);
 void key_and_run(Key k, unsigned mods = kModNone, double seconds = 0.05);
+// A key press as the window system reports it for any layout, and as it
+// reports a key of the US layout.
+void key_press(const KeyPress& press);
+KeyPress us_key_press(Key k, unsigned mods = kModNone);
 // Types text through a US layout: letters, digits, punctuation, and "\r",
 // "\x1b", "\b", "\t" as Enter, Esc, Backspace and Tab; each character is
 // followed by seconds of run time.
