@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,27 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
+// The number after option args[i] (which then moves past it), from low
+// to high; empty, with the usage error printed, when there is none or it
+// does not fit.
+std::optional<long> option_number(const std::vector<std::string_view>& args, std::size_t& i,
+                                  long low, long high, const std::string& what) {
+    const std::string needs = std::string(args[i]) + " needs " + what + " from " +
+                              std::to_string(low) + " to " + std::to_string(high);
+    if (i + 1 >= args.size()) {
+        usage_error(needs);
+        return std::nullopt;
+    }
+    const std::string value(args[++i]);
+    char* end = nullptr;
+    const long parsed = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || parsed < low || parsed > high) {
+        usage_error(needs + ", not \"" + value + "\"");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,29 +72,18 @@ int main(int argc, char** argv) {
     pixmora::png::TransparentIndex transparent;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--scale") {
-            if (i + 1 >= args.size()) {
-                return usage_error("--scale needs a number from 1 to 16");
+            const std::optional<long> parsed = option_number(args, i, 1, 16, "a number");
+            if (!parsed) {
+                return 2;
             }
-            const std::string value(args[++i]);
-            char* end = nullptr;
-            const long parsed = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || parsed < 1 || parsed > 16) {
-                return usage_error("--scale needs a number from 1 to 16, not \"" + value + "\"");
-            }
-            scale = static_cast<int>(parsed);
+            scale = static_cast<int>(*parsed);
             scale_given = true;
         } else if (args[i] == "--transparent") {
-            if (i + 1 >= args.size()) {
-                return usage_error("--transparent needs a colour index from 0 to 255");
+            const std::optional<long> parsed = option_number(args, i, 0, 255, "a colour index");
+            if (!parsed) {
+                return 2;
             }
-            const std::string value(args[++i]);
-            char* end = nullptr;
-            const long parsed = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || parsed < 0 || parsed > 255) {
-                return usage_error("--transparent needs a colour index from 0 to 255, not \"" +
-                                   value + "\"");
-            }
-            transparent = static_cast<std::uint8_t>(parsed);
+            transparent = static_cast<std::uint8_t>(*parsed);
         } else if (args[i] == "--nearest") {
             nearest = true;
         } else if (args[i] == "--help" || args[i] == "-h") {

@@ -57,6 +57,15 @@ std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std:
     return out;
 }
 
+// Pixel (x, y) of a 100x75 RGBA image.
+void put_rgba(std::vector<std::uint8_t>& rgba, int x, int y, Colour c, std::uint8_t alpha) {
+    auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = alpha;
+}
+
 void append_be32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out += static_cast<char>((value >> shift) & 0xFF);
@@ -209,12 +218,8 @@ TEST_F(PngConversion, ExportTakesTheLowEightBitsAsTheEditorDraws) {
 TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     const Palette palette = vga();
     std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
-    auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
-        auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = alpha;
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
+        put_rgba(rgba, x, y, c, alpha);
     };
     for (int y = 0; y < 75; ++y) {
         for (int x = 0; x < 100; ++x) {
@@ -287,12 +292,8 @@ TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
 TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) {
     const Palette palette = vga();
     std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
-    auto put = [&](int x, int y, Colour c, std::uint8_t alpha) {
-        auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = alpha;
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha) {
+        put_rgba(rgba, x, y, c, alpha);
     };
     for (int y = 0; y < 75; ++y) {
         for (int x = 0; x < 100; ++x) {
