@@ -17,8 +17,7 @@ int x11_connection_fd(SDL_Window* window);
 bool x11_window_size(SDL_Window* window, int& width, int& height);
 
 // Gives the window its title as UTF-8 text (_NET_WM_NAME and WM_NAME),
-// whatever the process's locale, in which SDL's own title may not get
-// through; false when the window is not on X11.
+// whatever the process's locale; false when the window is not on X11.
 bool x11_set_title(SDL_Window* window, std::string_view title);
 
 } // namespace pixmora::sdl
