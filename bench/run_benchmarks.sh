@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/bench/latest.md}"
 build="$root/build-bench"
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" --test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \

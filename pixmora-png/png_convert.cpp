@@ -127,7 +127,7 @@ bool read_header(png_structp png, png_infop info, ImageInfo& image) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_user_limits(png, kPictureWidth * kMaxScale, kPictureHeight * kMaxScale);
+    png_set_user_limits(png, kPictureColumns * kMaxScale, kPictureRows * kMaxScale);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
     int bit_depth = 0;
@@ -223,12 +223,12 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
         error = "the scale must be 1 to 16";
         return false;
     }
-    const auto width = static_cast<png_uint_32>(kPictureWidth * scale);
-    const auto height = static_cast<png_uint_32>(kPictureHeight * scale);
+    const auto width = static_cast<png_uint_32>(kPictureColumns * scale);
+    const auto height = static_cast<png_uint_32>(kPictureRows * scale);
     std::vector<png_byte> image(std::size_t{width} * height);
     for (png_uint_32 y = 0; y < height; ++y) {
         for (png_uint_32 x = 0; x < width; ++x) {
-            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureWidth + (x / scale)];
+            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureColumns + (x / scale)];
         }
     }
     std::vector<png_bytep> rows(height);
@@ -286,9 +286,9 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
     }
-    const png_uint_32 scale = image.width / kPictureWidth;
-    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureWidth ||
-        image.height != scale * kPictureHeight) {
+    const png_uint_32 scale = image.width / kPictureColumns;
+    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureColumns ||
+        image.height != scale * kPictureRows) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = "the PNG is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
@@ -339,8 +339,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         lowest_index[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
     }
 
-    for (int r = 0; r < kPictureHeight; ++r) {
-        for (int c = 0; c < kPictureWidth; ++c) {
+    for (int r = 0; r < kPictureRows; ++r) {
+        for (int c = 0; c < kPictureColumns; ++c) {
             const png_byte* p = rows[r * scale] + std::size_t(c) * scale * channels;
             Colour colour;
             int alpha = 255;
@@ -351,7 +351,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
                 if (keep_indices) {
-                    out[static_cast<std::size_t>(r * kPictureWidth + c)] = p[0];
+                    out[static_cast<std::size_t>(r * kPictureColumns + c)] = p[0];
                     continue;
                 }
                 colour = {image.palette[p[0]].red, image.palette[p[0]].green,
@@ -377,7 +377,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
             }
-            out[static_cast<std::size_t>(r * kPictureWidth + c)] = static_cast<std::uint8_t>(index);
+            out[static_cast<std::size_t>(r * kPictureColumns + c)] =
+                static_cast<std::uint8_t>(index);
         }
     }
     return true;

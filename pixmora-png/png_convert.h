@@ -3,6 +3,8 @@
 // colour indices.
 #pragma once
 
+#include "canvas/picture_size.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,6 @@
 
 namespace pixmora::png {
 
-constexpr int kPictureWidth = 100;
-constexpr int kPictureHeight = 75;
 constexpr int kMaxScale = 16;
 
 struct Colour {
@@ -24,7 +24,7 @@ struct Colour {
 using Palette = std::array<Colour, 256>;
 
 // Colour indices of the picture, row by row: pixel (c, r) at c + 100 * r.
-using Indices = std::array<std::uint8_t, kPictureWidth * kPictureHeight>;
+using Indices = std::array<std::uint8_t, kPicturePixels>;
 
 // Encodes the picture as an 8-bit palette PNG carrying all 256 palette
 // entries in index order, each pixel repeated scale x scale times.

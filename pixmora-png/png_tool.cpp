@@ -107,8 +107,8 @@ bool export_picture(const std::string& picture_path, const std::string& png_path
     Indices pixels{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            const auto value = picture.records[picture_record_index(c, r)];
-            pixels[static_cast<std::size_t>(r * kPictureWidth + c)] =
+            const auto value = picture.records[picture_pixel_index(c, r)];
+            pixels[static_cast<std::size_t>(r * kPictureColumns + c)] =
                 static_cast<std::uint8_t>(value & 0xFF);
         }
     }
@@ -135,8 +135,8 @@ bool import_picture(const std::string& png_path, const std::string& picture_path
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[picture_record_index(c, r)] =
-                pixels[static_cast<std::size_t>(r * kPictureWidth + c)];
+            records[picture_pixel_index(c, r)] =
+                pixels[static_cast<std::size_t>(r * kPictureColumns + c)];
         }
     }
     const std::string text = encode_picture(records);

@@ -10,7 +10,7 @@ namespace pixmora {
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button
     std::int16_t background = 0;  // used with the right button
-    std::string tool = "Brush";   // "Brush" or "Eraser"
+    std::string tool = "Brush";   // "Brush", "Eraser" or "Fill"
     std::string key;              // this pass's key: "", one char, or NUL + scan code
     std::int16_t mouse_x = 0;
     std::int16_t mouse_y = 0;

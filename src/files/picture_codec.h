@@ -6,6 +6,7 @@
 // blank and CR LF: colour 0 is the bytes 20 30 20 0D 0A.
 #pragma once
 
+#include "canvas/picture_size.h"
 #include "platform/error_code.h"
 
 #include <array>
@@ -17,15 +18,10 @@
 
 namespace pixmora {
 
-constexpr int kPictureColumns = 100;
-constexpr int kPictureRows = 75;
-constexpr int kPictureRecords = kPictureColumns * kPictureRows;
-
-// Record n holds picture column n / 75 and row n % 75: the file runs down
-// the left column first.
-constexpr int picture_record_index(int column, int row) {
-    return column * kPictureRows + row;
-}
+// One record for each pixel, in the order of picture_pixel_index: record
+// n holds picture column n / 75 and row n % 75, so the file runs down the
+// left column first.
+constexpr int kPictureRecords = kPicturePixels;
 
 // The values of a whole picture in record order.
 using PictureRecords = std::array<std::int16_t, kPictureRecords>;

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/output_file.h"
 #include "platform/reset.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -37,6 +37,9 @@ void warp_pointer(int x, int y);
 // The console bell.
 void bell();
 
+// The title of the program's window, UTF-8.
+void set_window_title(std::string_view title);
+
 // One line of text on standard error.
 void error_line(std::string_view line);
 

@@ -19,4 +19,24 @@ int x11_connection_fd(SDL_Window* window) {
     return -1;
 }
 
+bool x11_window_size(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0) {
+            width = attributes.width;
+            height = attributes.height;
+            return true;
+        }
+    }
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+#endif
+    return false;
+}
+
 } // namespace pixmora::sdl
