@@ -249,6 +249,38 @@ TEST_F(Edits, TheOldestStepGoesFirst) {
     EXPECT_EQ(picture(), want);
 }
 
+TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
+    // German QWERTZ: Z and Y swap places, and AltGr with U and I types the
+    // arrows that code page 437 keeps at the codes of Ctrl+Y and Ctrl+Z.
+    const auto key = [](KeyPress press) {
+        sim::key_press(press);
+        test::settle();
+    };
+    const auto altgr = [](Key place, char32_t own, char32_t typed) {
+        KeyPress press{place, kModNone, own, typed};
+        press.through_altgr = true;
+        return press;
+    };
+    const KeyPress ctrl_z{Key::Y, kModCtrl, U'z'};
+    const KeyPress ctrl_y{Key::Z, kModCtrl, U'y'};
+    click_cell(3, 4);
+    std::vector<int> painted = blank_picture();
+    painted[3 + kColumns * 4] = 31;
+    key(altgr(Key::I, U'i', U'\u2192'));
+    key(altgr(Key::U, U'u', U'\u2193'));
+    EXPECT_EQ(picture(), painted) << "AltGr+I or AltGr+U undid the click";
+    key(ctrl_z);
+    EXPECT_EQ(picture(), blank_picture());
+    key(altgr(Key::U, U'u', U'\u2193'));
+    key(altgr(Key::I, U'i', U'\u2192'));
+    EXPECT_EQ(picture(), blank_picture()) << "AltGr+U or AltGr+I redid the click";
+    key(ctrl_y);
+    EXPECT_EQ(picture(), painted);
+    // Russian: the key labelled Z and Я undoes.
+    key(KeyPress{Key::Z, kModCtrl, U'\u044F'});
+    EXPECT_EQ(picture(), blank_picture());
+}
+
 TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
     drag_row(30, 0, 50);
     ctrl(Key::S);
