@@ -264,8 +264,8 @@ TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
     const KeyPress ctrl_z{Key::Y, kModCtrl, U'z'};
     const KeyPress ctrl_y{Key::Z, kModCtrl, U'y'};
     click_cell(3, 4);
-    std::vector<int> painted = blank_picture();
-    painted[3 + kColumns * 4] = 31;
+    PictureRecords painted = blank_picture();
+    painted[static_cast<std::size_t>(picture_pixel_index(3, 4))] = 31;
     key(altgr(Key::I, U'i', U'\u2192'));
     key(altgr(Key::U, U'u', U'\u2193'));
     EXPECT_EQ(picture(), painted) << "AltGr+I or AltGr+U undid the click";
