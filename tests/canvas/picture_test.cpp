@@ -18,7 +18,7 @@ int varied(int c, int r) {
     return 1 + (7 * c + 3 * r) % 250;
 }
 
-class Picture : public SimTest {
+class Picture : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();

@@ -92,21 +92,13 @@ void expect_swatch(WhichColour which, int colour, int other) {
     EXPECT_EQ(wrong, 0);
 }
 
-class Tools : public SimTest {
+class Tools : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        test::write_file("VUZAZU.FNT", test::editor_font());
-        ASSERT_TRUE(sim::call([] {
-            detect_svga();
-            set_mode_640x480();
-            read_cursor_shapes();
-            read_font_file();
-            mouse_enter();
-            mouse_set_cursor(brush_cursor());
-            draw_editor_screen();
-            mouse_show();
-        }));
+        ASSERT_TRUE(test::bring_up_editor());
+        // The eye-dropper reads the whole screen, its frame included.
+        ASSERT_TRUE(sim::call([] { mouse_set_range(0, 0, 639, 479); }));
     }
 
     void run(const std::function<void()>& fn) { ASSERT_TRUE(sim::call(fn)); }

@@ -4,6 +4,7 @@
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +24,7 @@ void plain_screen() {
 
 // Starts the field on a fresh machine and types keys into it.
 void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31, int bg = 126) {
-    sim::reset();
+    test::reset();
     picture_file_name = "left over";
     sim::start([=] {
         plain_screen();
@@ -37,7 +38,7 @@ void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31,
 // them, on a plain screen.
 std::vector<std::uint8_t> expected_field(const std::string& shown, int x0 = kX0, int y = kY,
                                          int text = 31, int bg = 126) {
-    sim::reset();
+    test::reset();
     EXPECT_TRUE(sim::call([&] {
         plain_screen();
         for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -185,7 +186,7 @@ TEST(FileNameField, PlaceAndColoursFollowTheArguments) {
 }
 
 TEST(FileNameField, EveryCallStartsEmpty) {
-    sim::reset();
+    test::reset();
     std::vector<std::string> names;
     sim::start([&] {
         plain_screen();

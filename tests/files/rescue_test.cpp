@@ -5,6 +5,7 @@
 #include "files/picture_files.h"
 #include "files/rescue.h"
 #include "platform/keyboard_host.h"
+#include "support/editor_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,7 +14,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 class PictureRescue : public ScratchFolderTest {};
 
@@ -95,7 +96,7 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
 
 // The whole program: start-up, one brush stroke, then the window closes.
 TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     ASSERT_TRUE(sim::running());
@@ -112,7 +113,7 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
 }
 
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     sim::click(50 + 4 * 99, 50 + 4 * 74);

@@ -4,6 +4,7 @@
 #include "platform/disk.h"
 #include "platform/reset.h"
 #include "platform/test_seam.h"
+#include "support/editor_session.h"
 #include "support/raised.h"
 
 #include <chrono>
@@ -30,24 +31,15 @@ namespace pixmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
+using test::raised_by;
 
 class FileServices : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::arm_throwing_handler();
+        test::arm_throwing_handler();
         disk_reset();
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "pixmora-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
     }
-    void TearDown() override {
-        file_close_all();
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { file_close_all(); }
 
     static void put(const fs::path& path, const std::string& bytes) {
         if (path.has_parent_path()) {
@@ -75,8 +67,8 @@ class FileServices : public ::testing::Test {
         return text;
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    test::ScratchFolder scratch_;
+    const fs::path& folder_ = scratch_.path();
 };
 
 struct FailureCase {

@@ -12,7 +12,7 @@
 namespace pixmora {
 namespace {
 
-class KeyboardQueue : public SimTest {};
+class KeyboardQueue : public test::SimTest {};
 
 TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
     for (int i = 0; i < 20; ++i) {

@@ -135,7 +135,7 @@ CursorShape expected_shape(const Grid& grid) {
 class CursorShapes : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::reset();
+        test::reset();
         ASSERT_TRUE(sim::call(read_cursor_shapes));
     }
 };
@@ -224,7 +224,7 @@ TEST_F(CursorShapes, TheFillCursorPointsWithTheTipOfItsPaint) {
 
 class FontFile : public ::testing::Test {
   protected:
-    void SetUp() override { sim::reset(); }
+    void SetUp() override { test::reset(); }
     test::ScratchFolder folder;
 };
 

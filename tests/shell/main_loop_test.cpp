@@ -78,7 +78,7 @@ int background_swatch() {
     return sim::pixel(502, 198);
 }
 
-class MainLoop : public ::testing::Test {
+class MainLoop : public test::SimTest {
   protected:
     void SetUp() override {
         test::start_editor();
@@ -112,7 +112,7 @@ TEST_F(MainLoop, ExitRegionHasStrictBoundsAndExactButtons) {
         release_all();
         sim::key(Key::Escape);
         test::settle();
-        EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+        EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
         ASSERT_TRUE(sim::running());
         EXPECT_TRUE(cursor_view().visible);
     }
@@ -154,7 +154,7 @@ TEST_F(MainLoop, QuitPromptAnswers) {
             EXPECT_EQ(sim::mode(), VideoMode::Text);
         } else {
             ASSERT_TRUE(sim::running());
-            EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+            EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
             EXPECT_TRUE(cursor_view().visible);
         }
     }
@@ -176,7 +176,7 @@ TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
     sim::key(Key::Escape);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(sim::running());
 }
 
@@ -190,7 +190,7 @@ TEST_F(MainLoop, ClicksDuringThePromptAreIgnored) {
     test::settle();
     ASSERT_TRUE(sim::running());
     // Neither a cell under the first click nor the prompt again.
-    EXPECT_EQ(count_colour(50, 50, 449, 349, 31), 0);
+    EXPECT_EQ(test::count_colour(50, 50, 449, 349, 31), 0);
     EXPECT_FALSE(prompt_shown());
 }
 
@@ -252,7 +252,7 @@ TEST_F(MainLoop, NewPromptAskedAndCancelled) {
     EXPECT_FALSE(cursor_view().visible);
     sim::key(Key::N);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(cursor_is(eraser_cursor()));
 
     // Bounds of the New button: x 66..122 react, 65 and 123 do not.
@@ -272,7 +272,7 @@ TEST_F(MainLoop, NewConfirmedStartsAFreshPictureWithTheBrush) {
     test::settle();
     sim::key(Key::Y);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(cursor_is(brush_cursor()));
     EXPECT_TRUE(sim::running());
 }

@@ -36,7 +36,7 @@ std::string padded(std::string text) {
     return text;
 }
 
-class StartUp : public ::testing::Test {
+class StartUp : public test::SimTest {
   protected:
     test::ScratchFolder folder;
 };
@@ -53,7 +53,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::reset(c.config);
+        test::reset(c.config);
         sim::start(start_up, 10.0);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
@@ -67,7 +67,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
 }
 
 TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
-    sim::reset({.mouse = false});
+    test::reset({.mouse = false});
     sim::start(start_up, 10.0);
     ASSERT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
@@ -88,7 +88,7 @@ TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
 }
 
 TEST_F(StartUp, ExactlyHalfAMegabyteIsEnough) {
-    sim::reset({.video_memory_kb = 512});
+    test::reset({.video_memory_kb = 512});
     test::write_file("VUZAZU.FNT", test::editor_font());
     sim::start(start_up, 4.0);
     EXPECT_TRUE(sim::running());
@@ -119,15 +119,15 @@ TEST_F(StartUp, BrushCursorAtTheCentreOfItsRange) {
 TEST_F(StartUp, AClickOnTheTitleScreenPaintsNothing) {
     // The editor comes up with the pointer in the zoom box; a click made
     // while the title was shown is not a click there.
-    sim::reset();
+    test::reset();
     test::write_file("VUZAZU.FNT", test::editor_font());
     sim::start(start_up, 1.0);
     sim::click(313, 247);
     sim::run_for(2.5);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    EXPECT_TRUE(region_is(50, 50, 449, 349, 0));
-    EXPECT_TRUE(region_is(500, 50, 599, 124, 0));
+    EXPECT_TRUE(test::region_is(50, 50, 449, 349, 0));
+    EXPECT_TRUE(test::region_is(500, 50, 599, 124, 0));
 }
 
 TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
@@ -137,7 +137,7 @@ TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
     };
     for (const Case c : {Case{"during the title screen", 1.0}, Case{"in the editor", 4.0}}) {
         SCOPED_TRACE(c.name);
-        sim::reset();
+        test::reset();
         test::write_file("VUZAZU.FNT", test::editor_font());
         sim::start(start_up, c.after_s);
         ASSERT_TRUE(sim::running());
@@ -179,7 +179,7 @@ TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
     for (const auto& [prepare, screen] : cases) {
         SCOPED_TRACE(screen);
         std::filesystem::remove_all("VUZAZU.FNT");
-        sim::reset();
+        test::reset();
         prepare();
         sim::start(start_up, 10.0);
         expect_fatal_error_screen(screen);
@@ -190,7 +190,7 @@ TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
 TEST_F(StartUp, FailureRightAfterTheTitleShowsTheErrorScreen) {
     // Before any check the machine is still in its text mode with the
     // title on it; the error screen replaces it in the title's colours.
-    sim::reset();
+    test::reset();
     sim::start(
         [] {
             arm_error_handler(show_fatal_error);

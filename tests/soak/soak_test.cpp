@@ -230,21 +230,7 @@ const std::vector<Press> kIgnoredByField = {
     {Key::F1, kModNone, "F1"},       {Key::Right, kModNone, "Right"}, {Key::Comma, kModNone, ","},
 };
 
-PictureRecords picture_on_screen() {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
-                sim::pixel(kPictureArea.x1 + c, kPictureArea.y1 + r);
-        }
-    }
-    return records;
-}
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::picture_on_screen;
 
 class SoakDriver {
   public:
@@ -267,7 +253,7 @@ class SoakDriver {
     }
 
     void start_program() {
-        sim::reset();
+        test::reset();
         sim::start(start_up, 3.5);
         ++counts.starts;
         expect_end_ = false;
@@ -920,7 +906,7 @@ class SoakDriver {
             check_loaded(resolved.path);
         } else {
             ++counts.saves;
-            if (file_bytes(resolved.path) != encode_picture(picture)) {
+            if (test::read_file(resolved.path) != encode_picture(picture)) {
                 fail("the file saved as " + name + " is not the picture");
             }
         }
@@ -931,7 +917,7 @@ class SoakDriver {
         if (!sim::running()) {
             return; // the end is reported as such
         }
-        const std::string bytes = file_bytes(path);
+        const std::string bytes = test::read_file(path);
         const DecodedPicture decoded =
             decode_picture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         PictureRecords want{};
@@ -949,7 +935,7 @@ class SoakDriver {
         // A blank picture is not worth a file.
         const bool kept = fs::exists("PIXMORA.REC");
         const bool right =
-            blank ? !kept : kept && file_bytes("PIXMORA.REC") == encode_picture(picture);
+            blank ? !kept : kept && test::read_file("PIXMORA.REC") == encode_picture(picture);
         if (!right) {
             fail("closing the window did not keep the picture as it was");
         }
