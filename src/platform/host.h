@@ -1,5 +1,5 @@
 // The narrow boundary between the machine (kit, console, keyboard, clock,
-// files) and whatever really runs it. Two hosts implement it, chosen at
+// disk) and whatever really runs it. Two hosts implement it, chosen at
 // link time: sdl/ (a real window) and sim/ (a scripted machine for tests).
 // Only the machine's modules in src/platform, the two hosts and the
 // hosts' own tests include this header; scripts/check-includes keeps the
