@@ -1,7 +1,9 @@
 // The fixed places and colours of the editor screen in the 640x480 mode.
-// Rectangles include both corners. The hit regions of the main loop, the
-// zoom-cell mapping of the tools and the places of save, load, help and
-// preview all rest on these values.
+// Rectangles include both corners. The editor screen is drawn from these
+// values; the main loop derives its hit regions from the menu buttons'
+// outlines and the palette strip; the prompts and progress texts of save,
+// load, the help and the preview, and the pointer's range, come from here.
+// Where the picture and its zoom cells stand is canvas/picture.h's.
 #pragma once
 
 #include "platform/rect.h"

@@ -186,7 +186,7 @@ std::string typed_entry(const KeyPress& press, char32_t typed) {
     // the accent came from a dead key, which adds nothing with no Compose
     // table, so it adds nothing with one either.
     const char32_t base = base_letter(typed);
-    if (!press.through_altgr && is_ascii_letter(own) && base != 0 && lower(base) == own) {
+    if (!press.through_altgr && is_ascii_letter(own) && base != 0 && lower(base) == lower(own)) {
         return character(static_cast<int>(base));
     }
     const int ch = cp437_from_unicode(typed);
@@ -228,15 +228,15 @@ std::string key_press_entry(const KeyPress& press) {
     if ((press.mods & kModCtrl) != 0) {
         return ctrl_entry(press);
     }
-    if (press.layout_character == 0) {
+    if (press.layout_character == 0 && press.key != Key::None) {
         // A dead key: what it adds shows in the next key's character.
         return without_code();
     }
     if (press.typed != 0) {
         return typed_entry(press, press.typed);
     }
-    // The key typed nothing (a dead key before it took it): its own
-    // character stands.
+    // The key typed nothing, as when a dead key before it made no character
+    // with it: its own character stands.
     if (is_ascii_letter(press.layout_character)) {
         return character(static_cast<int>(in_case(press.layout_character, press.capitals)));
     }

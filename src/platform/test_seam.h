@@ -12,7 +12,9 @@ namespace pixmora {
 
 // True while mouse handling is active (between mouse_enter and mouse_exit).
 bool mouse_active();
-// The kit's pointer position, which the host's pointer follows.
+// Where the kit draws its pointer now, within its range; during a drag,
+// the last point of the way that mouse_status has reported. Asks the host
+// nothing.
 void mouse_position(int& x, int& y);
 
 // The colours the console writes and clears in next.

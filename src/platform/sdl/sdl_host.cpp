@@ -758,7 +758,12 @@ void bell() {
 
 void set_window_title(std::string_view title) {
     if (g.window != nullptr) {
-        SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        // On X11 the title goes straight to the window's properties: SDL's
+        // own way there goes through the locale and loses (and leaks) a
+        // title the C locale cannot hold.
+        if (!sdl::x11_set_title(g.window, title)) {
+            SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        }
         g.queue_clean = false;
     }
 }

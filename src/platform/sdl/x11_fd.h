@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <string_view>
 
 namespace pixmora::sdl {
 
@@ -14,5 +15,9 @@ int x11_connection_fd(SDL_Window* window);
 // SDL's idea of it is another (full screen asked for with no window manager
 // to grant it); false when the window is not on X11.
 bool x11_window_size(SDL_Window* window, int& width, int& height);
+
+// Gives the window its title as UTF-8 text (_NET_WM_NAME and WM_NAME),
+// whatever the process's locale; false when the window is not on X11.
+bool x11_set_title(SDL_Window* window, std::string_view title);
 
 } // namespace pixmora::sdl
