@@ -7,5 +7,8 @@ namespace pixmora {
 // range) and button changes (bit 1 left, 2 right, 4 middle).
 void mouse_host_motion(int x, int y);
 void mouse_host_button(int button_bit, bool down);
+// True while readings wait for the program's mouse_status: the host must
+// not sit in an idle wait then, or the program would fall behind.
+bool mouse_readings_waiting();
 
 } // namespace pixmora

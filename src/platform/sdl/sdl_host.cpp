@@ -660,7 +660,8 @@ void poll(PollSource source) {
         }
         return;
     }
-    if (g.empty_polls < kEmptyPollsBeforeWait) {
+    // Readings the program has still to take are work in hand, not idling.
+    if (g.empty_polls < kEmptyPollsBeforeWait || mouse_readings_waiting()) {
         const Drained drained = drain_events();
         deliver_close();
         present_if_due(now);
