@@ -105,18 +105,18 @@ struct Reading {
     int y = 0;
     unsigned buttons = 0;
     ReadingKind kind = ReadingKind::Step;
-    double delivered_s = 0.0; // host time of day when the host reported it
 };
 
 // Room for the readings the program has not taken yet: a thousand quick
 // clicks on distinct cells need two thousand. When it is full the oldest
 // step of a drag way goes first, so room never costs a press.
 constexpr std::size_t kMaxReadings = 8192;
-// A program that has not read the mouse for this long was busy elsewhere
-// (a prompt waiting for its key, a timed wait): a click that was over
-// longer ago than this was never meant for what it reads next.
-constexpr double kAway_s = 0.05;
-constexpr double kSecondsPerDay = 86400.0;
+// The main loop polls the keyboard once between two mouse readings, so a
+// program that polled more often than this since its last mouse_status was
+// busy elsewhere (a prompt waiting for its key, a timed wait, the
+// eye-dropper's wait): the clicks it did not read meanwhile were never
+// meant for what it reads next.
+constexpr int kPollsWhileReading = 8;
 
 struct Kit {
     FontBytes font{};
@@ -140,7 +140,7 @@ struct Kit {
     // one per mouse_status, so quick clicks stay apart and a drag the
     // window system reports in jumps still passes over every cell.
     std::deque<Reading> readings;
-    double last_read_s = 0.0; // host time of day of the last mouse_status
+    int polls_since_read = 0; // the host's polls since the last mouse_status
 };
 
 Kit kit;
@@ -219,12 +219,6 @@ void move_pointer(int x, int y) {
     mark_cursor();
 }
 
-// Time from one time of day to a later one, across midnight.
-double seconds_between(double from_s, double to_s) {
-    const double elapsed_s = to_s - from_s;
-    return elapsed_s < 0.0 ? elapsed_s + kSecondsPerDay : elapsed_s;
-}
-
 // A full queue gives up its oldest drag step, or when it holds only
 // presses and releases, its oldest release: that press then runs on into
 // the next one, so its cell is still painted.
@@ -258,21 +252,17 @@ void queue_reading(int x, int y, ReadingKind kind) {
     if (kit.readings.size() >= kMaxReadings) {
         make_room();
     }
-    kit.readings.push_back(Reading{x, y, buttons_now(), kind, host::time_of_day_s()});
+    kit.readings.push_back(Reading{x, y, buttons_now(), kind});
 }
 
 // The program comes back to the mouse after being busy elsewhere: the
 // clicks that were over before it came back are dropped, every reading up
-// to the last one older than kAway_s with no button held. A button held
-// since then keeps its press and its whole way.
-void drop_clicks_missed(double now_s) {
+// to the last one with no button held. A button held since then keeps its
+// press and its whole way.
+void drop_clicks_missed() {
     std::size_t missed = 0;
     for (std::size_t i = 0; i < kit.readings.size(); ++i) {
-        const Reading& reading = kit.readings[i];
-        if (seconds_between(reading.delivered_s, now_s) <= kAway_s) {
-            break;
-        }
-        if (reading.buttons == 0) {
+        if (kit.readings[i].buttons == 0) {
             missed = i + 1;
         }
     }
@@ -564,7 +554,7 @@ int mouse_detect() {
 void mouse_enter() {
     kit.readings.clear();
     kit.used_up_buttons = 0;
-    kit.last_read_s = host::time_of_day_s();
+    kit.polls_since_read = 0;
     mark_cursor();
     kit.mouse_active = true;
     kit.cursor_shown = false;
@@ -605,11 +595,10 @@ void mouse_position(int& x, int& y) {
 // and buttons, as a driver does that is merely not drawing its cursor.
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
-    const double now_s = host::time_of_day_s();
-    if (seconds_between(kit.last_read_s, now_s) > kAway_s) {
-        drop_clicks_missed(now_s);
+    if (kit.polls_since_read > kPollsWhileReading) {
+        drop_clicks_missed();
     }
-    kit.last_read_s = now_s;
+    kit.polls_since_read = 0;
     if (kit.readings.empty()) {
         x = kit.mouse_x;
         y = kit.mouse_y;
@@ -683,6 +672,14 @@ void mouse_host_button(int button_bit, bool down) {
     if (kit.mouse_active && kit.held_buttons != before) {
         queue_reading(kit.mouse_x, kit.mouse_y, down ? ReadingKind::Press : ReadingKind::Release);
     }
+}
+
+void mouse_host_poll() {
+    kit.polls_since_read = std::min(kit.polls_since_read + 1, kPollsWhileReading + 1);
+}
+
+void mouse_host_timed_wait() {
+    kit.polls_since_read = kPollsWhileReading + 1;
 }
 
 bool mouse_readings_waiting() {

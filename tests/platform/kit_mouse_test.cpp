@@ -2,6 +2,7 @@
 // drags, the cursor shape and how it is laid over the screen, and mode
 // switches.
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
@@ -159,11 +160,37 @@ TEST_F(KitMouse, AClickOverLongBeforeTheSampleIsNotReported) {
     EXPECT_EQ(sample().buttons, 2);
     sim::release(2);
 
-    // A click that ends just before the sample still counts.
+    // Nor is a click whose press came then and whose release comes just
+    // before the sample, nor clicks that came before the program went
+    // away and were still to be read.
     sim::press(1);
     ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
     sim::release(1);
+    EXPECT_EQ(sample().buttons, 0);
+    sim::press(1);
+    sim::release(1);
+    sim::press(2);
+    sim::release(2);
     EXPECT_EQ(sample().buttons, 1);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    EXPECT_EQ(sample().buttons, 0);
+    EXPECT_EQ(sample().buttons, 0);
+
+    // A program that polls the keyboard once between mouse readings, as
+    // the main loop does, misses nothing; one that polls it again and
+    // again, as a prompt does, is not reading the mouse.
+    sim::press(1);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] { poll_key(); }));
+    EXPECT_EQ(sample().buttons, 1);
+    EXPECT_EQ(sample().buttons, 0);
+    sim::press(1);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] {
+        for (int i = 0; i < 100; ++i) {
+            poll_key();
+        }
+    }));
     EXPECT_EQ(sample().buttons, 0);
 }
 

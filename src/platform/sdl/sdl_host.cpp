@@ -650,6 +650,7 @@ bool mouse_driver_present() {
 }
 
 void poll(PollSource source) {
+    mouse_host_poll();
     const Clock::time_point now = Clock::now();
     if (source == PollSource::Clock) {
         g.last_clock_poll = now;
@@ -683,6 +684,7 @@ void poll(PollSource source) {
 }
 
 void wait_for_input(double timeout_s) {
+    mouse_host_timed_wait();
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(std::max(0.0, timeout_s)));
