@@ -3,10 +3,9 @@
 // Box, unless an operation that changes the screen has taken a copy first.
 #include "files/rescue.h"
 
-#include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
-#include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 
@@ -16,26 +15,12 @@
 namespace pixmora {
 namespace {
 
-constexpr int kBoxLeft = ScreenLayout::picture_area.x1;
-constexpr int kBoxTop = ScreenLayout::picture_area.y1;
-
 struct RescueState {
     bool armed = false;
     bool holding = false;
-    PictureRecords held{};
+    PicturePixels held{};
 };
 RescueState state;
-
-PictureRecords read_picture_from_screen() {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
-                static_cast<std::int16_t>(read_point(kBoxLeft + c, kBoxTop + r));
-        }
-    }
-    return records;
-}
 
 } // namespace
 
@@ -48,7 +33,7 @@ void rescue_hold_current_picture() {
     if (video_mode() != VideoMode::Graphics640x480) {
         return;
     }
-    state.held = read_picture_from_screen();
+    read_picture(state.held);
     state.holding = true;
 }
 
@@ -61,17 +46,20 @@ void rescue_write() {
         return;
     }
     state.armed = false;
-    PictureRecords records{};
+    PicturePixels pixels{};
     if (state.holding) {
-        records = state.held;
+        pixels = state.held;
     } else if (video_mode() == VideoMode::Graphics640x480) {
-        records = read_picture_from_screen();
+        read_picture(pixels);
     } else {
         return;
     }
-    if (std::all_of(records.begin(), records.end(), [](std::int16_t v) { return v == 0; })) {
+    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return;
     }
+    // The file holds the pixels in the order they are kept in.
+    PictureRecords records{};
+    std::copy(pixels.begin(), pixels.end(), records.begin());
     const std::string name(kRescueFileName);
     if (write_file_atomically(name, encode_picture(records))) {
         print_error_line("PIXMORA: picture kept in " + name);

@@ -5,6 +5,7 @@
 #include "files/picture_files.h"
 #include "files/rescue.h"
 #include "platform/keyboard_host.h"
+#include "support/editor_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,7 +14,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 class PictureRescue : public ScratchFolderTest {};
 
@@ -95,7 +96,7 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
 
 // The whole program: start-up, one brush stroke, then the window closes.
 TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     ASSERT_TRUE(sim::running());
@@ -106,13 +107,13 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
     PictureRecords want{};
-    want[std::size_t(picture_record_index(10, 20))] = 31;
+    want[std::size_t(picture_pixel_index(10, 20))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
     EXPECT_NE(sim::stderr_text().find("PIXMORA.REC"), std::string::npos);
 }
 
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     sim::click(50 + 4 * 99, 50 + 4 * 74);
@@ -122,7 +123,7 @@ TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
     PictureRecords want{};
-    want[std::size_t(picture_record_index(99, 74))] = 31;
+    want[std::size_t(picture_pixel_index(99, 74))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
 }
 

@@ -1,12 +1,23 @@
-// The X server connection under an SDL window, for waiting on it directly.
+// The X server under an SDL window: its connection, for waiting on it
+// directly, and the window's size as the server has it.
 #pragma once
 
 #include <SDL.h>
+#include <string_view>
 
 namespace pixmora::sdl {
 
 // The file descriptor of the window's X connection, or -1 when the window
 // is not on X11.
 int x11_connection_fd(SDL_Window* window);
+
+// The window's size as the X server has it, which is what shows even when
+// SDL's idea of it is another (full screen asked for with no window manager
+// to grant it); false when the window is not on X11.
+bool x11_window_size(SDL_Window* window, int& width, int& height);
+
+// Gives the window its title as UTF-8 text (_NET_WM_NAME and WM_NAME),
+// whatever the process's locale; false when the window is not on X11.
+bool x11_set_title(SDL_Window* window, std::string_view title);
 
 } // namespace pixmora::sdl

@@ -58,6 +58,7 @@ struct Machine {
     bool close_pending = false;
 
     int bells = 0;
+    std::string window_title = "PIXMORA";
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -159,6 +160,7 @@ void reset_machine(const Config& config) {
     machine.input_serial = 0;
     machine.close_pending = false;
     machine.bells = 0;
+    machine.window_title = "PIXMORA";
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     machine.pointer_x = 0;
@@ -211,6 +213,9 @@ void close_at_next_poll() {
 
 int bell_count() {
     return machine.bells;
+}
+const std::string& window_title() {
+    return machine.window_title;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -310,6 +315,10 @@ void warp_pointer(int x, int y) {
 
 void bell() {
     ++machine.bells;
+}
+
+void set_window_title(std::string_view title) {
+    machine.window_title = title;
 }
 
 void error_line(std::string_view line) {

@@ -32,6 +32,7 @@ void note_input();
 void close_at_next_poll();
 
 int bell_count();
+const std::string& window_title();
 const std::string& captured_stdout();
 const std::string& captured_stderr();
 void host_pointer(int& x, int& y);
