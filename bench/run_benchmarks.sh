@@ -29,8 +29,10 @@ trap cleanup EXIT
 # name in started_display once it is ready (empty when it does not come up).
 # Not to be called in a subshell, so that cleanup knows the server.
 start_xvfb() { # SIZE NAME
-    # Xvfb writes its display number to the file once it is ready.
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/$2" >/dev/null 2>&1 &
+    # Xvfb writes its display number to the file once it is ready; without
+    # -noreset it starts itself again whenever its last client leaves and
+    # refuses clients meanwhile.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/$2" >/dev/null 2>&1 &
     xvfb_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$work/$2" ] && break

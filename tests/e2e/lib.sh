@@ -110,16 +110,25 @@ wait_until() {
     done
 }
 
-display_ready() { [ -s "$work/display" ]; }
+# Xvfb writes its display number once it accepts connections.
+display_ready() {
+    [ -s "$work/display" ] && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null ||
+        fail "Xvfb ended before it took a display: $(paste -sd ' ' "$work/xvfb.log")"
+    return 1
+}
 
 # An X server of its own, on a display number that no other test uses, so
 # that tests running side by side never see each other's windows or input.
-# Further arguments go to Xvfb.
+# Further arguments go to Xvfb. -noreset: by default the server starts
+# itself again each time its last client leaves, and a client connecting
+# meanwhile (the program, xdotool, import) is refused.
 start_display() { # [width x height [Xvfb option...]]
     local size="${1:-1920x1080}"
     shift || true
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     echo "$xvfb_pid" >>"$work/pids"
     wait_until 20 "the X server to start" display_ready

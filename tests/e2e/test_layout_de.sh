@@ -12,9 +12,9 @@ if ! command -v setxkbmap >/dev/null 2>&1; then
     exit 77
 fi
 e2e_setup "$@"
-# The X server keeps its keyboard layout when its last client leaves only
-# with -noreset; setxkbmap is a client of its own.
-start_display 1920x1080 -noreset
+# The layout setxkbmap sets outlasts it: the server does not reset when its
+# last client leaves.
+start_display 1920x1080
 setxkbmap -display "$DISPLAY" de || fail "setxkbmap could not set the German layout"
 setxkbmap -display "$DISPLAY" -query | grep -qx 'layout: *de' || fail "the layout is not German"
 start_pixmora layout-de
