@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/process.h"
 
 #include <array>
 #include <cstdint>
@@ -113,6 +114,7 @@ void save_picture() {
         }
         file_write_text(file, column_text);
         show_progress("Percent Saved : ", x - kBoxLeft);
+        keep_alive();
     }
     blank_progress();
     file_close(file);
@@ -159,6 +161,7 @@ void load_picture() {
                      4 * y - 147);
         }
         show_progress("Percent Loaded : ", x - kBoxLeft);
+        keep_alive();
     }
     rescue_release();
     blank_progress();

@@ -8,6 +8,8 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/host.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +48,9 @@ struct OpenFile {
     std::vector<std::uint8_t> buffer;
     std::size_t next = 0;
     bool at_end = false;
+    // Input from a pipe or a device, whose data may be slow to come: it is
+    // waited for with the window kept alive, never in a blocking read.
+    bool waits_for_data = false;
 };
 
 struct FilesState {
@@ -319,16 +325,31 @@ void flush_output(OpenFile& file) {
     file.buffer.clear();
 }
 
-// Reads more of an input or binary file; false at its end.
+// How long one wait for a slow input lasts before the window is looked at.
+constexpr double kDataWait_s = 0.01;
+
+bool readable_now(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+}
+
+// Reads more of an input or binary file; false at its end. A pipe or a
+// device is read only once it has data (or has ended), so a source that
+// never ends, or never sends, never stops the program for good.
 bool refill(OpenFile& file) {
     if (file.at_end) {
         return false;
     }
+    keep_alive();
     file.buffer.resize(kBufferSize);
     file.next = 0;
     for (;;) {
+        if (file.waits_for_data && !readable_now(file.fd)) {
+            host::wait_readable(file.fd, kDataWait_s);
+            continue;
+        }
         const ssize_t got = read(file.fd, file.buffer.data(), kBufferSize);
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         if (got < 0) {
@@ -356,8 +377,9 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
             fail(ErrorCode::PathFileAccessError);
         }
     }
-    const int flags =
-        mode == FileMode::Binary ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a pipe would wait for its writer unseen.
+    const int flags = mode == FileMode::Binary ? (O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK)
+                                               : (O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     OpenFile file;
     file.mode = mode;
     file.target = name.path;
@@ -365,6 +387,8 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     if (file.fd < 0) {
         fail(open_error(errno, name.path));
     }
+    struct stat opened {};
+    file.waits_for_data = fstat(file.fd, &opened) == 0 && !S_ISREG(opened.st_mode);
     // Another program's exclusive lock keeps the file from us.
     if (flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close_quietly(file.fd);
@@ -597,6 +621,43 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
     }
     sync_folder(plan.target);
     return true;
+}
+
+int write_new_file(const std::string& path, std::string_view bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    // An unnamed file in the folder, linked to its name at the end: the
+    // link fails rather than replace what took the name meanwhile.
+    int fd = open(parent_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    std::string temp;
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        // The file system has no unnamed files: a named one beside it.
+        fd = create_temp(path, temp, 0666);
+        if (fd < 0) {
+            return -fd;
+        }
+    }
+    int error = write_all(fd, data, bytes.size());
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        const int linked =
+            temp.empty() ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                                  AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW)
+                         : link(temp.c_str(), path.c_str());
+        error = linked == 0 ? 0 : errno;
+    }
+    close(fd);
+    if (!temp.empty()) {
+        unlink(temp.c_str());
+    }
+    if (error == 0) {
+        sync_folder(path);
+    }
+    return error;
 }
 
 } // namespace pixmora

@@ -56,6 +56,11 @@ ResolvedName resolve_dos_name(std::string_view dos_name);
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
+// Writes a whole new file, never replacing one: the file appears under its
+// name only when complete and on the disk. Never raises; returns 0, or the
+// errno that stopped it (EEXIST when the name is taken).
+int write_new_file(const std::string& path, std::string_view bytes);
+
 // Power-on state: every file closed as file_close_all closes them.
 void files_reset();
 

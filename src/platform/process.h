@@ -1,6 +1,8 @@
-// Ending the process, and the host's request to end it (window close,
-// SIGINT, SIGTERM).
+// Ending the process, and the host's request to end it (the window closed,
+// the X server gone, or a signal that ends a desktop program).
 #pragma once
+
+#include <string_view>
 
 namespace pixmora {
 
@@ -17,11 +19,26 @@ void arm_close_handler(CloseHandler handler);
 // Used by the hosts: runs the armed close handler. Never returns.
 [[noreturn]] void request_close();
 
-} // namespace pixmora
+// Installs handlers for the signals that end a desktop program: SIGHUP,
+// SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM only note that an
+// ending was asked for, and the next input poll then takes the close path.
+// SIGPIPE is ignored, so a closed standard output never ends the program.
+void watch_ending_signals();
+// Whether one of those signals has arrived (since the last reset).
+bool ending_signal_arrived();
+// A descriptor that becomes readable when one arrives, for a host that
+// waits on descriptors; -1 before watch_ending_signals.
+int ending_signal_fd();
 
-#include <string_view>
+// A long operation (a save, a load) calls this now and then: the host shows
+// what is due at the display's refresh and honours a close or an ending
+// signal, which never returns. Costs a clock read when nothing is due.
+void keep_alive();
 
-namespace pixmora {
+// The window's title, for what the user should know once the program ends;
+// a host without a window ignores it.
+void set_window_title(std::string_view title);
+
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).
 void print_error_line(std::string_view line);

@@ -13,6 +13,8 @@
 #include "shell/main_loop.h"
 #include "shell/shell.h"
 
+#include <exception>
+
 namespace pixmora {
 
 namespace {
@@ -26,12 +28,8 @@ void close_requested() {
     shutdown();
 }
 
-} // namespace
-
-void start_up() {
-    arm_error_handler(show_fatal_error);
-    arm_close_handler(close_requested);
-
+// Everything from the title screen on.
+void run_program() {
     show_title_screen();
 
     // Each check ends the program quietly, except a missing mouse driver,
@@ -67,6 +65,22 @@ void start_up() {
     mouse_show();
 
     main_loop();
+}
+
+} // namespace
+
+void start_up() {
+    arm_error_handler(show_fatal_error);
+    arm_close_handler(close_requested);
+    try {
+        run_program();
+    } catch (const std::exception&) {
+        // What a library throws (a failed allocation where no handler is
+        // asked, a text past its limit) is a failure like any other.
+        raise_error(error_code_of_current_exception());
+    }
+    // main_loop never returns; should it, the program ends as a quit does.
+    shutdown();
 }
 
 void shutdown() {

@@ -62,16 +62,17 @@ TEST_F(PictureRescue, FinishedLoadIsWhatIsKeptAfterIt) {
 }
 
 TEST_F(PictureRescue, KeptPictureLoadsLikeAnyOther) {
-    write_file("PIXMORA.REC", "stale");
+    write_file("PIXMORA.REC", "an earlier rescue");
     prepare_editor(varied);
     sim::start([] { load_picture(); });
     sim::type("nNOSUCH.DAT\r");
     sim::run_for(0.5);
     ASSERT_EQ(fatal_error_code(), 53);
+    EXPECT_EQ(kept(), "an earlier rescue");
 
     prepare_editor(all_zero);
     sim::start([] { load_picture(); });
-    sim::type("npixmora.rec\r");
+    sim::type("npixmora.r01\r");
     sim::run_for(0.5);
     EXPECT_FALSE(sim::exited());
     EXPECT_TRUE(picture_on_screen() == records_of(varied));

@@ -9,12 +9,14 @@
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/reset.h"
+#include "platform/screen.h"
 #include "platform/sim/sim_internal.h"
 
 #include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 
 namespace pixmora {
@@ -55,6 +57,9 @@ struct Machine {
     int exit_status = 0;
     std::uint64_t input_serial = 0;
     bool close_pending = false;
+    std::uint64_t presses = 0;
+    bool holding_message = false;
+    std::string title = "PIXMORA";
 
     int bells = 0;
     std::string stdout_text;
@@ -96,10 +101,39 @@ void abort_if_ending() {
 }
 
 void close_if_asked() {
-    if (machine.close_pending) {
+    if (machine.close_pending || ending_signal_arrived()) {
         machine.close_pending = false;
         request_close();
     }
+}
+
+// Program side: lets virtual time run up to the end of the slice and hands
+// over; false when the run is being ended.
+bool wait_for_the_test() {
+    machine.now_ns = std::max(machine.now_ns, machine.deadline_ns);
+    yield_to_test();
+    abort_if_ending();
+    return !machine.aborting;
+}
+
+// The last text screen stays until a key, a click, a close or an ending
+// signal; a blank one, or one without a window, ends the run at once.
+void keep_last_message_on_view() {
+    if (!machine.config.svga || !machine.config.last_message_stays ||
+        video_mode() != VideoMode::Text || console_dump_utf8().empty()) {
+        return;
+    }
+    machine.holding_message = true;
+    machine.close_pending = false;
+    const std::uint64_t keys = keyboard_press_count();
+    const std::uint64_t presses = machine.presses;
+    while (!machine.close_pending && !ending_signal_arrived() &&
+           keyboard_press_count() == keys && machine.presses == presses) {
+        if (!wait_for_the_test()) {
+            return;
+        }
+    }
+    machine.holding_message = false;
 }
 
 void program_main(std::function<void()> fn) {
@@ -150,6 +184,7 @@ void end_run() {
 void reset_machine(const Config& config) {
     end_run();
     platform_reset();
+    watch_ending_signals();
     machine.config = config;
     machine.now_ns = 0;
     machine.deadline_ns = 0;
@@ -157,6 +192,9 @@ void reset_machine(const Config& config) {
     machine.exit_status = 0;
     machine.input_serial = 0;
     machine.close_pending = false;
+    machine.presses = 0;
+    machine.holding_message = false;
+    machine.title = "PIXMORA";
     machine.bells = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
@@ -206,6 +244,18 @@ void note_input() {
 void close_at_next_poll() {
     machine.close_pending = true;
     note_input();
+}
+
+void note_press() {
+    ++machine.presses;
+}
+
+bool holding_message() {
+    return machine.holding_message;
+}
+
+const std::string& title() {
+    return machine.title;
 }
 
 int bell_count() {
@@ -295,6 +345,23 @@ void wait_for_input(double timeout_s) {
     close_if_asked();
 }
 
+// A long operation takes no virtual time of its own (a save or a load of a
+// file is over at once, as before); it only notices a close.
+void keep_alive() {
+    if (on_program_thread && !machine.aborting) {
+        close_if_asked();
+    }
+}
+
+void wait_readable(int fd, double timeout_s) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 0) == 0) {
+        wait_for_input(timeout_s);
+        return;
+    }
+    keep_alive();
+}
+
 double seconds_since_midnight() {
     const double elapsed_s = static_cast<double>(machine.now_ns) / kNsPerSecond;
     const double day_s = std::fmod(machine.config.start_seconds + elapsed_s, 86400.0);
@@ -309,12 +376,19 @@ void bell() {
     ++machine.bells;
 }
 
+void set_title(std::string_view title) {
+    machine.title = title;
+}
+
 void error_line(std::string_view line) {
     machine.stderr_text.append(line);
     machine.stderr_text.push_back('\n');
 }
 
 void exit(int status) {
+    if (on_program_thread) {
+        keep_last_message_on_view();
+    }
     machine.exited = true;
     machine.exit_status = status;
     machine.stdout_text = console_dump_utf8();

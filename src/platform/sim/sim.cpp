@@ -179,6 +179,7 @@ void move(int x, int y) {
 
 void press(int button_bit) {
     detail::note_input();
+    detail::note_press();
     mouse_host_button(button_bit, true);
 }
 
@@ -252,6 +253,12 @@ int border() {
 }
 int bells() {
     return detail::bell_count();
+}
+std::string window_title() {
+    return detail::title();
+}
+bool last_message_on_view() {
+    return detail::holding_message();
 }
 std::string stdout_text() {
     return detail::captured_stdout();
