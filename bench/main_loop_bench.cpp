@@ -26,7 +26,7 @@ void editor_up(int x, int y) {
         mouse_enter();
         mouse_set_cursor(brush_cursor());
         draw_editor_screen();
-        const LayoutRect& range = ScreenLayout::pointer_range;
+        const Rect& range = ScreenLayout::pointer_range;
         mouse_set_range(range.x1, range.y1, range.x2, range.y2);
         mouse_show();
     });

@@ -4,8 +4,8 @@
 #include "canvas/editor_screen.h"
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/disk.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 

@@ -141,12 +141,17 @@ if window:
 for data in (load("sdl1.json"), load("sdl.json")):
     sdl = runs(data)
     for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 350.0),
+                                ("BM_FullPresent320x200",
+                                 "Full present, whole 320x200 screen (SDL)", None),
                                 ("BM_OneCellPresent", "One-cell present (SDL)", 100.0)):
         b = sdl.get(name)
         if b and not b.get("error_occurred"):
             us = per_item_us(b, 1)
             size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
-            row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
+            if goal_us is None:
+                row(what.replace(")", size + ")"), fmt_time(us), "–", None)
+            else:
+                row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
 
 def cpu_model():
     for line in open("/proc/cpuinfo"):

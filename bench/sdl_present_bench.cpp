@@ -2,7 +2,7 @@
 // costs, and what an idle program costs while it polls.
 #include "platform/host.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -70,6 +70,26 @@ void BM_FullPresent(benchmark::State& state) {
     add_window_counters(state);
 }
 BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole 320 x 200 screen converted to window pixels, its rows sharp
+// with blended seams, and shown.
+void BM_FullPresent320x200(benchmark::State& state) {
+    if (!ready_for_graphics() || !set_mode_320x200()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (int y = 0; y < 200; ++y) {
+        draw_line(kDrawReplace, (y * 7) & 255, 0, y, 319, y);
+    }
+    sdl::present_now();
+    for (auto _ : state) {
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    add_window_counters(state);
+    set_mode_640x480();
+}
+BENCHMARK(BM_FullPresent320x200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One 4 x 4 zoom-box cell painted and shown.
 void BM_OneCellPresent(benchmark::State& state) {

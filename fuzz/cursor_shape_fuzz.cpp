@@ -10,9 +10,11 @@
 // Input: one byte choosing the shape's length (odd: exactly 386 bytes;
 // even: the next two bytes give it), the shape's bytes, then the calls.
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <array>

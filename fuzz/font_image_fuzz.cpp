@@ -8,7 +8,7 @@
 // that many bytes of it (fewer if the input ends), then the drawing calls.
 #include "platform/font_data.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a picture file. Besides the sanitizers' findings, the
 // reader must give the same values and the same failure whether the bytes
 // come all at once or in pieces, and what it read must survive being
-// written and read again.
+// written and read again, with CR LF or LF line ends.
 //
 // The reader's cost is linear in the input, so inputs are kept to 16 KB
 // (fuzz/picture_reader_fuzz.options): enough for a whole picture written
@@ -74,12 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pixmora::append_picture_record(saved, value);
         }
     }
-    pixmora::PictureReader again = pixmora::picture_reader_over(
-        {reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()});
-    for (const std::int16_t value : values) {
-        const pixmora::PictureValue read = pixmora::read_picture_value(again);
-        require(!read.error && read.value == value);
+    // The same records with LF line ends, as other tools leave them, read
+    // the same.
+    std::string lf_only = saved;
+    std::erase(lf_only, '\r');
+    for (const std::string* text : {&saved, &lf_only}) {
+        pixmora::PictureReader again = pixmora::picture_reader_over(
+            {reinterpret_cast<const std::uint8_t*>(text->data()), text->size()});
+        for (const std::int16_t value : values) {
+            const pixmora::PictureValue read = pixmora::read_picture_value(again);
+            require(!read.error && read.value == value);
+        }
+        require(pixmora::read_picture_value(again).error == pixmora::ErrorCode::InputPastEndOfFile);
     }
-    require(pixmora::read_picture_value(again).error == pixmora::kPictureErrorPastEnd);
     return 0;
 }

@@ -14,10 +14,10 @@ namespace {
 
 using L = ScreenLayout;
 
-void box(int colour, const LayoutRect& r) {
+void box(int colour, const Rect& r) {
     draw_box(kDrawReplace, colour, r.x1, r.y1, r.x2, r.y2);
 }
-void fill(int colour, const LayoutRect& r) {
+void fill(int colour, const Rect& r) {
     fill_box(kDrawReplace, colour, r.x1, r.y1, r.x2, r.y2);
 }
 
@@ -46,7 +46,7 @@ void draw_selected_colours_box() {
 }
 
 void draw_palette_strip() {
-    const LayoutRect& strip = L::palette_strip;
+    const Rect& strip = L::palette_strip;
     for (int i = strip.x1; i < strip.x2; ++i) {
         draw_box(kDrawReplace, palette_colour_at(i), i, strip.y1, i + 1, strip.y2);
     }
@@ -87,6 +87,10 @@ void draw_editor_screen() {
     draw_selected_colours_box();
     draw_palette_strip();
     draw_menu_buttons();
+}
+
+void draw_prompt(int colour, std::string_view text) {
+    draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
 }
 
 } // namespace pixmora

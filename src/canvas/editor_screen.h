@@ -1,11 +1,18 @@
 // The fixed editor screen of the 640x480 mode.
 #pragma once
 
+#include <string_view>
+
 namespace pixmora {
 
 // Paints the whole editor screen from scratch: a blank picture and the
 // default swatches (foreground 31, background 0). The caller has hidden
 // the cursor; on return the font from VUZAZU.FNT is current.
 void draw_editor_screen();
+
+// Draws a text in the text space at the bottom of the editor screen, in
+// colour on the screen's background, in the current font. The prompts
+// of the main loop, save and load all stand there.
+void draw_prompt(int colour, std::string_view text);
 
 } // namespace pixmora

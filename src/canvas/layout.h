@@ -4,22 +4,17 @@
 // preview all rest on these values.
 #pragma once
 
+#include "platform/rect.h"
+
 #include <array>
 #include <string_view>
 
 namespace pixmora {
 
-struct LayoutRect {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-};
-
 // A menu button: its outline on the menu bar and its label.
 struct MenuButton {
     std::string_view label;
-    LayoutRect outline;
+    Rect outline;
     int label_x = 0;
     int label_y = 0;
 };
@@ -28,13 +23,13 @@ struct ScreenLayout {
     static constexpr int screen_background = 126;
     static constexpr int blank_colour = 0;
 
-    static constexpr LayoutRect whole_screen{0, 0, 639, 479};
-    static constexpr LayoutRect frame_outer{0, 0, 638, 478};
-    static constexpr LayoutRect frame_inner{1, 1, 639, 479};
+    static constexpr Rect whole_screen{0, 0, 639, 479};
+    static constexpr Rect frame_outer{0, 0, 638, 478};
+    static constexpr Rect frame_inner{1, 1, 639, 479};
     static constexpr int frame_outer_colour = 35;
     static constexpr int frame_inner_colour = 36;
 
-    static constexpr LayoutRect menu_bar{5, 5, 634, 25};
+    static constexpr Rect menu_bar{5, 5, 634, 25};
     static constexpr int menu_bar_colour = 34;
     static constexpr int menu_bar_outline_colour = 32;
     static constexpr int button_outline_colour = 54;
@@ -42,24 +37,24 @@ struct ScreenLayout {
 
     // The zoom box: filled black, two outlines; the black inside holds
     // 100 x 75 zoom cells of 4 x 4 pixels.
-    static constexpr LayoutRect zoom_box_fill{50, 50, 450, 350};
-    static constexpr LayoutRect zoom_box_outline_inner{49, 49, 450, 350};
-    static constexpr LayoutRect zoom_box_outline_outer{48, 48, 451, 351};
-    static constexpr LayoutRect zoom_inside{50, 50, 449, 349};
+    static constexpr Rect zoom_box_fill{50, 50, 450, 350};
+    static constexpr Rect zoom_box_outline_inner{49, 49, 450, 350};
+    static constexpr Rect zoom_box_outline_outer{48, 48, 451, 351};
+    static constexpr Rect zoom_inside{50, 50, 449, 349};
     static constexpr int zoom_cell_size = 4;
 
     // The Actual Picture Box; its black inside is the picture itself.
-    static constexpr LayoutRect picture_box{499, 49, 600, 125};
-    static constexpr LayoutRect picture_box_outline_outer{498, 49, 601, 126};
-    static constexpr LayoutRect picture_area{500, 50, 599, 124};
+    static constexpr Rect picture_box{499, 49, 600, 125};
+    static constexpr Rect picture_box_outline_outer{498, 49, 601, 126};
+    static constexpr Rect picture_area{500, 50, 599, 124};
     static constexpr int picture_width = 100;
     static constexpr int picture_height = 75;
 
     // The Selected Colours Box.
-    static constexpr LayoutRect foreground_swatch{501, 151, 549, 175};
-    static constexpr LayoutRect background_swatch{501, 176, 549, 199};
-    static constexpr LayoutRect swatch_outline_inner{500, 150, 550, 200};
-    static constexpr LayoutRect swatch_outline_outer{499, 149, 551, 201};
+    static constexpr Rect foreground_swatch{501, 151, 549, 175};
+    static constexpr Rect background_swatch{501, 176, 549, 199};
+    static constexpr Rect swatch_outline_inner{500, 150, 550, 200};
+    static constexpr Rect swatch_outline_outer{499, 149, 551, 201};
     static constexpr int swatch_outline_inner_colour = 34;
     static constexpr int swatch_outline_outer_colour = 35;
     static constexpr int swatch_label_colour = 43;
@@ -79,7 +74,7 @@ struct ScreenLayout {
     static constexpr int default_background = 0;
 
     // The palette strip: 248 bands, colour k at column 50 + 2k.
-    static constexpr LayoutRect palette_strip{50, 29, 545, 45};
+    static constexpr Rect palette_strip{50, 29, 545, 45};
     static constexpr int palette_colours = 248;
 
     // Prompts of the text space below the zoom box.
@@ -92,7 +87,7 @@ struct ScreenLayout {
     static constexpr int file_name_strip_y = 27;
 
     // The pointer's range in the editor and the point it starts at.
-    static constexpr LayoutRect pointer_range{4, 18, 622, 477};
+    static constexpr Rect pointer_range{4, 18, 622, 477};
     static constexpr int pointer_start_x = 313;
     static constexpr int pointer_start_y = 247;
 };

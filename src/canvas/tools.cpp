@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
+#include "platform/text_rules.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ using L = ScreenLayout;
 // A swatch of the Selected Colours Box and where its number goes: the
 // sign place first, so that the digits start where a fresh screen has them.
 struct Swatch {
-    LayoutRect area;
+    Rect area;
     int text_x = 0;
     int text_y = 0;
 };
@@ -29,12 +30,6 @@ constexpr Swatch kBackgroundSwatch{L::background_swatch, L::signed_number_x,
 
 // The eye-dropper ignores the click that started it for this long.
 constexpr float kPickDelay_s = 0.15F;
-constexpr float kSecondsPerDay = 86400.0F;
-
-// A sign (blank, or "-" below zero) followed by the decimal digits.
-std::string number_text(int value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
 
 std::int16_t& colour_of(EditorState& state, WhichColour which) {
     return which == WhichColour::Foreground ? state.foreground : state.background;
@@ -42,15 +37,6 @@ std::int16_t& colour_of(EditorState& state, WhichColour which) {
 
 const CursorShape& tool_cursor(const EditorState& state) {
     return state.tool == "Eraser" ? eraser_cursor() : brush_cursor();
-}
-
-// Time since start_s, across the clock's fall back to 0 at midnight.
-float seconds_since(float start_s) {
-    float elapsed_s = seconds_since_midnight() - start_s;
-    if (elapsed_s < 0.0F) {
-        elapsed_s += kSecondsPerDay;
-    }
-    return elapsed_s;
 }
 
 } // namespace
@@ -133,7 +119,7 @@ void pick_from_screen(EditorState& state) {
 
     // The click that started the pick (on the Idrop button) counts only
     // when it is still held after this wait.
-    const float start_s = seconds_since_midnight();
+    const double start_s = seconds_since_midnight();
     while (seconds_since(start_s) < kPickDelay_s) {
     }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/main_loop.h"
+#include "canvas/editor_state.h"
 
 namespace pixmora {
 

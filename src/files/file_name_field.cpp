@@ -5,6 +5,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/text_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -55,17 +56,6 @@ void delete_last(Field& field) {
     --field.counter;
     field.slots[static_cast<std::size_t>(field.counter)].clear();
     draw_cursor(field);
-}
-
-// Letters a to z become capitals; every other key stays as it is.
-std::string capitalised(const std::string& key) {
-    std::string k = key;
-    for (char& c : k) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return k;
 }
 
 bool is_one_of(const std::string& k, char low, char high) {

@@ -1,12 +1,15 @@
 // Writing and reading picture files. The reader accepts what users' other
 // programs write as well as what the editor writes: values on one line or
-// many, separated by blanks, commas or line ends, with signs, fractions
-// and exponents.
+// many, with signs, fractions and exponents. A value's text ends at a
+// blank, a comma or a CR (a line feed inside it is part of it); after the
+// text and its trailing blanks, one comma, one CR with the LF behind it,
+// or one lone LF is taken as its separator, so a file whose line ends
+// lost their CRs reads like the one the editor wrote.
 #include "files/picture_codec.h"
 
+#include "platform/text_rules.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
 
 namespace pixmora {
 namespace {
@@ -190,7 +193,7 @@ struct NumberScan {
         // The first kept digit is never 0, so six or more whole digits
         // mean at least 100000.
         if (whole_digits > 5) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         std::int32_t whole = 0;
         for (std::int64_t i = 0; i < whole_digits; ++i) {
@@ -211,7 +214,7 @@ struct NumberScan {
             value = -value;
         }
         if (value < -32768 || value > 32767) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         return {static_cast<std::int16_t>(value), std::nullopt};
     }
@@ -256,8 +259,11 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
         if (*at == '\n') {
             ++at;
         }
+    } else if (*at == '\n' && at[-1] == ' ') {
+        ++at;
     } else if (at[-1] != ' ') {
-        // The text goes on after the digits.
+        // The text goes on after the digits (a line feed right after them
+        // is part of the text).
         return false;
     }
     reader.next = at;
@@ -268,19 +274,8 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
 } // namespace
 
 void append_picture_record(std::string& out, int value) {
-    // Built back to front: " \r\n" after the digits, the sign before them.
-    char record[16] = {};
-    char* at = std::end(record);
-    *--at = '\n';
-    *--at = '\r';
-    *--at = ' ';
-    long magnitude = std::labs(static_cast<long>(value));
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    *--at = value < 0 ? '-' : ' ';
-    out.append(at, static_cast<std::size_t>(std::end(record) - at));
+    append_number_text(out, value);
+    out.append(" \r\n");
 }
 
 std::string encode_picture(const PictureRecords& records) {
@@ -304,11 +299,11 @@ PictureValue read_picture_value(PictureReader& reader) {
         take(reader);
     }
     if (peek(reader) == kEndOfData) {
-        return {0, kPictureErrorPastEnd};
+        return {0, ErrorCode::InputPastEndOfFile};
     }
     if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
         if (plain < -32768 || plain > 32767) {
-            return {0, kPictureErrorOverflow};
+            return {0, ErrorCode::Overflow};
         }
         return {static_cast<std::int16_t>(plain), std::nullopt};
     }
@@ -329,6 +324,8 @@ PictureValue read_picture_value(PictureReader& reader) {
         if (peek(reader) == '\n') {
             take(reader);
         }
+    } else if (separator == '\n') {
+        take(reader);
     }
     return scan.finish();
 }

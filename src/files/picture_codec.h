@@ -6,6 +6,8 @@
 // blank and CR LF: colour 0 is the bytes 20 30 20 0D 0A.
 #pragma once
 
+#include "platform/error_code.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +20,6 @@ namespace pixmora {
 constexpr int kPictureColumns = 100;
 constexpr int kPictureRows = 75;
 constexpr int kPictureRecords = kPictureColumns * kPictureRows;
-
-// The failures a reader meets, with the numbers of the machine's error
-// codes: a value that does not fit 16 bits, and the end of the file
-// before a value starts.
-constexpr std::int16_t kPictureErrorOverflow = 6;
-constexpr std::int16_t kPictureErrorPastEnd = 62;
 
 // Record n holds picture column n / 75 and row n % 75: the file runs down
 // the left column first.
@@ -55,14 +51,17 @@ struct PictureReader {
 PictureReader picture_reader_over(std::span<const std::uint8_t> bytes);
 
 // One value as read, or the failure that stopped the reading.
+// A reader fails with Overflow for a value that does not fit 16 bits and
+// with InputPastEndOfFile at the end of the data before a value starts.
 struct PictureValue {
     std::int16_t value = 0;
-    std::optional<std::int16_t> error;
+    std::optional<ErrorCode> error;
 };
 
 // Reads the next value: blanks before it are skipped; its text runs to
 // the next blank, comma, CR or the end; blanks after it are skipped and
-// then one comma, or one CR with an LF right after it, is consumed. The
+// then one comma, one CR with an LF right after it, or one LF is
+// consumed. The
 // value is the number at the start of the text (after tabs and LFs), to
 // the nearest integer with a half going to the even one; 0 when the text
 // holds no number.
@@ -73,7 +72,7 @@ PictureValue read_picture_value(PictureReader& reader);
 struct DecodedPicture {
     PictureRecords records{};
     int count = 0;
-    std::optional<std::int16_t> error;
+    std::optional<ErrorCode> error;
 };
 DecodedPicture decode_picture(std::span<const std::uint8_t> bytes);
 

@@ -3,15 +3,17 @@
 // load paints every value into the box and into its zoom cell.
 #include "files/picture_files.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
 #include "files/rescue.h"
+#include "platform/disk.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/text_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -57,23 +59,12 @@ std::span<const std::uint8_t> refill_from_file(void* context) {
     return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
 }
 
-// A number as the program shows it: a sign place (blank or "-") and the
-// digits.
-void append_number_text(std::string& out, int value) {
-    out += value < 0 ? '-' : ' ';
-    out += std::to_string(value < 0 ? -value : value);
-}
-
-void draw_prompt(std::string_view prompt) {
-    draw_text(kDrawReplace, kPromptColour, kScreenColour, prompt, kTextSpaceX, kTextSpaceY);
-}
-
 // Draws the prompt, takes a name in the field and blanks the row again;
 // true when a name was entered.
 bool ask_for_name(std::string_view prompt) {
-    draw_prompt(prompt);
+    draw_prompt(kPromptColour, prompt);
     enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
-    draw_prompt(kPromptBlank);
+    draw_prompt(kPromptColour, kPromptBlank);
     return !picture_file_name.empty();
 }
 
@@ -91,10 +82,6 @@ void blank_progress() {
 void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, kStripBlank, kStripX, kStripY);
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
-}
-
-bool is_yes(const std::string& key) {
-    return key == "Y" || key == "y";
 }
 
 } // namespace
@@ -124,7 +111,7 @@ void save_picture() {
 
 void load_picture() {
     mouse_hide();
-    draw_prompt("Press [Y] to save current picture");
+    draw_prompt(kPromptColour, "Press [Y] to save current picture");
     std::string key;
     while (key.empty()) {
         key = poll_key();
@@ -133,7 +120,7 @@ void load_picture() {
     // blank.
     draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
               kTextSpaceX, kTextSpaceY);
-    if (is_yes(key)) {
+    if (answers_yes(key)) {
         save_picture();
     }
     mouse_hide();
@@ -154,7 +141,7 @@ void load_picture() {
         for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
             const PictureValue read = read_picture_value(reader);
             if (read.error) {
-                raise_error(static_cast<ErrorCode>(*read.error));
+                raise_error(*read.error);
             }
             draw_point(kDrawReplace, read.value, x, y);
             fill_box(kDrawReplace, read.value, 4 * x - 1950, 4 * y - 150, 4 * x - 1947,

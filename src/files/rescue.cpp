@@ -5,7 +5,7 @@
 
 #include "canvas/layout.h"
 #include "files/picture_codec.h"
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/screen.h"

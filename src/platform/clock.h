@@ -7,4 +7,9 @@ namespace pixmora {
 // to 0 at midnight.
 float seconds_since_midnight();
 
+// The seconds from start_s, an earlier reading of seconds_since_midnight,
+// to now, in double precision. A reading below the start counts from the
+// start of the next day, so a wait across midnight ends too.
+double seconds_since(double start_s);
+
 } // namespace pixmora

@@ -3,13 +3,17 @@
 
 #include "platform/console.h"
 
+#include "platform/console_host.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "platform/keyboard_host.h"
+#include "platform/reset.h"
+#include "platform/screen_host.h"
+#include "platform/test_seam.h"
+#include "platform/text_rules.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace pixmora {
 
@@ -123,9 +127,7 @@ void console_write(std::string_view text, bool end_line) {
 }
 
 void console_print_number(int value, bool end_line) {
-    const long long magnitude = std::llabs(static_cast<long long>(value));
-    std::string text = value < 0 ? "-" : " ";
-    text += std::to_string(magnitude);
+    std::string text = number_text(value);
     text += ' ';
     console_write(text, end_line);
 }
@@ -139,11 +141,11 @@ void console_wait(double seconds) {
     // pressed during the wait ends it.
     host::poll(host::PollSource::Keyboard);
     const std::uint64_t presses = keyboard_press_count();
-    double last_s = host::seconds_since_midnight();
+    double last_s = host::time_of_day_s();
     double waited_s = 0.0;
     while (keyboard_press_count() == presses && waited_s < seconds) {
         host::wait_for_input(seconds - waited_s);
-        const double now_s = host::seconds_since_midnight();
+        const double now_s = host::time_of_day_s();
         double step_s = now_s - last_s;
         // The clock goes back to 0 at midnight; any step back counts as a
         // step over midnight, so the wait always ends.

@@ -2,22 +2,12 @@
 // clearing, cursor placement, writing, numbers, the bell and a timed wait.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace pixmora {
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
-
-// One cell: a code page 437 character and its attribute, the background
-// colour in the high nibble and the foreground colour in the low nibble.
-struct TextCell {
-    std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
-};
 
 // Sets the colours of what is written and cleared next (0..15).
 void console_colours(int fg, int bg);
@@ -38,25 +28,5 @@ void console_bell();
 // Waits seconds, or until a key (a modifier key alone included) is
 // pressed during the wait; the key stays in the keyboard queue.
 void console_wait(double seconds);
-
-// --- Observed by the hosts and tests -------------------------------------
-const std::array<TextCell, kTextColumns * kTextRows>& console_cells();
-int console_cursor_row();    // 1..25
-int console_cursor_column(); // 1..80 (81 after the last column was written)
-int console_border();
-int console_foreground();
-int console_background();
-// The non-blank rows of the text screen as UTF-8, one line each, with
-// trailing blanks removed; rows before the first and after the last
-// non-blank row are left out.
-std::string console_dump_utf8();
-
-// What a switch to the text mode does to the console: every cell becomes
-// a blank in grey on black; the colours, the border and the cursor
-// position are kept.
-void console_mode_switch();
-
-// Power-on state: blank screen, colours 7 on 0, border 0, cursor (1, 1).
-void console_reset();
 
 } // namespace pixmora

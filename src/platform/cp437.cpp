@@ -1,7 +1,7 @@
 // Code page 437, the character set of the text screen, the fonts and
 // every text the program handles, and its Unicode equivalents.
 
-#include "platform/keyboard.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>

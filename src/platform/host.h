@@ -38,7 +38,7 @@ void keep_alive();
 void wait_readable(int fd, double timeout_s);
 
 // The local time of day in seconds, going back to 0 at midnight.
-double seconds_since_midnight();
+double time_of_day_s();
 
 // Puts the host's own pointer at a position of the current mode, so the
 // kit's cursor and the host's pointer never disagree.

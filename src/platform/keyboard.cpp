@@ -4,7 +4,11 @@
 
 #include "platform/keyboard.h"
 
+#include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/keyboard_host.h"
+#include "platform/reset.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +16,9 @@
 namespace pixmora {
 
 namespace {
+
+// The BIOS type-ahead buffer holds this many keys.
+constexpr int kKeyboardQueueSize = 15;
 
 struct Entry {
     std::array<char, 2> bytes{};

@@ -5,11 +5,13 @@
 // reading a pixel can never return a cursor pixel.
 #include "platform/kit.h"
 
-#include "platform/console.h"
+#include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
+#include "platform/kit_host.h"
 #include "platform/reset.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <array>
@@ -149,7 +151,7 @@ std::uint8_t low_byte(int colour) {
 }
 
 // The current screen, looked up once per call rather than per pixel.
-struct Canvas {
+struct DrawTarget {
     std::uint8_t* pixels = framebuffer_for_drawing();
     int width = screen_width();
     int height = screen_height();
@@ -220,7 +222,7 @@ void queue_step(int x, int y, unsigned buttons) {
         clear_path();
     }
     kit.path[(kit.path_first + kit.path_count) % kMaxPathSteps] =
-        PathStep{x, y, buttons, host::seconds_since_midnight()};
+        PathStep{x, y, buttons, host::time_of_day_s()};
     ++kit.path_count;
     kit.path_end_x = x;
     kit.path_end_y = y;
@@ -297,7 +299,7 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = make_row_masks();
 
 // Text whose cells lie wholly on the screen, a glyph row at a time: the
 // preview draws its progress text thousands of times in a row.
-void draw_text_on_screen(const Canvas& canvas, const FontBytes& font, std::uint8_t fg_c,
+void draw_text_on_screen(const DrawTarget& target, const FontBytes& font, std::uint8_t fg_c,
                          std::uint8_t bg_c, std::string_view text, int x, int y) {
     const auto w = static_cast<std::size_t>(font[0]);
     const int h = font[1];
@@ -305,7 +307,7 @@ void draw_text_on_screen(const Canvas& canvas, const FontBytes& font, std::uint8
     const std::uint64_t fg8 = kEveryByte * fg_c;
     const std::uint64_t bg8 = kEveryByte * bg_c;
     for (int row = 0; row < h; ++row) {
-        std::uint8_t* out = canvas.pixels + (y + row) * canvas.width + x;
+        std::uint8_t* out = target.pixels + (y + row) * target.width + x;
         const std::uint8_t* const row_end = out + text.size() * w;
         for (const char c : text) {
             const auto ch = static_cast<std::uint8_t>(c);
@@ -463,17 +465,17 @@ void draw_text(int /*mode*/, int fg, int bg, std::string_view text, int x, int y
     const int h = font[1];
     const std::uint8_t fg_c = low_byte(fg);
     const std::uint8_t bg_c = low_byte(bg);
-    const Canvas canvas;
+    const DrawTarget target;
     const int right = x + static_cast<int>(text.size()) * w;
-    if (x >= 0 && y >= 0 && right <= canvas.width && y + h <= canvas.height) {
-        draw_text_on_screen(canvas, font, fg_c, bg_c, text, x, y);
+    if (x >= 0 && y >= 0 && right <= target.width && y + h <= target.height) {
+        draw_text_on_screen(target, font, fg_c, bg_c, text, x, y);
     } else {
         for (std::size_t k = 0; k < text.size(); ++k) {
             const auto ch = static_cast<std::uint8_t>(text[k]);
             const int left = x + static_cast<int>(k) * w;
             for (int row = 0; row < h; ++row) {
                 for (int column = 0; column < w; ++column) {
-                    canvas.put(left + column, y + row,
+                    target.put(left + column, y + row,
                                glyph_bit(font, ch, row, column) ? fg_c : bg_c);
                 }
             }
@@ -490,7 +492,7 @@ void draw_text_down(int /*mode*/, int fg, int bg, std::string_view text, int x, 
     const int h = font[1];
     const std::uint8_t fg_c = low_byte(fg);
     const std::uint8_t bg_c = low_byte(bg);
-    const Canvas canvas;
+    const DrawTarget target;
     // A quarter turn clockwise: glyph row r runs down screen column
     // x - 1 - r, glyph column c lies in screen row top + c.
     for (std::size_t k = 0; k < text.size(); ++k) {
@@ -498,7 +500,7 @@ void draw_text_down(int /*mode*/, int fg, int bg, std::string_view text, int x, 
         const int top = y + static_cast<int>(k) * w;
         for (int row = 0; row < h; ++row) {
             for (int column = 0; column < w; ++column) {
-                canvas.put(x - 1 - row, top + column,
+                target.put(x - 1 - row, top + column,
                            glyph_bit(font, ch, row, column) ? fg_c : bg_c);
             }
         }
@@ -563,7 +565,7 @@ void mouse_position(int& x, int& y) {
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
     unsigned reported = kit.held_buttons;
-    const double now_s = host::seconds_since_midnight();
+    const double now_s = host::time_of_day_s();
     while (kit.path_count > 0) {
         const PathStep step = kit.path[kit.path_first];
         kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
@@ -632,7 +634,7 @@ void mouse_host_button(int button_bit, bool down) {
         kit.pressed_since_sample |= bit;
     } else {
         kit.held_buttons &= ~bit;
-        const double now_s = host::seconds_since_midnight();
+        const double now_s = host::time_of_day_s();
         for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
             if ((bit & kButtonBits[i]) != 0) {
                 kit.released_s[i] = now_s;

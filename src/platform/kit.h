@@ -70,15 +70,4 @@ void mouse_set_cursor(std::span<const std::uint8_t> shape);
 // (x1 + (x2 - x1) / 2, y1 + (y2 - y1) / 2).
 void mouse_set_range(int x1, int y1, int x2, int y2);
 
-// --- Used by the hosts -------------------------------------------------
-
-// Pointer motion in the current mode's pixels (the kit clamps to its
-// range) and button changes (bit 1 left, 2 right, 4 middle).
-void mouse_host_motion(int x, int y);
-void mouse_host_button(int button_bit, bool down);
-// True while mouse handling is active (between mouse_enter and mouse_exit).
-bool mouse_active();
-// The kit's pointer position, for the host to keep its own pointer on it.
-void mouse_position(int& x, int& y);
-
 } // namespace pixmora

@@ -1,7 +1,9 @@
 // The default 256-colour palette that the video BIOS loads at every mode
 // switch, kept as the 6-bit DAC values the card holds and widened to 8 bits
 // for the display.
-#include "platform/screen.h"
+#include "platform/palette.h"
+
+#include "platform/test_seam.h"
 
 #include <algorithm>
 

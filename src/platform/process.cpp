@@ -3,9 +3,10 @@
 // same request as the window's close button.
 #include "platform/process.h"
 
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/process_host.h"
 #include "platform/reset.h"
 
 #include <atomic>

@@ -1,5 +1,7 @@
-// Ending the process, and the host's request to end it (the window closed,
-// the X server gone, or a signal that ends a desktop program).
+// Ending the process: the program's own exit, the handler that runs when
+// the user closes the window or the process is asked to terminate, what a
+// long operation does to stay answerable meanwhile, and a line on standard
+// error.
 #pragma once
 
 #include <string_view>
@@ -11,24 +13,11 @@ namespace pixmora {
 [[noreturn]] void exit_program(int status);
 
 // Called (on the program's own thread, from inside an input poll) when the
-// user closes the window or the process is asked to terminate. Without a
-// handler the program leaves graphics mode and exits with status 0.
+// user closes the window, the X server goes away or the process gets a
+// signal that ends a desktop program. Without a handler the program leaves
+// graphics mode and exits with status 0.
 using CloseHandler = void (*)();
 void arm_close_handler(CloseHandler handler);
-
-// Used by the hosts: runs the armed close handler. Never returns.
-[[noreturn]] void request_close();
-
-// Installs handlers for the signals that end a desktop program: SIGHUP,
-// SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM only note that an
-// ending was asked for, and the next input poll then takes the close path.
-// SIGPIPE is ignored, so a closed standard output never ends the program.
-void watch_ending_signals();
-// Whether one of those signals has arrived (since the last reset).
-bool ending_signal_arrived();
-// A descriptor that becomes readable when one arrives, for a host that
-// waits on descriptors; -1 before watch_ending_signals.
-int ending_signal_fd();
 
 // A long operation (a save, a load) calls this now and then: the host shows
 // what is due at the display's refresh and honours a close or an ending
@@ -42,4 +31,5 @@ void set_window_title(std::string_view title);
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).
 void print_error_line(std::string_view line);
+
 } // namespace pixmora

@@ -4,7 +4,7 @@
 namespace pixmora {
 
 void platform_reset() {
-    files_reset();
+    disk_reset();
     errors_reset();
     process_reset();
     keyboard_reset();

@@ -2,7 +2,7 @@
 // VUZAZU.FNT, the two kinds of image the program hands to the kit.
 #include "platform/resources.h"
 
-#include "platform/files.h"
+#include "platform/disk.h"
 #include "platform/kit.h"
 #include "platform/reset.h"
 

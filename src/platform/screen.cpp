@@ -5,8 +5,10 @@
 
 #include "platform/console.h"
 #include "platform/reset.h"
+#include "platform/screen_host.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pixmora {
 

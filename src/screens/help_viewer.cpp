@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "screens/help.h"
+#include "screens/mouse_waits.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@ constexpr int kFirstRowY = 337; // row n lies at 337 + 15 n
 constexpr int kRowStep = 15;
 constexpr int kLabelY = 330;
 constexpr double kPause_s = 0.15;
-constexpr double kDay_s = 24 * 3600.0;
 
 constexpr int kLeftAlone = 1;
 constexpr int kRightAlone = 2;
@@ -61,38 +61,10 @@ void draw_rows(int top_index, bool erase) {
     }
 }
 
-// Lets a button held on an arrow scroll at a readable pace. The clock
-// goes back to 0 at midnight; a reading below the start counts from the
-// start of the new day, so the pause ends then too.
+// Lets a button held on an arrow scroll at a readable pace.
 void pause_before_waiting() {
     const double start_s = seconds_since_midnight();
-    for (;;) {
-        double elapsed_s = static_cast<double>(seconds_since_midnight()) - start_s;
-        if (elapsed_s < 0.0) {
-            elapsed_s += kDay_s;
-        }
-        if (elapsed_s >= kPause_s) {
-            return;
-        }
-    }
-}
-
-int wait_for_button(int& x, int& y) {
-    int buttons = 0;
-    while (buttons == 0) {
-        mouse_status(x, y, buttons);
-    }
-    return buttons;
-}
-
-// The closing click is the help's own: it must not reach the editor,
-// where a right button held over the zoom box would paint a cell.
-void wait_for_release() {
-    int x = 0;
-    int y = 0;
-    int buttons = 1;
-    while (buttons != 0) {
-        mouse_status(x, y, buttons);
+    while (seconds_since(start_s) < kPause_s) {
     }
 }
 
@@ -102,7 +74,9 @@ void close_help(int top_index) {
     draw_text(kDrawReplace, kScreenColour, kScreenColour, "Help", kTextX, kLabelY);
     fill_box(kDrawReplace, kScreenColour, 528, 328, 572, 352);
     mouse_show();
-    wait_for_release();
+    // The closing click is the help's own: held on into the editor, a
+    // right button over the zoom box would paint a cell.
+    wait_until_no_button();
 }
 
 } // namespace

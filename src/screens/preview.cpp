@@ -7,11 +7,10 @@
 #include "files/rescue.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
+#include "platform/text_rules.h"
+#include "screens/mouse_waits.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
 
 namespace pixmora {
 
@@ -28,15 +27,6 @@ std::int16_t& element(int c, int r) {
     return preview_pixels[static_cast<std::size_t>(c + kColumns * r)];
 }
 
-void wait_until_buttons(bool held) {
-    int x = 0;
-    int y = 0;
-    int buttons = held ? 0 : 1;
-    while ((buttons != 0) != held) {
-        mouse_status(x, y, buttons);
-    }
-}
-
 } // namespace
 
 void paint_back_pixel(int x, int y) {
@@ -45,14 +35,10 @@ void paint_back_pixel(int x, int y) {
         draw_point(kDrawReplace, v, x, y);
         fill_box(kDrawReplace, v, 4 * x - 1950, 4 * y - 150, 4 * x - 1947, 4 * y - 147);
     }
-    // The column as a number text: a blank for its sign, then the digits.
-    constexpr std::string_view kLabel = "Percent Loaded :  ";
-    std::array<char, kLabel.size() + 4> text{};
-    char* end = std::copy(kLabel.begin(), kLabel.end(), text.begin());
-    end = std::to_chars(end, text.end(), x - kPictureX).ptr;
-    *end++ = '%';
-    draw_text(kDrawReplace, 31, 126,
-              std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), 25, 360);
+    std::string text = "Percent Loaded : ";
+    append_number_text(text, x - kPictureX);
+    text += '%';
+    draw_text(kDrawReplace, 31, 126, text, 25, 360);
 }
 
 void paint_back_preview() {
@@ -85,8 +71,10 @@ void show_preview() {
     mouse_show();
     // The click on "320 Res" is usually still held: only a new press ends
     // the preview.
-    wait_until_buttons(false);
-    wait_until_buttons(true);
+    wait_until_no_button();
+    int x = 0;
+    int y = 0;
+    wait_for_button(x, y);
     mouse_hide();
     set_mode_640x480();
     draw_editor_screen();
@@ -99,7 +87,7 @@ void show_preview() {
     mouse_show();
     // The ending click belongs to the preview; held on into the editor it
     // would paint a cell where the pointer now stands in the zoom box.
-    wait_until_buttons(false);
+    wait_until_no_button();
 }
 
 } // namespace pixmora

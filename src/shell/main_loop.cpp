@@ -11,12 +11,14 @@
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
+#include "platform/text_rules.h"
 #include "screens/help.h"
 #include "screens/preview.h"
 #include "shell/shell.h"
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 
@@ -55,9 +57,37 @@ struct Trigger {
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 
-bool confirmed(const std::string& key) {
-    // Only a..z are turned to capitals; an extended key never confirms.
-    return key == "Y" || key == "y";
+// The strict bounds that take in exactly the rectangle, corners included.
+constexpr MouseRegion covering(const Rect& r, int buttons) {
+    return {r.x1 - 1, r.x2 + 1, r.y1 - 1, r.y2 + 1, buttons};
+}
+
+// A menu button reacts to the left button over its whole outline as drawn.
+constexpr MouseRegion button_region(std::string_view label) {
+    for (const MenuButton& button : menu_buttons) {
+        if (button.label == label) {
+            return covering(button.outline, kLeft);
+        }
+    }
+    throw "no menu button has this label";
+}
+
+// Exit also takes the column left of its outline.
+constexpr MouseRegion exit_region() {
+    MouseRegion region = button_region("Exit");
+    --region.x1;
+    return region;
+}
+
+// The black inside of the zoom box, where the zoom cells are.
+constexpr MouseRegion zoom_region(int buttons) {
+    return covering(L::zoom_inside, buttons);
+}
+
+// The palette strip without its last column and its top row.
+constexpr MouseRegion palette_region(int buttons) {
+    const Rect& strip = L::palette_strip;
+    return covering({strip.x1, strip.y1 + 1, strip.x2 - 1, strip.y2}, buttons);
 }
 
 void wait_for_key(EditorState& state) {
@@ -66,17 +96,13 @@ void wait_for_key(EditorState& state) {
     } while (state.key.empty());
 }
 
-void draw_prompt(int colour, std::string_view text) {
-    draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
-}
-
 void quit_prompt(EditorState& state) {
     mouse_hide();
     draw_prompt(L::prompt_colour, "Press [Y] to Quit");
     wait_for_key(state);
     // One character longer than the prompt, so its block covers it.
     draw_prompt(L::screen_background, "Press [Y] for Quit");
-    if (confirmed(state.key)) {
+    if (answers_yes(state.key)) {
         shutdown();
     }
     mouse_show();
@@ -93,7 +119,7 @@ void new_prompt(EditorState& state) {
     draw_prompt(L::prompt_colour, "Press [Y] for new");
     wait_for_key(state);
     draw_prompt(L::screen_background, "Press [Y] for new");
-    if (confirmed(state.key)) {
+    if (answers_yes(state.key)) {
         draw_editor_screen();
         reset_to_start(state);
         mouse_set_cursor(brush_cursor());
@@ -110,11 +136,10 @@ void preview(EditorState& state) {
 
 // clang-format off
 constexpr std::array<Trigger, 17> kTriggers{{
-    // Exit: the region also takes the column left of the button.
-    {{5, 61, 5, 25, kLeft}, {}, quit_prompt},
-    {{575, 634, 5, 25, kLeft}, {extended(kF1)}, [](EditorState&) { show_help(); }},
-    {{49, 450, 49, 350, kLeft}, {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
-    {{49, 450, 49, 350, kRight}, {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
+    {exit_region(), {}, quit_prompt},
+    {button_region("Help"), {extended(kF1)}, [](EditorState&) { show_help(); }},
+    {zoom_region(kLeft), {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
+    {zoom_region(kRight), {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
     {{}, {"-"},
      [](EditorState& s) { step_colour(s, WhichColour::Foreground, StepDirection::Down); }},
     {{}, {"=", "+"},
@@ -123,26 +148,28 @@ constexpr std::array<Trigger, 17> kTriggers{{
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Down); }},
     {{}, {extended(kAltEquals)},
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Up); }},
-    {{251, 315, 5, 25, kLeft}, {extended(kF2), "1"}, pick_from_screen},
-    {{127, 185, 5, 25, kLeft}, {kCtrlL}, [](EditorState&) { load_picture(); }},
-    {{189, 247, 5, 25, kLeft}, {kCtrlS}, [](EditorState&) { save_picture(); }},
-    {{65, 123, 5, 25, kLeft}, {kCtrlN}, new_prompt},
-    {{319, 383, 5, 25, kLeft}, {},
+    {button_region("Idrop"), {extended(kF2), "1"}, pick_from_screen},
+    {button_region("Load"), {kCtrlL}, [](EditorState&) { load_picture(); }},
+    {button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
+    {button_region("New"), {kCtrlN}, new_prompt},
+    {button_region("Brush"), {},
      [](EditorState& s) { s.tool = "Brush"; mouse_set_cursor(brush_cursor()); }},
-    {{387, 449, 5, 25, kLeft}, {},
+    {button_region("Eraser"), {},
      [](EditorState& s) { s.tool = "Eraser"; mouse_set_cursor(eraser_cursor()); }},
-    {{49, 545, 29, 46, kLeft}, {},
+    {palette_region(kLeft), {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Foreground); }},
-    {{49, 545, 29, 46, kRight}, {},
+    {palette_region(kRight), {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Background); }},
-    {{453, 519, 5, 25, kLeft}, {}, preview},
+    {button_region("320 Res"), {}, preview},
 }};
 // clang-format on
 
+bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
+    return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
+}
+
 bool holds(const Trigger& trigger, const EditorState& state) {
-    const MouseRegion& m = trigger.mouse;
-    if (m.buttons != 0 && state.buttons == m.buttons && m.x1 < state.mouse_x &&
-        state.mouse_x < m.x2 && m.y1 < state.mouse_y && state.mouse_y < m.y2) {
+    if (mouse_holds(trigger.mouse, state.mouse_x, state.mouse_y, state.buttons)) {
         return true;
     }
     for (const std::string_view key : trigger.keys) {
@@ -155,16 +182,6 @@ bool holds(const Trigger& trigger, const EditorState& state) {
 
 } // namespace
 
-void sample_mouse(EditorState& state) {
-    int x = 0;
-    int y = 0;
-    int buttons = 0;
-    mouse_status(x, y, buttons);
-    state.mouse_x = static_cast<std::int16_t>(x);
-    state.mouse_y = static_cast<std::int16_t>(y);
-    state.buttons = static_cast<std::int16_t>(buttons);
-}
-
 void main_loop_pass(EditorState& state) {
     state.key = poll_key();
     sample_mouse(state);
@@ -175,6 +192,16 @@ void main_loop_pass(EditorState& state) {
             trigger.action(state);
         }
     }
+}
+
+std::vector<int> trigger_rows_at(int x, int y, int buttons) {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < kTriggers.size(); ++i) {
+        if (mouse_holds(kTriggers[i].mouse, x, y, buttons)) {
+            rows.push_back(static_cast<int>(i) + 1);
+        }
+    }
+    return rows;
 }
 
 void main_loop() {

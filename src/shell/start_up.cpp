@@ -60,7 +60,7 @@ void run_program() {
     draw_editor_screen();
     rescue_arm();
 
-    const LayoutRect& range = ScreenLayout::pointer_range;
+    const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
 

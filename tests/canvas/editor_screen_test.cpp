@@ -1,7 +1,6 @@
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "platform/kit.h"
-#include "platform/screen.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
@@ -103,7 +102,7 @@ TEST_F(EditorScreen, PaletteStripRoundsHalvesToEven) {
 TEST_F(EditorScreen, MenuButtonsInTheLoadedFont) {
     for (const MenuButton& b : menu_buttons) {
         SCOPED_TRACE(std::string(b.label));
-        const LayoutRect& r = b.outline;
+        const Rect& r = b.outline;
         EXPECT_EQ(sim::pixel(r.x1, r.y1), 54);
         EXPECT_EQ(sim::pixel(r.x2, r.y2), 54);
         EXPECT_EQ(sim::pixel(r.x1, r.y2), 54);

@@ -186,11 +186,13 @@ axis_middle() { # s length extent offset
 # How a mode lies in the window, as "width height x_extent y_extent x0 y0":
 # its size in mode pixels and the window pixels it spans from (x0, y0).
 # 640 x 480 fills the 4:3 area; 320 x 200 is stretched over it, each pixel
-# 1.2 times as tall as wide, as a VGA monitor shows that mode; the text
-# screen's 640 x 400 pixels (80 x 25 cells of 8 x 16) span the area's width
-# and, with whole window rows per cell, as much of its height as leaves at
-# least 8 rows (times the scale) of border above and below. "window" takes
-# window coordinates as they are.
+# 1.2 times as tall as wide, as a VGA monitor shows that mode (the window
+# row a seam between two mode rows crosses blends the two; the middle of
+# every mode row is its pure colour); the text screen's 640 x 400 pixels
+# (80 x 25 cells of 8 x 16) span the area's width and, with the same whole
+# number of window rows for every text pixel row, as much of its height as
+# leaves at least 8 rows (times the scale) of border above and below.
+# "window" takes window coordinates as they are.
 mode_axes() { # mode
     local ew=$((640 * scale)) eh=$((480 * scale))
     case "$1" in
@@ -198,7 +200,9 @@ mode_axes() { # mode
     640) echo "640 480 $ew $eh $view_x0 $view_y0" ;;
     320) echo "320 200 $ew $eh $view_x0 $view_y0" ;;
     text)
-        local th=$(((480 - 16) * scale / 25 * 25))
+        local rows=$(((480 - 16) * scale / 400))
+        [ "$rows" -ge 1 ] || rows=1
+        local th=$((rows * 400))
         echo "640 400 $ew $th $view_x0 $((view_y0 + (eh - th) / 2))"
         ;;
     *) fail "unknown mode $1" ;;

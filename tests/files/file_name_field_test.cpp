@@ -1,7 +1,7 @@
 // The file-name field on a plain screen in the built-in font, typed at
 // through the simulated keyboard.
 #include "files/file_name_field.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 

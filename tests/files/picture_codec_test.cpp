@@ -50,82 +50,106 @@ struct ReadCase {
     const char* what;
     std::string input;
     std::vector<int> values;
-    std::optional<std::int16_t> error;
+    std::optional<ErrorCode> error;
 };
 
 const std::vector<ReadCase>& read_cases() {
     static const std::vector<ReadCase> cases = {
-        {"as saved", " 5 \r\n 6 \r\n 255 \r\n", {5, 6, 255}, kPictureErrorPastEnd},
-        {"no blanks", "5\r\n6\r\n7\r\n", {5, 6, 7}, kPictureErrorPastEnd},
-        {"commas", "5,6,7", {5, 6, 7}, kPictureErrorPastEnd},
-        {"blanks and commas", "5 , 6 ,7  8", {5, 6, 7, 8}, kPictureErrorPastEnd},
-        {"several per line", "5 6 7\r\n8", {5, 6, 7, 8}, kPictureErrorPastEnd},
-        {"empty line gives 0", "5\r\n\r\n6\r\n", {5, 0, 6}, kPictureErrorPastEnd},
-        {"line of blanks gives 0", "5\r\n    \r\n6", {5, 0, 6}, kPictureErrorPastEnd},
-        {"empty field between commas", "5,,6", {5, 0, 6}, kPictureErrorPastEnd},
-        {"lone LF belongs to the text", "5\n6\r\n7", {5, 7}, kPictureErrorPastEnd},
-        {"LF before the number", "5\r\n\n6\r\n", {5, 6}, kPictureErrorPastEnd},
-        {"tab before the number", "\t7,\t\n8", {7, 8}, kPictureErrorPastEnd},
-        {"CR alone separates", "5\r6", {5, 6}, kPictureErrorPastEnd},
-        {"CR CR LF", "5\r\r\n6", {5, 0, 6}, kPictureErrorPastEnd},
-        {"other character after blanks stays", "5  x9 7", {5, 0, 7}, kPictureErrorPastEnd},
+        {"as saved", " 5 \r\n 6 \r\n 255 \r\n", {5, 6, 255}, ErrorCode::InputPastEndOfFile},
+        {"no blanks", "5\r\n6\r\n7\r\n", {5, 6, 7}, ErrorCode::InputPastEndOfFile},
+        {"commas", "5,6,7", {5, 6, 7}, ErrorCode::InputPastEndOfFile},
+        {"blanks and commas", "5 , 6 ,7  8", {5, 6, 7, 8}, ErrorCode::InputPastEndOfFile},
+        {"several per line", "5 6 7\r\n8", {5, 6, 7, 8}, ErrorCode::InputPastEndOfFile},
+        {"empty line gives 0", "5\r\n\r\n6\r\n", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"line of blanks gives 0", "5\r\n    \r\n6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"empty field between commas", "5,,6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"lone LF belongs to the text", "5\n6\r\n7", {5, 7}, ErrorCode::InputPastEndOfFile},
+        {"LF before the number", "5\r\n\n6\r\n", {5, 6}, ErrorCode::InputPastEndOfFile},
+        {"tab before the number", "\t7,\t\n8", {7, 8}, ErrorCode::InputPastEndOfFile},
+        {"lone LF after the blanks ends the line",
+         " 5 \n 6  \n7 \n",
+         {5, 6, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"lone LF after the blanks, then another line's text",
+         "5 \n6\r\n",
+         {5, 6},
+         ErrorCode::InputPastEndOfFile},
+        {"only one LF is the line end", " 5 \n\n 6 \n", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"LF right after the digits is the text's",
+         "5\n6 7",
+         {5, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"text starting with line feeds", " \n13 \n\n\n7 ", {13, 7}, ErrorCode::InputPastEndOfFile},
+        {"LF after a comma starts the next text", "5,\n6 ", {5, 6}, ErrorCode::InputPastEndOfFile},
+        {"CR alone separates", "5\r6", {5, 6}, ErrorCode::InputPastEndOfFile},
+        {"CR CR LF", "5\r\r\n6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"other character after blanks stays", "5  x9 7", {5, 0, 7}, ErrorCode::InputPastEndOfFile},
         {"end mark ends the file",
          "5\r\n\x1a"
          "6\r\n",
          {5},
-         kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
         {"end mark inside a value",
          "12\x1a"
          "3",
          {12},
-         kPictureErrorPastEnd},
-        {"empty file", "", {}, kPictureErrorPastEnd},
-        {"only blanks", "    ", {}, kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
+        {"empty file", "", {}, ErrorCode::InputPastEndOfFile},
+        {"only blanks", "    ", {}, ErrorCode::InputPastEndOfFile},
         {"half goes to even",
          "0.5 1.5 2.5 3.5 -2.5 -3.5",
          {0, 2, 2, 4, -2, -4},
-         kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
         {"nearest integer",
          "2.4999 2.5001 2.50000000000000000000000000000000000001 -0.4",
          {2, 3, 3, 0},
-         kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
         {"exponents",
          "3E1 3e1 25E-1 35E-1 1E+2 0.3E2 1.e1",
          {30, 30, 2, 4, 100, 30, 10},
-         kPictureErrorPastEnd},
-        {"exponent without digits is ignored", "1E 2E+ 3e-x", {1, 2, 3}, kPictureErrorPastEnd},
-        {"signs and points", "+5 -5 .5 5. -.6 +.", {5, -5, 0, 5, -1, 0}, kPictureErrorPastEnd},
-        {"text after the number", "12abc 7-3 4.5.6", {12, 7, 4}, kPictureErrorPastEnd},
-        {"text without a number", "abc - . E5 -x", {0, 0, 0, 0, 0}, kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
+        {"exponent without digits is ignored",
+         "1E 2E+ 3e-x",
+         {1, 2, 3},
+         ErrorCode::InputPastEndOfFile},
+        {"signs and points",
+         "+5 -5 .5 5. -.6 +.",
+         {5, -5, 0, 5, -1, 0},
+         ErrorCode::InputPastEndOfFile},
+        {"text after the number", "12abc 7-3 4.5.6", {12, 7, 4}, ErrorCode::InputPastEndOfFile},
+        {"text without a number", "abc - . E5 -x", {0, 0, 0, 0, 0}, ErrorCode::InputPastEndOfFile},
         {"leading zeros",
          "007 0000000000000000000000000000000000000000012 -000",
          {7, 12, 0},
-         kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
         {"limits fit",
          "32767 -32768 32767.4 -32768.5",
          {32767, -32768, 32767, -32768},
-         kPictureErrorPastEnd},
-        {"zero with any exponent", "0E99999999999999999999 0.0E-9", {0, 0}, kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
+        {"zero with any exponent",
+         "0E99999999999999999999 0.0E-9",
+         {0, 0},
+         ErrorCode::InputPastEndOfFile},
         {"tiny values round to 0",
          "1E-99999999999999 0.000000000000000000000000000000000000009",
          {0, 0},
-         kPictureErrorPastEnd},
-        {"40000 overflows", "1 40000 2", {1}, kPictureErrorOverflow},
-        {"32768 overflows", "32768", {}, kPictureErrorOverflow},
-        {"five digits overflow", "1 99999 ", {1}, kPictureErrorOverflow},
-        {"six digits that fit", "000001,-000002\r\n", {1, -2}, kPictureErrorPastEnd},
-        {"-32769 overflows", "-32769", {}, kPictureErrorOverflow},
-        {"rounding up past the limit overflows", "32767.5", {}, kPictureErrorOverflow},
-        {"exponent past the limit overflows", "1E5", {}, kPictureErrorOverflow},
-        {"huge exponent overflows", "1E99999999999999999999", {}, kPictureErrorOverflow},
+         ErrorCode::InputPastEndOfFile},
+        {"40000 overflows", "1 40000 2", {1}, ErrorCode::Overflow},
+        {"32768 overflows", "32768", {}, ErrorCode::Overflow},
+        {"five digits overflow", "1 99999 ", {1}, ErrorCode::Overflow},
+        {"six digits that fit", "000001,-000002\r\n", {1, -2}, ErrorCode::InputPastEndOfFile},
+        {"-32769 overflows", "-32769", {}, ErrorCode::Overflow},
+        {"rounding up past the limit overflows", "32767.5", {}, ErrorCode::Overflow},
+        {"exponent past the limit overflows", "1E5", {}, ErrorCode::Overflow},
+        {"huge exponent overflows", "1E99999999999999999999", {}, ErrorCode::Overflow},
         {"many digits overflow",
          "123456789012345678901234567890123456789",
          {},
-         kPictureErrorOverflow},
+         ErrorCode::Overflow},
         {"values outside colours are read as they are",
          "300 -1 256",
          {300, -1, 256},
-         kPictureErrorPastEnd},
+         ErrorCode::InputPastEndOfFile},
     };
     return cases;
 }
@@ -179,7 +203,7 @@ TEST(PictureCodec, EndMarkStopsFurtherRefills) {
     reader.refill = trickle_one;
     reader.context = &trickle;
     EXPECT_EQ(read_picture_value(reader).value, 5);
-    EXPECT_EQ(read_picture_value(reader).error, kPictureErrorPastEnd);
+    EXPECT_EQ(read_picture_value(reader).error, ErrorCode::InputPastEndOfFile);
     EXPECT_EQ(trickle.next, 2u) << "bytes after the end mark were taken";
 }
 
@@ -202,7 +226,7 @@ TEST(PictureCodec, DecodeStopsAfterTheLastRecord) {
 
     const std::string short_by_one = saved.substr(0, saved.rfind(" 75 \r\n"));
     const DecodedPicture shorter = decode_picture(bytes_of(short_by_one));
-    EXPECT_EQ(shorter.error, kPictureErrorPastEnd);
+    EXPECT_EQ(shorter.error, ErrorCode::InputPastEndOfFile);
     EXPECT_EQ(shorter.count, kPictureRecords - 1);
     EXPECT_EQ(shorter.records[7498], pattern[7498]);
 }

@@ -2,8 +2,10 @@
 // screen, with small picture files in a scratch folder.
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
+#include "platform/keyboard_host.h"
+#include "platform/kit.h"
 #include "platform/process.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "screens/screen_checks.h"
 
 #include <fcntl.h>
@@ -175,7 +177,7 @@ TEST_F(PictureSave, PromptAndFieldWithThePointerHidden) {
 // One picture file and what a load of it must leave: the picture drawn
 // (records from `drawn` on keep the old colour) and the failure, if any.
 struct LoadCase {
-    const char* what;
+    std::string what;
     std::string file;
     PictureRecords picture;
     int drawn = kPictureRecords;
@@ -218,6 +220,49 @@ std::vector<LoadCase> load_cases() {
                      shifted,
                      all,
                      {}});
+
+    // Line ends that lost their CR on the way through other tools: all of
+    // them, or every other one.
+    const auto lf_only = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    const auto mixed = [](std::string text) {
+        bool drop = false;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 1)) {
+            if (drop) {
+                text.erase(at, 1);
+            }
+            drop = !drop;
+        }
+        return text;
+    };
+    std::string ten_a_line;
+    for (int n = 0; n < 7500; n += 10) {
+        ten_a_line += join(v, n, n + 10, " %d") + " \r\n";
+    }
+    const std::string blank_line =
+        join(v, 0, 10, " %d \r\n") + "\r\n" + join(v, 10, 7500, " %d \r\n");
+    const struct {
+        const char* what;
+        std::string crlf;
+        const PictureRecords& picture;
+    } line_ends[] = {
+        {"as saved", encode_picture(v), v},
+        {"ten on a line", ten_a_line, v},
+        {"a blank line is a 0 and shifts the rest", blank_line, shifted},
+    };
+    for (const auto& form : line_ends) {
+        cases.push_back({form.what, form.crlf, form.picture, all, {}});
+        cases.push_back(
+            {std::string(form.what) + ", LF line ends", lf_only(form.crlf), form.picture, all, {}});
+        cases.push_back({std::string(form.what) + ", mixed line ends",
+                         mixed(form.crlf),
+                         form.picture,
+                         all,
+                         {}});
+    }
 
     cases.push_back(
         {"more than 7500 values", encode_picture(v) + " 40000 \r\n 1 \r\n", v, all, {}});

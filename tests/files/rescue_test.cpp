@@ -4,7 +4,7 @@
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
 #include "files/rescue.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 
 #include <gtest/gtest.h>
 #include <string>

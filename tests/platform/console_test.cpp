@@ -1,6 +1,8 @@
 // The text console's cells, cursor, wrapping, scrolling and numbers.
 
-#include "platform/console.h"
+#include "platform/console_host.h"
+#include "platform/reset.h"
+#include "platform/test_seam.h"
 #include "support/raised.h"
 
 #include <climits>

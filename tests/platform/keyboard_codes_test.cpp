@@ -1,7 +1,8 @@
 // The DOS codes of keys and the code page 437 tables: pure mappings, no
 // host needed.
 
-#include "platform/keyboard.h"
+#include "platform/cp437.h"
+#include "platform/keyboard_host.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,9 @@
 // The keyboard queue between the host's key reports and poll_key.
 
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
+#include "platform/reset.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>

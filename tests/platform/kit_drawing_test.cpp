@@ -1,6 +1,7 @@
 // Drawing through the kit, checked pixel by pixel over the whole screen.
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/palette.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <cmath>

@@ -3,7 +3,8 @@
 #include "platform/console.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <algorithm>

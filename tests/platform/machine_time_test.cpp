@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/sim/sim.h"
 #include "support/sim_fixture.h"
 
@@ -98,6 +99,20 @@ TEST_F(TimeOfDay, BackToZeroAtMidnight) {
     EXPECT_FLOAT_EQ(seconds_since_midnight(), 86399.99F);
     ASSERT_TRUE(sim::call([] { console_wait(0.02); }));
     EXPECT_LT(seconds_since_midnight(), 0.02F);
+}
+
+// The time since an earlier reading, also when midnight lies between.
+TEST_F(TimeOfDay, SecondsSinceAReadingAcrossMidnight) {
+    for (const double start_s : {45296.789, 86400.0 - 0.3, 0.0}) {
+        SCOPED_TRACE(start_s);
+        sim::Config at;
+        at.start_seconds = start_s;
+        sim::reset(at);
+        const double reading_s = seconds_since_midnight();
+        EXPECT_NEAR(seconds_since(reading_s), 0.0, 0.001);
+        ASSERT_TRUE(sim::call([] { console_wait(0.5); }));
+        EXPECT_NEAR(seconds_since(reading_s), 0.5, 0.011);
+    }
 }
 
 } // namespace

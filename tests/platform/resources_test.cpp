@@ -1,6 +1,5 @@
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

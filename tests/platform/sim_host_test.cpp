@@ -1,11 +1,15 @@
 // The simulated host: hand-over between test and program, virtual time,
 // scripted input, and the ways a run ends.
+#include "platform/console.h"
+#include "platform/disk.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
 #include <filesystem>
@@ -49,9 +53,9 @@ TEST_F(SimHost, TimeOfDayStartsFromTheConfigAndWrapsAtMidnight) {
     sim::Config config;
     config.start_seconds = 86399.75;
     sim::reset(config);
-    EXPECT_DOUBLE_EQ(host::seconds_since_midnight(), 86399.75);
+    EXPECT_DOUBLE_EQ(host::time_of_day_s(), 86399.75);
     sim::start(poll_forever, 0.5);
-    EXPECT_NEAR(host::seconds_since_midnight(), 0.25, 1e-6);
+    EXPECT_NEAR(host::time_of_day_s(), 0.25, 1e-6);
 }
 
 TEST_F(SimHost, WaitsEndAtTheirTimeoutOrWhenInputArrives) {

@@ -1,7 +1,7 @@
 // The help viewer on a plain 640x480 screen in the built-in font, driven
 // through the simulated machine.
 #include "platform/kit.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "screens/help.h"
 #include "screens/screen_checks.h"

@@ -3,8 +3,9 @@
 #include "canvas/editor_screen.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "screens/preview.h"
 #include "screens/screen_checks.h"
 

@@ -1,6 +1,8 @@
-#include "platform/console.h"
+#include "platform/console_host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "screens/title.h"
 
 #include <gtest/gtest.h>

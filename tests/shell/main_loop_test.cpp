@@ -1,6 +1,6 @@
-#include "platform/kit.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"
@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pixmora {
@@ -405,6 +408,147 @@ TEST_F(MainLoop, PreviewButtonBounds) {
             test::settle(1.0);
         }
         ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    }
+}
+
+// The menu buttons as the screen shows them: for each outline drawn on the
+// menu bar, the label drawn inside it.
+struct DrawnButton {
+    std::string_view label;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+constexpr int kOutlineColour = 54;
+constexpr int kLabelColour = 31;
+constexpr int kMenuBarColour = 34;
+constexpr int kMenuBarBottom = 28;
+
+std::vector<DrawnButton> drawn_buttons(const std::vector<std::string_view>& labels) {
+    const std::vector<std::uint8_t> screen = sim::screen();
+    auto outline_at = [&](int x, int y) {
+        return screen[static_cast<std::size_t>(y * 640 + x)] == kOutlineColour;
+    };
+    std::vector<bool> seen(640 * (kMenuBarBottom + 1), false);
+    std::vector<DrawnButton> buttons;
+    for (int y = 0; y <= kMenuBarBottom; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (!outline_at(x, y) || seen[static_cast<std::size_t>(y * 640 + x)]) {
+                continue;
+            }
+            // One outline: the bounds of the connected pixels of its colour.
+            DrawnButton button{{}, x, y, x, y};
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[static_cast<std::size_t>(y * 640 + x)] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                button.x1 = std::min(button.x1, px);
+                button.x2 = std::max(button.x2, px);
+                button.y1 = std::min(button.y1, py);
+                button.y2 = std::max(button.y2, py);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = px + dx;
+                    const int ny = py + dy;
+                    if (nx >= 0 && nx < 640 && ny >= 0 && ny <= kMenuBarBottom &&
+                        outline_at(nx, ny) && !seen[static_cast<std::size_t>(ny * 640 + nx)]) {
+                        seen[static_cast<std::size_t>(ny * 640 + nx)] = true;
+                        todo.emplace_back(nx, ny);
+                    }
+                }
+            }
+            for (const std::string_view label : labels) {
+                for (int ly = button.y1; ly <= button.y2 && button.label.empty(); ++ly) {
+                    for (int lx = button.x1; lx <= button.x2 && button.label.empty(); ++lx) {
+                        if (test::text_drawn(test::editor_font(), label, lx, ly, kLabelColour,
+                                             kMenuBarColour)) {
+                            button.label = label;
+                        }
+                    }
+                }
+            }
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+
+// The regions of the trigger table against the screen as drawn: a left
+// click anywhere on a button's outline or inside it sets off that button's
+// row and no other, and no row reacts next to it; the zoom box reacts over
+// its black inside, the palette over the strip but its last column and
+// top row. Checked at every pixel of the screen for each button value.
+TEST_F(MainLoop, TriggerRegionsAreWhatTheScreenShows) {
+    struct ButtonRow {
+        std::string_view label;
+        int row;
+    };
+    const ButtonRow rows[] = {{"Exit", 1},   {"Help", 2},    {"Idrop", 9},
+                              {"Load", 10},  {"Save", 11},   {"New", 12},
+                              {"Brush", 13}, {"Eraser", 14}, {"320 Res", 17}};
+    std::vector<std::string_view> labels;
+    for (const ButtonRow& r : rows) {
+        labels.push_back(r.label);
+    }
+    const std::vector<DrawnButton> buttons = drawn_buttons(labels);
+    ASSERT_EQ(buttons.size(), std::size(rows));
+    std::vector<int> row_at(640 * 480, 0);
+    for (const DrawnButton& b : buttons) {
+        SCOPED_TRACE(::testing::Message() << "outline (" << b.x1 << ", " << b.y1 << ")-(" << b.x2
+                                          << ", " << b.y2 << ")");
+        const auto it = std::find_if(std::begin(rows), std::end(rows),
+                                     [&](const ButtonRow& r) { return r.label == b.label; });
+        ASSERT_NE(it, std::end(rows)) << "no label drawn inside";
+        // Exit also takes the column left of its outline.
+        const int x1 = b.label == "Exit" ? b.x1 - 1 : b.x1;
+        for (int y = b.y1; y <= b.y2; ++y) {
+            for (int x = x1; x <= b.x2; ++x) {
+                row_at[static_cast<std::size_t>(y * 640 + x)] = it->row;
+            }
+        }
+    }
+
+    const std::vector<std::uint8_t> screen = sim::screen();
+    auto zoom_inside = [&](int x, int y) {
+        // The black inside of the zoom box, bounded by its outline.
+        return x >= 50 && x <= 449 && y >= 50 && y <= 349;
+    };
+    auto palette = [](int x, int y) { return x >= 50 && x <= 544 && y >= 30 && y <= 45; };
+    for (int i = 49; i <= 450; ++i) {
+        const int ring[][2] = {{i, 49}, {i, 350}, {49, std::min(i, 350)}, {450, std::min(i, 350)}};
+        for (const auto& p : ring) {
+            ASSERT_EQ(screen[static_cast<std::size_t>(p[1] * 640 + p[0])], 35)
+                << "zoom box outline at (" << p[0] << ", " << p[1] << ")";
+        }
+    }
+
+    for (const int buttons_held : {1, 2, 3, 4}) {
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                std::vector<int> want;
+                const int menu_row = row_at[static_cast<std::size_t>(y * 640 + x)];
+                if (buttons_held == 1 && menu_row != 0) {
+                    want.push_back(menu_row);
+                }
+                if (zoom_inside(x, y) && buttons_held <= 2) {
+                    ASSERT_EQ(screen[static_cast<std::size_t>(y * 640 + x)], 0);
+                    want.push_back(buttons_held == 1 ? 3 : 4);
+                }
+                if (palette(x, y) && buttons_held <= 2) {
+                    want.push_back(buttons_held == 1 ? 15 : 16);
+                }
+                const std::vector<int> got = trigger_rows_at(x, y, buttons_held);
+                if (got != want && wrong++ == 0) {
+                    ADD_FAILURE() << "(" << x << ", " << y << ") with buttons " << buttons_held
+                                  << " sets off rows " << ::testing::PrintToString(got) << ", not "
+                                  << ::testing::PrintToString(want);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "buttons " << buttons_held;
     }
 }
 

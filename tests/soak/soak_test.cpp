@@ -12,11 +12,12 @@
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
 #include "files/picture_codec.h"
-#include "platform/files.h"
-#include "platform/kit.h"
+#include "platform/disk.h"
+#include "platform/keyboard_host.h"
 #include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "platform/test_seam.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
 
@@ -578,17 +579,17 @@ class SoakDriver {
         }
     }
 
-    static bool inside(const LayoutRect& r, int x, int y) {
+    static bool inside(const Rect& r, int x, int y) {
         return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
     }
 
     // What may differ from a fresh editor screen: the picture in both its
     // sizes, the two swatches with their numbers and the file-name strip.
     static bool changes_in_use(int x, int y) {
-        static constexpr LayoutRect kSwatches{501, 151, 549, 199};
-        static constexpr LayoutRect kNameStrip{L::file_name_strip_x - kFontHeight,
-                                               L::file_name_strip_y, L::file_name_strip_x - 1,
-                                               L::file_name_strip_y + 50 * kFontWidth - 1};
+        static constexpr Rect kSwatches{501, 151, 549, 199};
+        static constexpr Rect kNameStrip{L::file_name_strip_x - kFontHeight, L::file_name_strip_y,
+                                         L::file_name_strip_x - 1,
+                                         L::file_name_strip_y + 50 * kFontWidth - 1};
         return inside(L::zoom_inside, x, y) || inside(L::picture_area, x, y) ||
                inside(kSwatches, x, y) || inside(kNameStrip, x, y);
     }

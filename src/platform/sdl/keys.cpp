@@ -1,5 +1,7 @@
 #include "platform/sdl/keys.h"
 
+#include "platform/keyboard_host.h"
+
 namespace pixmora::sdl {
 
 namespace {

@@ -2,7 +2,7 @@
 // modifier bits.
 #pragma once
 
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 
 #include <SDL.h>
 

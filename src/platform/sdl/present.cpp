@@ -1,5 +1,8 @@
 #include "platform/sdl/present.h"
 
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,7 +14,7 @@ constexpr int kCursorWidth = 16;
 constexpr int kCursorHeight = 24;
 constexpr std::uint8_t kCursorTransparent = 255;
 
-// Converts count indices into canvas pixels, each pixel Width wide.
+// Converts count indices into window pixels, each pixel Width wide.
 template <int Width>
 void convert_run(const std::uint8_t* indices, int count, const ColourTable& colours,
                  std::uint32_t* out) {
@@ -35,7 +38,7 @@ void convert_run(const std::uint8_t* indices, int count, const ColourTable& colo
     }
 }
 
-// One row of mode pixels x1..x2 onto the canvas row out.
+// One row of mode pixels x1..x2 onto the window row out.
 void convert_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
                  const ColourTable& colours, std::uint32_t* out) {
     const int count = x2 - x1 + 1;
@@ -65,56 +68,115 @@ void convert_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans
     }
 }
 
-// Copies the first canvas row of a span down over the rest of its rows.
-void repeat_row(const Canvas& canvas, int first_row, int end_row, int x_begin, int x_end) {
-    const std::uint32_t* source =
-        canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+// The indices of framebuffer row y from x1 to x2, with the cursor drawn
+// over them where it lies on the row (in row, which is then returned).
+const std::uint8_t* row_with_cursor(const std::uint8_t* framebuffer, int fb_width, int y, int x1,
+                                    int x2, const CursorView& cursor,
+                                    std::array<std::uint8_t, kMaxScreenWidth>& row) {
+    const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1;
+    if (!cursor.visible || cursor.pixels == nullptr || y < cursor.y ||
+        y >= cursor.y + kCursorHeight || cursor.x > x2 || cursor.x + kCursorWidth <= x1) {
+        return indices;
+    }
+    std::memcpy(row.data(), indices, static_cast<std::size_t>(x2 - x1 + 1));
+    const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
+    const int from = std::max(x1, cursor.x);
+    const int to = std::min(x2, cursor.x + kCursorWidth - 1);
+    for (int x = from; x <= to; ++x) {
+        const std::uint8_t c = shape[x - cursor.x];
+        if (c != kCursorTransparent) {
+            row[x - x1] = c;
+        }
+    }
+    return row.data();
+}
+
+// Blends one row of mode pixels x1..x2 into the window row out, the row's
+// colours weighing weight of kBlendWhole.
+void blend_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
+               const ColourTable& colours, int weight, std::uint32_t* out) {
+    for (int x = x1; x <= x2; ++x) {
+        const std::uint32_t colour = colours[indices[x - x1]];
+        const int end = spans.start[x + 1];
+        for (int p = spans.start[x]; p < end; ++p) {
+            out[p] = blend(out[p], colour, weight);
+        }
+    }
+}
+
+// Copies the first window row of a span down over the rest of its rows.
+void repeat_row(const WindowPixels& dest, int first_row, int end_row, int x_begin, int x_end) {
+    const std::uint32_t* source = dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch;
     const std::size_t bytes = static_cast<std::size_t>(x_end - x_begin) * sizeof(std::uint32_t);
     for (int r = first_row + 1; r < end_row; ++r) {
-        std::memcpy(canvas.pixels + static_cast<std::ptrdiff_t>(r) * canvas.pitch + x_begin,
+        std::memcpy(dest.pixels + static_cast<std::ptrdiff_t>(r) * dest.pitch + x_begin,
                     source + x_begin, bytes);
     }
 }
 
 } // namespace
 
-Spans spans_for(const AxisMap& axis, int canvas_extent) {
+Spans spans_for(const AxisMap& axis, int window_extent) {
     Spans spans;
     spans.length = std::min(axis.source_length, kMaxScreenWidth);
+    bool seams = false;
     for (int s = 0; s <= spans.length; ++s) {
-        spans.start[s] = std::clamp(axis.window_start(s), 0, canvas_extent);
+        if (!axis.sharp) {
+            spans.start[s] = std::clamp(axis.window_start(s), 0, window_extent);
+            continue;
+        }
+        // The first window pixel wholly inside mode pixel s; the one before
+        // it is a seam when the edge falls inside it.
+        const AxisPlace edge = axis.edge(s);
+        const int first = edge.pixel + (edge.fraction > 0 ? 1 : 0);
+        spans.start[s] = std::clamp(first, 0, window_extent);
+        if (edge.fraction > 0 && first >= 1 && first <= window_extent) {
+            const int weight =
+                (2 * kBlendWhole * edge.fraction + axis.source_length) / (2 * axis.source_length);
+            spans.seam[s] = static_cast<std::uint16_t>(std::clamp(weight, 1, kBlendWhole - 1));
+            seams = true;
+        }
     }
-    spans.uniform = spans.start[1] - spans.start[0];
-    for (int s = 0; s < spans.length; ++s) {
+    spans.uniform = seams ? 0 : spans.start[1] - spans.start[0];
+    for (int s = 0; s < spans.length && spans.uniform != 0; ++s) {
         if (spans.start[s + 1] - spans.start[s] != spans.uniform ||
             axis.window_start(s) != spans.start[s]) {
             spans.uniform = 0;
-            break;
         }
     }
     return spans;
 }
 
-FrameSpans frame_spans(const ModeMap& map, const Canvas& canvas) {
-    return {spans_for(map.x, canvas.width), spans_for(map.y, canvas.height)};
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b) {
+    const auto wb = static_cast<std::uint32_t>(weight_b);
+    const std::uint32_t wa = kBlendWhole - wb;
+    const std::uint32_t red_blue =
+        (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t alpha_green =
+        (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
+    return red_blue | alpha_green;
 }
 
-void fill_canvas(const Canvas& canvas, PixelRect rect, std::uint32_t colour) {
+FrameSpans frame_spans(const ModeMap& map, const WindowPixels& dest) {
+    return {spans_for(map.x, dest.width), spans_for(map.y, dest.height)};
+}
+
+void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour) {
     const int x0 = std::max(rect.x, 0);
     const int y0 = std::max(rect.y, 0);
-    const int x1 = std::min(rect.x + rect.w, canvas.width);
-    const int y1 = std::min(rect.y + rect.h, canvas.height);
+    const int x1 = std::min(rect.x + rect.w, dest.width);
+    const int y1 = std::min(rect.y + rect.h, dest.height);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    std::uint32_t* first = canvas.pixels + static_cast<std::ptrdiff_t>(y0) * canvas.pitch;
+    std::uint32_t* first = dest.pixels + static_cast<std::ptrdiff_t>(y0) * dest.pitch;
     std::fill(first + x0, first + x1, colour);
-    repeat_row(canvas, y0, y1, x0, x1);
+    repeat_row(dest, y0, y1, x0, x1);
 }
 
-PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
-                          const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                          Rect area, const ColourTable& colours) {
+WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
+                           const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
+                           Rect area, const ColourTable& colours) {
     const int x1 = std::max(area.x1, 0);
     const int y1 = std::max(area.y1, 0);
     const int x2 = std::min(area.x2, spans.x.length - 1);
@@ -125,38 +187,39 @@ PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
     const int x_begin = spans.x.start[x1];
     const int x_end = spans.x.start[x2 + 1];
     std::array<std::uint8_t, kMaxScreenWidth> row{};
+    const auto window_row = [&](int r) {
+        return dest.pixels + static_cast<std::ptrdiff_t>(r) * dest.pitch;
+    };
     for (int y = y1; y <= y2; ++y) {
-        const int first_row = spans.y.start[y];
-        const int end_row = spans.y.start[y + 1];
+        const int first_row = spans.y.pure_begin(y);
+        const int end_row = spans.y.pure_end(y);
         if (first_row >= end_row) {
             continue;
         }
-        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width + x1;
-        if (cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
-            y < cursor.y + kCursorHeight && cursor.x <= x2 && cursor.x + kCursorWidth > x1) {
-            std::memcpy(row.data(), indices, static_cast<std::size_t>(x2 - x1 + 1));
-            const std::uint8_t* shape = cursor.pixels + (y - cursor.y) * kCursorWidth;
-            const int from = std::max(x1, cursor.x);
-            const int to = std::min(x2, cursor.x + kCursorWidth - 1);
-            for (int x = from; x <= to; ++x) {
-                const std::uint8_t c = shape[x - cursor.x];
-                if (c != kCursorTransparent) {
-                    row[x - x1] = c;
-                }
-            }
-            indices = row.data();
-        }
-        std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
-        convert_row(indices, x1, x2, spans.x, colours, out);
-        repeat_row(canvas, first_row, end_row, x_begin, x_end);
+        const std::uint8_t* indices =
+            row_with_cursor(framebuffer, fb_width, y, x1, x2, cursor, row);
+        convert_row(indices, x1, x2, spans.x, colours, window_row(first_row));
+        repeat_row(dest, first_row, end_row, x_begin, x_end);
     }
-    return {x_begin, spans.y.start[y1], x_end - x_begin, spans.y.start[y2 + 1] - spans.y.start[y1]};
+    // The seam rows next to the area's rows blend the rows on either side.
+    for (int s = std::max(y1, 1); s <= std::min(y2 + 1, spans.y.length - 1); ++s) {
+        if (spans.y.seam[s] == 0) {
+            continue;
+        }
+        std::uint32_t* out = window_row(spans.y.start[s] - 1);
+        convert_row(row_with_cursor(framebuffer, fb_width, s - 1, x1, x2, cursor, row), x1, x2,
+                    spans.x, colours, out);
+        blend_row(row_with_cursor(framebuffer, fb_width, s, x1, x2, cursor, row), x1, x2, spans.x,
+                  colours, kBlendWhole - spans.y.seam[s], out);
+    }
+    const int y_begin = spans.y.start[y1] - (spans.y.seam[y1] != 0 ? 1 : 0);
+    return {x_begin, y_begin, x_end - x_begin, spans.y.start[y2 + 1] - y_begin};
 }
 
-PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
-                            const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
-                            int column1, int column2, const TextCursor& cursor,
-                            const std::uint8_t* font8x16, const ColourTable& colours) {
+WindowRect render_text_cells(const WindowPixels& dest, const FrameSpans& spans,
+                             const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
+                             int column1, int column2, const TextCursor& cursor,
+                             const std::uint8_t* font8x16, const ColourTable& colours) {
     column1 = std::max(column1, 0);
     column2 = std::min(column2, kTextColumns - 1);
     if (row < 0 || row >= kTextRows || column1 > column2) {
@@ -171,7 +234,7 @@ PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
         if (first_row >= end_row) {
             continue;
         }
-        std::uint32_t* out = canvas.pixels + static_cast<std::ptrdiff_t>(first_row) * canvas.pitch;
+        std::uint32_t* out = dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch;
         for (int column = column1; column <= column2; ++column) {
             const TextCell& cell = cells[static_cast<std::size_t>(row * kTextColumns + column)];
             const std::uint32_t fg = colours[cell.attr & 0x0F];
@@ -189,14 +252,14 @@ PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
                 }
             }
         }
-        repeat_row(canvas, first_row, end_row, x_begin, x_end);
+        repeat_row(dest, first_row, end_row, x_begin, x_end);
     }
     const int y_begin = spans.y.start[row * kGlyphHeight];
     const int y_end = spans.y.start[(row + 1) * kGlyphHeight];
     return {x_begin, y_begin, x_end - x_begin, y_end - y_begin};
 }
 
-void render_text_border(const Canvas& canvas, const View& view, const FrameSpans& spans,
+void render_text_border(const WindowPixels& dest, const View& view, const FrameSpans& spans,
                         std::uint32_t colour) {
     const int area_x0 = view.x0;
     const int area_y0 = view.y0;
@@ -206,10 +269,10 @@ void render_text_border(const Canvas& canvas, const View& view, const FrameSpans
     const int text_x1 = spans.x.start[spans.x.length];
     const int text_y0 = spans.y.start[0];
     const int text_y1 = spans.y.start[spans.y.length];
-    fill_canvas(canvas, {area_x0, area_y0, area_x1 - area_x0, text_y0 - area_y0}, colour);
-    fill_canvas(canvas, {area_x0, text_y1, area_x1 - area_x0, area_y1 - text_y1}, colour);
-    fill_canvas(canvas, {area_x0, text_y0, text_x0 - area_x0, text_y1 - text_y0}, colour);
-    fill_canvas(canvas, {text_x1, text_y0, area_x1 - text_x1, text_y1 - text_y0}, colour);
+    fill_window_rect(dest, {area_x0, area_y0, area_x1 - area_x0, text_y0 - area_y0}, colour);
+    fill_window_rect(dest, {area_x0, text_y1, area_x1 - area_x0, area_y1 - text_y1}, colour);
+    fill_window_rect(dest, {area_x0, text_y0, text_x0 - area_x0, text_y1 - text_y0}, colour);
+    fill_window_rect(dest, {text_x1, text_y0, area_x1 - text_x1, text_y1 - text_y0}, colour);
 }
 
 } // namespace pixmora::sdl

@@ -1,10 +1,11 @@
 // Turning the machine's screen into window pixels: indexed colours through
 // a 256-entry table in the window's pixel format, scaled by the view's
-// nearest-neighbour spans, for a changed rectangle at a time.
+// spans (nearest, with blended seam rows where an axis is sharp), for a
+// changed rectangle at a time.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/screen.h"
+#include "platform/console_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/view.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 namespace pixmora::sdl {
 
 // 32-bit window pixels; pitch in pixels.
-struct Canvas {
+struct WindowPixels {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;
     int width = 0;
@@ -22,25 +23,39 @@ struct Canvas {
 
 using ColourTable = std::array<std::uint32_t, 256>;
 
-// Where each mode pixel of one axis starts on the canvas, clamped to it:
-// mode pixel s covers [start[s], start[s + 1]).
+// The weight of a whole window pixel in a blend.
+constexpr int kBlendWhole = 256;
+
+// Where each mode pixel of one axis starts in the window, clamped to it:
+// mode pixel s covers [start[s], start[s + 1]) in its own colour, but for
+// a seam pixel: where seam[s] is not 0, window pixel start[s] - 1 shows
+// mode pixels s - 1 and s blended, s - 1 weighing seam[s] / kBlendWhole.
+// Only sharp axes have seams, and only seams that lie in the window.
 struct Spans {
     std::array<int, kMaxScreenWidth + 1> start{};
+    std::array<std::uint16_t, kMaxScreenWidth + 1> seam{};
     int length = 0;
-    // Every mode pixel is this many canvas pixels wide and none is cut off
-    // (0 when they differ), which allows a faster copy.
+    // Every mode pixel is this many window pixels wide and none is cut off
+    // or blended (0 when they differ), which allows a faster copy.
     int uniform = 0;
+    // The window pixels showing mode pixel s in its own colour alone.
+    int pure_begin(int s) const { return start[s]; }
+    int pure_end(int s) const { return start[s + 1] - (seam[s + 1] != 0 ? 1 : 0); }
 };
-Spans spans_for(const AxisMap& axis, int canvas_extent);
+Spans spans_for(const AxisMap& axis, int window_extent);
+
+// Colour a weighing kBlendWhole - weight_b and b weighing weight_b, channel
+// by channel (8-bit channels in a 32-bit pixel).
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b);
 
 struct FrameSpans {
     Spans x;
     Spans y;
 };
-FrameSpans frame_spans(const ModeMap& map, const Canvas& canvas);
+FrameSpans frame_spans(const ModeMap& map, const WindowPixels& dest);
 
-// A canvas rectangle, x and y inclusive of the start, exclusive of the end.
-struct PixelRect {
+// A window rectangle, x and y inclusive of the start, exclusive of the end.
+struct WindowRect {
     int x = 0;
     int y = 0;
     int w = 0;
@@ -48,14 +63,14 @@ struct PixelRect {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
-// Fills a canvas rectangle (clipped) with one colour.
-void fill_canvas(const Canvas& canvas, PixelRect rect, std::uint32_t colour);
+// Fills a window rectangle (clipped) with one colour.
+void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour);
 
 // Draws the area of a graphics mode's framebuffer (width fb_width), with
-// the cursor over it where visible; returns the canvas rectangle written.
-PixelRect render_graphics(const Canvas& canvas, const FrameSpans& spans,
-                          const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                          Rect area, const ColourTable& colours);
+// the cursor over it where visible; returns the window rectangle written.
+WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
+                           const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
+                           Rect area, const ColourTable& colours);
 
 // The text cursor as it is drawn now.
 struct TextCursor {
@@ -68,14 +83,14 @@ constexpr int kCursorFirstRow = 13;
 constexpr int kCursorLastRow = 14;
 
 // Draws cells column1..column2 of one text row (0-based) with the 8 x 16
-// font; returns the canvas rectangle written.
-PixelRect render_text_cells(const Canvas& canvas, const FrameSpans& spans,
-                            const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
-                            int column1, int column2, const TextCursor& cursor,
-                            const std::uint8_t* font8x16, const ColourTable& colours);
+// font; returns the window rectangle written.
+WindowRect render_text_cells(const WindowPixels& dest, const FrameSpans& spans,
+                             const std::array<TextCell, kTextColumns * kTextRows>& cells, int row,
+                             int column1, int column2, const TextCursor& cursor,
+                             const std::uint8_t* font8x16, const ColourTable& colours);
 
 // Fills the area outside the text with the border colour.
-void render_text_border(const Canvas& canvas, const View& view, const FrameSpans& spans,
+void render_text_border(const WindowPixels& dest, const View& view, const FrameSpans& spans,
                         std::uint32_t colour);
 
 } // namespace pixmora::sdl

@@ -2,7 +2,7 @@
 // host's tests and benchmarks.
 #pragma once
 
-#include <SDL.h>
+struct SDL_Window;
 
 namespace pixmora::sdl {
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/view.h"
 
+#include "platform/screen.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -36,9 +38,18 @@ int AxisMap::window_centre(int s) const {
     return (window_start(s) + window_start(s + 1) - 1) / 2;
 }
 
+AxisPlace AxisMap::edge(int s) const {
+    const std::int64_t scaled = std::int64_t{s} * window_length;
+    return {offset + static_cast<int>(scaled / source_length),
+            static_cast<int>(scaled % source_length)};
+}
+
+int text_rows_per_glyph_row(int scale) {
+    return std::max(1, (kAreaHeight - 2 * kTextBorderRows) * scale / kTextHeight);
+}
+
 int text_window_height(int scale) {
-    const int rows_per_cell = (kAreaHeight - 2 * kTextBorderRows) * scale / 25;
-    return rows_per_cell * 25;
+    return text_rows_per_glyph_row(scale) * kTextHeight;
 }
 
 ModeMap mode_map(VideoMode mode, const View& view) {
@@ -51,8 +62,8 @@ ModeMap mode_map(VideoMode mode, const View& view) {
         map.y = {480, area_height, view.y0};
         break;
     case VideoMode::Graphics320x200:
-        map.x = {320, area_width, view.x0};
-        map.y = {200, area_height, view.y0};
+        map.x = {kLowResWidth, area_width, view.x0};
+        map.y = {kLowResHeight, area_height, view.y0, true};
         break;
     case VideoMode::Text: {
         const int text_height = text_window_height(view.scale);

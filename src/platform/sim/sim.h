@@ -9,8 +9,8 @@
 // waits. Input is scripted by the test between hand-overs.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console_host.h"
+#include "platform/keyboard_host.h"
 #include "platform/screen.h"
 
 #include <array>

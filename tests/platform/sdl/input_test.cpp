@@ -5,6 +5,7 @@
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/reset.h"
+#include "platform/screen.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
 

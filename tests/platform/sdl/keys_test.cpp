@@ -1,3 +1,4 @@
+#include "platform/keyboard_host.h"
 #include "platform/sdl/keys.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,10 @@
+#include "platform/console_host.h"
+#include "platform/palette.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/present.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -31,20 +35,19 @@ class SdlPresent : public ::testing::Test {
             const Rgb c = test_rgb(i);
             colours_[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
         }
-        canvas_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width,
-                   height};
-        fill_canvas(canvas_, {0, 0, width, height}, kUntouched);
+        dest_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width, height};
+        fill_window_rect(dest_, {0, 0, width, height}, kUntouched);
         view_ = view_for_window(width, height);
     }
     void TearDown() override { SDL_FreeSurface(surface_); }
 
     std::uint32_t at(int x, int y) const {
-        return canvas_.pixels[static_cast<std::ptrdiff_t>(y) * canvas_.pitch + x];
+        return dest_.pixels[static_cast<std::ptrdiff_t>(y) * dest_.pitch + x];
     }
-    FrameSpans spans(VideoMode mode) const { return frame_spans(mode_map(mode, view_), canvas_); }
+    FrameSpans spans(VideoMode mode) const { return frame_spans(mode_map(mode, view_), dest_); }
 
     SDL_Surface* surface_ = nullptr;
-    Canvas canvas_;
+    WindowPixels dest_;
     ColourTable colours_{};
     View view_;
 };
@@ -63,8 +66,8 @@ std::vector<std::uint8_t> pattern(int width, int height) {
 TEST_F(SdlPresent, FullScreenAtScaleTwoHasEveryPixelInItsColour) {
     open(1280, 960);
     const auto fb = pattern(640, 480);
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(),
-                                              640, CursorView{}, {0, 0, 639, 479}, colours_);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(),
+                                               640, CursorView{}, {0, 0, 639, 479}, colours_);
     EXPECT_EQ(written.x, 0);
     EXPECT_EQ(written.y, 0);
     EXPECT_EQ(written.w, 1280);
@@ -80,8 +83,8 @@ TEST_F(SdlPresent, FullScreenAtScaleTwoHasEveryPixelInItsColour) {
 TEST_F(SdlPresent, ChangedCellIsAllThatIsWritten) {
     open(1920, 1080); // scale 2 at (320, 60)
     const auto fb = pattern(640, 480);
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(),
-                                              640, CursorView{}, {100, 50, 103, 53}, colours_);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(),
+                                               640, CursorView{}, {100, 50, 103, 53}, colours_);
     EXPECT_EQ(written.x, 320 + 200);
     EXPECT_EQ(written.y, 60 + 100);
     EXPECT_EQ(written.w, 8);
@@ -111,7 +114,7 @@ TEST_F(SdlPresent, CursorIsDrawnOverTheFramebufferExceptWhereTransparent) {
     }
     for (const auto& [cx, cy] : {std::pair{10, 20}, std::pair{630, 470}, std::pair{-5, -3}}) {
         const CursorView cursor{true, cx, cy, shape.data()};
-        render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(), 640, cursor,
+        render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(), 640, cursor,
                         {0, 0, 639, 479}, colours_);
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 640; ++x) {
@@ -125,30 +128,121 @@ TEST_F(SdlPresent, CursorIsDrawnOverTheFramebufferExceptWhereTransparent) {
         }
     }
     const CursorView hidden{false, 10, 20, shape.data()};
-    render_graphics(canvas_, spans(VideoMode::Graphics640x480), fb.data(), 640, hidden,
+    render_graphics(dest_, spans(VideoMode::Graphics640x480), fb.data(), 640, hidden,
                     {0, 0, 639, 479}, colours_);
     EXPECT_EQ(at(11, 20), argb(fb[20 * 640 + 11]));
 }
 
-TEST_F(SdlPresent, LowResolutionPixelsAreTwiceAsWideAndNearestRowsTall) {
+// The share of window row i (of h rows over 200 mode rows) that mode row s
+// covers, in 1/200 of a window row.
+int coverage_200(int s, int i, int h) {
+    const int top = std::max(200 * i, s * h);
+    const int bottom = std::min(200 * (i + 1), (s + 1) * h);
+    return std::max(0, bottom - top);
+}
+
+TEST_F(SdlPresent, LowResolutionRowsAllWeighTheSameAndAreSharpInside) {
+    // Alternate rows of black and white: what a window row shows of white
+    // is what the white rows cover of it, and the same for black.
+    std::vector<std::uint8_t> fb(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+        std::fill_n(fb.begin() + y * 320, 320, static_cast<std::uint8_t>(y % 2));
+    }
+    for (const int scale : {1, 2, 3, 4}) {
+        open(640 * scale, 480 * scale);
+        colours_[0] = 0xFF000000u;
+        colours_[1] = 0xFFFFFFFFu;
+        const int h = 480 * scale;
+        const ModeMap map = mode_map(VideoMode::Graphics320x200, view_);
+        const WindowRect written =
+            render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
+                            {0, 0, 319, 199}, colours_);
+        EXPECT_EQ(written.y, 0);
+        EXPECT_EQ(written.h, h);
+        for (int s = 0; s < 200; ++s) {
+            // The window rows the mode row touches.
+            const int first = s * h / 200;
+            const int end = ((s + 1) * h + 199) / 200;
+            double weight = 0.0;
+            for (int i = first; i < end; ++i) {
+                const std::uint32_t pixel = at(0, i);
+                for (const int x : {1, 640 * scale / 2, 640 * scale - 1}) {
+                    ASSERT_EQ(at(x, i), pixel) << "scale " << scale << " row " << i;
+                }
+                const double white = static_cast<double>(pixel & 0xFF) / 255.0;
+                weight += s % 2 == 1 ? white : 1.0 - white;
+                if (coverage_200(s, i, h) == 200) {
+                    ASSERT_EQ(pixel, colours_[s % 2]) << "scale " << scale << " row " << i;
+                }
+            }
+            EXPECT_NEAR(weight, 2.4 * scale, 1.0 / 64) << "scale " << scale << " mode row " << s;
+            const int centre = mode_to_window(map, 0, s).y;
+            EXPECT_EQ(at(0, centre), colours_[s % 2]) << "scale " << scale << " mode row " << s;
+            EXPECT_EQ(map.y.source_at(centre), s);
+        }
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+TEST_F(SdlPresent, LowResolutionPixelsAreTwiceAsWideWithSeamRowsBlended) {
     open(1280, 960);
     const auto fb = pattern(320, 200);
-    render_graphics(canvas_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
+    render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(), 320, CursorView{},
                     {0, 0, 319, 199}, colours_);
+    const auto channel = [](std::uint32_t pixel, int shift) {
+        return static_cast<int>((pixel >> shift) & 0xFF);
+    };
     for (int y = 0; y < 960; ++y) {
-        const int row = (2 * y + 1) * 200 / (2 * 960);
+        const int upper = y * 200 / 960;
+        const int cover = coverage_200(upper, y, 960);
         for (int x = 0; x < 1280; ++x) {
-            ASSERT_EQ(at(x, y), argb(fb[static_cast<std::size_t>(row * 320 + x / 4)]))
-                << x << "," << y;
+            const std::uint32_t a = argb(fb[static_cast<std::size_t>(upper * 320 + x / 4)]);
+            if (cover == 200) {
+                ASSERT_EQ(at(x, y), a) << x << "," << y;
+                continue;
+            }
+            const std::uint32_t b = argb(fb[static_cast<std::size_t>((upper + 1) * 320 + x / 4)]);
+            for (const int shift : {0, 8, 16}) {
+                const double want =
+                    (channel(a, shift) * cover + channel(b, shift) * (200 - cover)) / 200.0;
+                ASSERT_NEAR(channel(at(x, y), shift), want, 1.0) << x << "," << y;
+            }
         }
     }
-    // One changed pixel: its 4 columns and the 4 or 5 rows of its row.
-    const PixelRect written = render_graphics(canvas_, spans(VideoMode::Graphics320x200), fb.data(),
-                                              320, CursorView{}, {1, 1, 1, 1}, colours_);
+    // One changed pixel: its 4 columns, its own rows (5 to 9 are within it,
+    // from 4.8 to 9.6) and the seam rows on either side that it shares.
+    fill_window_rect(dest_, {0, 0, 1280, 960}, kUntouched);
+    const WindowRect written = render_graphics(dest_, spans(VideoMode::Graphics320x200), fb.data(),
+                                               320, CursorView{}, {1, 1, 1, 1}, colours_);
     EXPECT_EQ(written.x, 4);
     EXPECT_EQ(written.w, 4);
-    EXPECT_EQ(written.y, 5);
-    EXPECT_EQ(written.h, 5);
+    EXPECT_EQ(written.y, 4);
+    EXPECT_EQ(written.h, 6);
+    EXPECT_EQ(at(4, 3), kUntouched);
+    EXPECT_NE(at(4, 4), kUntouched);
+    EXPECT_NE(at(7, 9), kUntouched);
+    EXPECT_EQ(at(4, 10), kUntouched);
+    EXPECT_EQ(at(8, 6), kUntouched);
+    EXPECT_EQ(at(4, 6), argb(fb[320 + 1]));
+}
+
+TEST_F(SdlPresent, BlendWeighsEachChannel) {
+    struct Case {
+        std::uint32_t a;
+        std::uint32_t b;
+        int weight_b;
+        std::uint32_t want;
+    };
+    const Case cases[] = {
+        {0xFF000000u, 0xFFFFFFFFu, 0, 0xFF000000u},   {0xFF000000u, 0xFFFFFFFFu, 256, 0xFFFFFFFFu},
+        {0xFF000000u, 0xFFFFFFFFu, 128, 0xFF808080u}, {0xFF204060u, 0xFF6040A0u, 64, 0xFF304070u},
+        {0x00FF0000u, 0x0000FF00u, 51, 0x00CC3300u},  {0x000000FFu, 0x00FF0000u, 205, 0x00CC0033u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(blend(c.a, c.b, c.weight_b), c.want)
+            << std::hex << c.a << " " << c.b << " " << std::dec << c.weight_b;
+    }
 }
 
 TEST_F(SdlPresent, TextCellsShowGlyphBitsInTheirColoursWithTheUnderlineCursor) {
@@ -163,8 +257,8 @@ TEST_F(SdlPresent, TextCellsShowGlyphBitsInTheirColoursWithTheUnderlineCursor) {
     const FrameSpans frame = spans(VideoMode::Text);
     const ModeMap map = mode_map(VideoMode::Text, view_);
     const TextCursor cursor{true, 2, 6};
-    const PixelRect written =
-        render_text_cells(canvas_, frame, cells, 2, 5, 6, cursor, font.data(), colours_);
+    const WindowRect written =
+        render_text_cells(dest_, frame, cells, 2, 5, 6, cursor, font.data(), colours_);
     EXPECT_EQ(written.x, 40);
     EXPECT_EQ(written.w, 16);
     EXPECT_EQ(written.y, map.y.window_start(32));
@@ -186,11 +280,11 @@ TEST_F(SdlPresent, TextCellsShowGlyphBitsInTheirColoursWithTheUnderlineCursor) {
 TEST_F(SdlPresent, BorderFillsTheAreaAroundTheText) {
     open(1920, 1080); // scale 2 at (320, 60)
     const FrameSpans frame = spans(VideoMode::Text);
-    render_text_border(canvas_, view_, frame, argb(3));
+    render_text_border(dest_, view_, frame, argb(3));
     const int text_top = frame.y.start[0];
     const int text_bottom = frame.y.start[400];
-    EXPECT_EQ(text_top, 60 + 17);
-    EXPECT_EQ(text_bottom, 60 + 17 + 925);
+    EXPECT_EQ(text_top, 60 + 80);
+    EXPECT_EQ(text_bottom, 60 + 80 + 800);
     for (const int x : {320, 700, 1599}) {
         EXPECT_EQ(at(x, 60), argb(3));
         EXPECT_EQ(at(x, text_top - 1), argb(3));

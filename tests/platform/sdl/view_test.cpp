@@ -1,3 +1,4 @@
+#include "platform/screen.h"
 #include "platform/sdl/view.h"
 
 #include <algorithm>
@@ -64,9 +65,11 @@ TEST(SdlView, WindowToModeUndoesScaleAndOffsetAndClamps) {
         {VideoMode::Graphics320x200, 324, 65, 1, 1},
         {VideoMode::Graphics320x200, 1599, 1019, 319, 199},
         {VideoMode::Graphics320x200, 1919, 0, 319, 0},
-        // The text sits 17 rows down in the area, 37 window rows per cell.
+        // The text sits 80 rows down in the area, 2 window rows per text row.
         {VideoMode::Text, 320, 60, 0, 0},
-        {VideoMode::Text, 320 + 16, 60 + 17 + 37, 8, 16},
+        {VideoMode::Text, 321, 60 + 80 + 1, 0, 0},
+        {VideoMode::Text, 322, 60 + 80 + 2, 1, 1},
+        {VideoMode::Text, 320 + 16, 60 + 80 + 32, 8, 16},
         {VideoMode::Text, 1599, 1019, 639, 399},
     };
     for (const Case& c : cases) {
@@ -77,7 +80,7 @@ TEST(SdlView, WindowToModeUndoesScaleAndOffsetAndClamps) {
 }
 
 TEST(SdlView, EveryModePixelCoversItsNearestWindowPixelsAndMapsBack) {
-    for (const int scale : {1, 2, 3}) {
+    for (const int scale : {1, 2, 3, 4}) {
         const View view = view_for_window(640 * scale + 30, 480 * scale + 10);
         ASSERT_EQ(view.scale, scale);
         for (const VideoMode mode :
@@ -109,45 +112,62 @@ TEST(SdlView, EveryModePixelCoversItsNearestWindowPixelsAndMapsBack) {
     }
 }
 
-TEST(SdlView, LowResolutionRowsAreTwoPointFourTimesTheScaleOnAverage) {
-    const ModeMap map = mode_map(VideoMode::Graphics320x200, view_for_window(1280, 960));
-    int shortest = 1000;
-    int tallest = 0;
-    for (int y = 0; y < 200; ++y) {
-        const int rows = map.y.window_start(y + 1) - map.y.window_start(y);
-        shortest = std::min(shortest, rows);
-        tallest = std::max(tallest, rows);
-        EXPECT_EQ(map.x.window_start(y + 1) - map.x.window_start(y), 4);
+TEST(SdlView, EdgesOfModePixelsAreExactFractionsOfTheWindowAxis) {
+    struct Case {
+        int scale;
+        int s;
+        int pixel;    // offset + floor(s * 2.4 * scale)
+        int fraction; // the rest, in 1/200 of a window row
+    };
+    const Case cases[] = {
+        {1, 0, 7, 0},    {1, 1, 9, 80},  {1, 2, 11, 160}, {1, 5, 19, 0},      {1, 200, 487, 0},
+        {2, 1, 11, 160}, {2, 3, 21, 80}, {3, 1, 14, 40},  {4, 199, 1917, 80},
+    };
+    for (const Case& c : cases) {
+        const AxisMap axis{200, 480 * c.scale, 7, true};
+        const AxisPlace place = axis.edge(c.s);
+        EXPECT_EQ(place.pixel, c.pixel) << "scale " << c.scale << " row " << c.s;
+        EXPECT_EQ(place.fraction, c.fraction) << "scale " << c.scale << " row " << c.s;
     }
-    EXPECT_EQ(shortest, 4);
-    EXPECT_EQ(tallest, 5);
-    EXPECT_EQ(map.y.window_start(200) - map.y.window_start(0), 960);
 }
 
-TEST(SdlView, TextCellsAreAllAlikeWithBorderAboveAndBelow) {
+TEST(SdlView, LowResolutionIsSharpDownAndNearestAcrossAtEveryScale) {
     for (const int scale : {1, 2, 3, 4}) {
+        const ModeMap map =
+            mode_map(VideoMode::Graphics320x200, view_for_window(640 * scale, 480 * scale));
+        EXPECT_TRUE(map.y.sharp);
+        EXPECT_FALSE(map.x.sharp);
+        EXPECT_EQ(map.y.window_length, 480 * scale);
+        for (int x = 0; x < 320; ++x) {
+            ASSERT_EQ(map.x.window_start(x + 1) - map.x.window_start(x), 2 * scale);
+        }
+        EXPECT_FALSE(mode_map(VideoMode::Graphics640x480, view_for_window(640 * scale, 480 * scale))
+                         .y.sharp);
+        EXPECT_FALSE(mode_map(VideoMode::Text, view_for_window(640 * scale, 480 * scale)).y.sharp);
+    }
+}
+
+TEST(SdlView, TextPixelRowsAreAllOneWholeNumberOfWindowRowsWithBorderAround) {
+    for (const int scale : {1, 2, 3, 4, 5, 6, 7}) {
         const View view = view_for_window(640 * scale, 480 * scale);
         const ModeMap map = mode_map(VideoMode::Text, view);
-        const int height = text_window_height(scale);
-        EXPECT_EQ(height % 25, 0);
-        EXPECT_GE(480 * scale - height, 2 * kTextBorderRows * scale);
-        EXPECT_LT(480 * scale - height, 2 * kTextBorderRows * scale + 25);
+        const int rows = text_rows_per_glyph_row(scale);
+        EXPECT_EQ(text_window_height(scale), 400 * rows);
+        // The most rows that leave the border its rows above and below.
+        EXPECT_LE(400 * rows, (480 - 2 * kTextBorderRows) * scale) << "scale " << scale;
+        EXPECT_GT(400 * (rows + 1), (480 - 2 * kTextBorderRows) * scale) << "scale " << scale;
         EXPECT_EQ(map.x.window_length, 640 * scale);
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(map.x.window_start(x + 1) - map.x.window_start(x), scale);
+        }
+        for (int y = 0; y < 400; ++y) {
+            ASSERT_EQ(map.y.window_start(y + 1) - map.y.window_start(y), rows)
+                << "scale " << scale << " text row " << y;
+        }
         const int top = map.y.window_start(0);
         const int bottom = 480 * scale - map.y.window_start(400);
         EXPECT_GE(top, kTextBorderRows * scale);
         EXPECT_LE(std::abs(top - bottom), 1);
-        const int cell_height = height / 25;
-        for (int row = 0; row < 25; ++row) {
-            for (int g = 0; g < 16; ++g) {
-                const int y = row * 16 + g;
-                ASSERT_EQ(map.y.window_start(y) - map.y.window_start(row * 16),
-                          map.y.window_start(g) - map.y.window_start(0))
-                    << "scale " << scale << " row " << row;
-            }
-            ASSERT_EQ(map.y.window_start((row + 1) * 16) - map.y.window_start(row * 16),
-                      cell_height);
-        }
     }
 }
 

@@ -1,15 +1,17 @@
-// File services with DOS names and DOS failures on a Linux file system.
+// The machine's disk: file services with DOS names and DOS failures on a
+// Linux file system.
 //
 // Output never overwrites a file in place: the text goes to a new file in
 // the same folder, which replaces the old one only once it is complete
 // and on the disk. Devices and other files that are not regular files
 // cannot be replaced that way and are written directly.
 
-#include "platform/files.h"
+#include "platform/disk.h"
 
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/process.h"
+#include "platform/reset.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -53,12 +55,12 @@ struct OpenFile {
     bool waits_for_data = false;
 };
 
-struct FilesState {
+struct DiskState {
     std::vector<OpenFile> files; // handle n is files[n - 1]
     unsigned temp_counter = 0;
 };
 
-FilesState files;
+DiskState disk;
 
 ErrorCode error_for_errno(int error) {
     switch (error) {
@@ -266,7 +268,7 @@ int create_temp(const std::string& target, std::string& temp, mode_t mode) {
     const std::string base = base_of(target).substr(0, kTempBaseLimit);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder + "/." + base + "." + std::to_string(getpid()) + "." +
-               std::to_string(files.temp_counter++) + ".tmp";
+               std::to_string(disk.temp_counter++) + ".tmp";
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             return fd;
@@ -282,23 +284,23 @@ int create_temp(const std::string& target, std::string& temp, mode_t mode) {
 }
 
 OpenFile& file_for(FileHandle handle) {
-    if (handle < 1 || static_cast<std::size_t>(handle) > files.files.size() ||
-        !files.files[static_cast<std::size_t>(handle - 1)].open) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > disk.files.size() ||
+        !disk.files[static_cast<std::size_t>(handle - 1)].open) {
         fail(ErrorCode::BadFileNameOrNumber);
     }
-    return files.files[static_cast<std::size_t>(handle - 1)];
+    return disk.files[static_cast<std::size_t>(handle - 1)];
 }
 
 FileHandle add_file(OpenFile&& file) {
     file.open = true;
-    auto free_slot = std::find_if(files.files.begin(), files.files.end(),
+    auto free_slot = std::find_if(disk.files.begin(), disk.files.end(),
                                   [](const OpenFile& f) { return !f.open; });
-    if (free_slot == files.files.end()) {
-        files.files.push_back(std::move(file));
-        return static_cast<FileHandle>(files.files.size());
+    if (free_slot == disk.files.end()) {
+        disk.files.push_back(std::move(file));
+        return static_cast<FileHandle>(disk.files.size());
     }
     *free_slot = std::move(file);
-    return static_cast<FileHandle>(free_slot - files.files.begin() + 1);
+    return static_cast<FileHandle>(free_slot - disk.files.begin() + 1);
 }
 
 // Closes a file's descriptors and forgets it; an unfinished replacement
@@ -366,7 +368,7 @@ bool refill(OpenFile& file) {
 FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
-        fail(static_cast<ErrorCode>(*name.error));
+        fail(*name.error);
     }
     struct stat info {};
     if (stat(name.path.c_str(), &info) == 0) {
@@ -401,7 +403,7 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
 } // namespace
 
 ResolvedName resolve_dos_name(std::string_view dos_name) {
-    auto refused = [](ErrorCode code) { return ResolvedName{{}, static_cast<std::int16_t>(code)}; };
+    auto refused = [](ErrorCode code) { return ResolvedName{{}, code}; };
     if (dos_name.empty() || dos_name.find('\0') != std::string_view::npos) {
         return refused(ErrorCode::BadFileName);
     }
@@ -448,7 +450,7 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
 FileHandle file_open_output(std::string_view dos_name) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
-        fail(static_cast<ErrorCode>(*name.error));
+        fail(*name.error);
     }
     OutputPlan plan;
     fail_if(plan_output(name.path, plan));
@@ -578,16 +580,16 @@ void file_close(FileHandle handle) {
 }
 
 void file_close_all() {
-    for (OpenFile& file : files.files) {
+    for (OpenFile& file : disk.files) {
         if (file.open) {
             drop(file);
         }
     }
 }
 
-void files_reset() {
+void disk_reset() {
     file_close_all();
-    files = FilesState{};
+    disk = DiskState{};
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {

@@ -1,7 +1,7 @@
 #include "png_tool.h"
 
 #include "files/picture_codec.h"
-#include "platform/screen.h"
+#include "platform/palette.h"
 #include "png_convert.h"
 
 #include <cerrno>
@@ -96,15 +96,15 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
     return true;
 }
 
-std::string describe_picture_error(std::int16_t code, int count) {
-    if (code == kPictureErrorPastEnd) {
+std::string describe_picture_error(ErrorCode code, int count) {
+    if (code == ErrorCode::InputPastEndOfFile) {
         return "the picture file ends after " + std::to_string(count) +
                " values; a picture has 7500";
     }
-    if (code == kPictureErrorOverflow) {
+    if (code == ErrorCode::Overflow) {
         return "value " + std::to_string(count + 1) + " lies outside -32768 to 32767";
     }
-    return "the picture file cannot be read (error " + std::to_string(code) + ")";
+    return "the picture file cannot be read (error " + std::to_string(static_cast<int>(code)) + ")";
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 // virtual time and gives it back from inside the poll that uses the slice
 // up. Time is virtual and advances only by polls and waits, so every run
 // is the same.
-#include "platform/console.h"
+#include "platform/console_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
-#include "platform/process.h"
+#include "platform/process_host.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
 #include "platform/sim/sim_internal.h"
@@ -362,7 +362,7 @@ void wait_readable(int fd, double timeout_s) {
     keep_alive();
 }
 
-double seconds_since_midnight() {
+double time_of_day_s() {
     const double elapsed_s = static_cast<double>(machine.now_ns) / kNsPerSecond;
     const double day_s = std::fmod(machine.config.start_seconds + elapsed_s, 86400.0);
     return day_s < 0 ? day_s + 86400.0 : day_s;

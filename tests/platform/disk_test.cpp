@@ -1,7 +1,8 @@
 // The file services against a real file system: every failure is really
 // provoked in a scratch folder, which is the current folder meanwhile.
 
-#include "platform/files.h"
+#include "platform/disk.h"
+#include "platform/reset.h"
 #include "support/raised.h"
 
 #include <csignal>
@@ -28,7 +29,7 @@ class FileServices : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::arm_throwing_handler();
-        files_reset();
+        disk_reset();
         previous_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "pixmora-files-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -194,7 +195,7 @@ TEST_F(FileServices, NamesResolveIgnoringCase) {
         EXPECT_FALSE(resolved.error) << dos;
     }
     EXPECT_EQ(resolve_dos_name("\\tmp").path, "/tmp");
-    EXPECT_EQ(resolve_dos_name("NOPE\\X").error, static_cast<int>(ErrorCode::PathNotFound));
+    EXPECT_EQ(resolve_dos_name("NOPE\\X").error, ErrorCode::PathNotFound);
 
     // Reading and replacing go to the entry found.
     const FileHandle in = file_open_input("SPRITES\\SHIP.DAT");

@@ -5,16 +5,19 @@
 // one line on standard error when the first frame is on the screen, with
 // the time since the program was loaded and the monotonic clock reading, so
 // that start-up latency can be measured from outside.
-#include "platform/console.h"
+#include "platform/sdl/sdl_host.h"
+
+#include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "platform/kit_host.h"
+#include "platform/palette.h"
+#include "platform/process_host.h"
+#include "platform/screen_host.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/x11_fd.h"
 
@@ -60,7 +63,7 @@ struct HostState {
     Uint32 window_id = 0;
 
     // What is drawn on: the window surface, or a 32-bit stand-in blitted to
-    // it when the window's pixels are not 32-bit.
+    // it when the window's pixels are not 8-bit channels in 32 bits.
     SDL_Surface* surface = nullptr;
     SDL_Surface* shadow = nullptr;
     int surface_width = 0;
@@ -169,7 +172,7 @@ const sdl::ModeMap& current_map() {
     return g.map;
 }
 
-sdl::Canvas canvas_of(SDL_Surface* s) {
+sdl::WindowPixels window_pixels_of(SDL_Surface* s) {
     return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
 }
 
@@ -194,7 +197,11 @@ bool ensure_surface() {
         SDL_FreeSurface(g.shadow);
         g.shadow = nullptr;
     }
-    if (s->format->BytesPerPixel != 4) {
+    // Seam rows are blended eight bits a channel, so any other layout is
+    // drawn on a stand-in too.
+    const bool eight_bit_channels = s->format->BytesPerPixel == 4 && s->format->Rloss == 0 &&
+                                    s->format->Gloss == 0 && s->format->Bloss == 0;
+    if (!eight_bit_channels) {
         g.shadow = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (g.shadow == nullptr) {
             return false;
@@ -242,7 +249,7 @@ struct UpdateList {
     int count = 0;
     bool whole = false;
 
-    void add(const sdl::PixelRect& r) {
+    void add(const sdl::WindowRect& r) {
         if (r.empty()) {
             return;
         }
@@ -254,12 +261,12 @@ struct UpdateList {
     }
 };
 
-void draw_text_screen(const sdl::Canvas& canvas, Clock::time_point now, UpdateList& updates) {
+void draw_text_screen(const sdl::WindowPixels& dest, Clock::time_point now, UpdateList& updates) {
     const auto& cells = console_cells();
     const sdl::TextCursor cursor = text_cursor_now(now);
     const int border = console_border() & 0x0F;
     if (g.full_redraw || border != g.shown_border) {
-        sdl::render_text_border(canvas, g.view, g.spans, g.colours[border]);
+        sdl::render_text_border(dest, g.view, g.spans, g.colours[border]);
         g.shown_border = border;
         updates.add({g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
                      sdl::kAreaHeight * g.view.scale});
@@ -283,7 +290,7 @@ void draw_text_screen(const sdl::Canvas& canvas, Clock::time_point now, UpdateLi
             }
         }
         if (first <= last) {
-            updates.add(sdl::render_text_cells(canvas, g.spans, cells, row, first, last, cursor,
+            updates.add(sdl::render_text_cells(dest, g.spans, cells, row, first, last, cursor,
                                                kTextFont8x16.data(), g.colours));
         }
     }
@@ -297,29 +304,29 @@ void present(Clock::time_point now) {
     }
     current_map();
     SDL_Surface* target = draw_target();
-    const sdl::Canvas canvas = canvas_of(target);
+    const sdl::WindowPixels dest = window_pixels_of(target);
     if (!g.spans_valid) {
-        g.spans = sdl::frame_spans(g.map, canvas);
+        g.spans = sdl::frame_spans(g.map, dest);
         g.spans_valid = true;
     }
     const Rect dirty = take_dirty();
     UpdateList updates;
     if (g.full_redraw) {
-        sdl::fill_canvas(canvas, {0, 0, canvas.width, canvas.height}, g.colours[0]);
+        sdl::fill_window_rect(dest, {0, 0, dest.width, dest.height}, g.colours[0]);
         updates.whole = true;
     }
     if (g.mode == VideoMode::Text) {
-        draw_text_screen(canvas, now, updates);
+        draw_text_screen(dest, now, updates);
     } else {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
-        updates.add(sdl::render_graphics(canvas, g.spans, framebuffer(), screen_width(),
+        updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
                                          cursor_view(), area, g.colours));
     }
     g.full_redraw = false;
     if (updates.whole) {
         updates.count = 1;
-        updates.rects[0] = {0, 0, canvas.width, canvas.height};
+        updates.rects[0] = {0, 0, dest.width, dest.height};
     }
     if (updates.count > 0) {
         if (g.shadow != nullptr) {
@@ -673,6 +680,9 @@ bool open_host() {
         return g.display;
     }
     g.opened = true;
+    // From the start, with or without a display, every ending signal ends
+    // the program through its close path.
+    watch_ending_signals();
     g.trace_first_frame = std::getenv("PIXMORA_TRACE_FIRST_FRAME") != nullptr;
     // The window surface is fastest with the least memory; a screensaver
     // and the compositor are left alone.
@@ -868,7 +878,7 @@ void wait_readable(int fd, double timeout_s) {
     keep_alive();
 }
 
-double seconds_since_midnight() {
+double time_of_day_s() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     if (ts.tv_sec != g.clock_second) {

@@ -1,5 +1,5 @@
 #include "files/picture_codec.h"
-#include "platform/screen.h"
+#include "platform/palette.h"
 #include "png_convert.h"
 #include "png_tool.h"
 

@@ -1,4 +1,4 @@
-// File services of the machine, with DOS names on a Linux file system.
+// The machine's disk: file services with DOS names on a Linux file system.
 // Every failure is raised as an ErrorCode (errors.h); no call returns one.
 //
 // Names are as a DOS program passes them: "\" separates folders, and each
@@ -8,6 +8,8 @@
 // given. A name that starts with a drive (a letter and ":") is refused
 // with DeviceUnavailable, a ":" anywhere else with BadFileName.
 #pragma once
+
+#include "platform/error_code.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +50,7 @@ void file_close_all();
 // The Linux path a DOS name resolves to, or the failure it would raise.
 struct ResolvedName {
     std::string path;
-    std::optional<std::int16_t> error; // an ErrorCode value
+    std::optional<ErrorCode> error;
 };
 ResolvedName resolve_dos_name(std::string_view dos_name);
 
@@ -60,8 +62,5 @@ bool write_file_atomically(const std::string& path, std::string_view bytes);
 // name only when complete and on the disk. Never raises; returns 0, or the
 // errno that stopped it (EEXIST when the name is taken).
 int write_new_file(const std::string& path, std::string_view bytes);
-
-// Power-on state: every file closed as file_close_all closes them.
-void files_reset();
 
 } // namespace pixmora

@@ -1,16 +1,15 @@
-// PIXMORA on a real display: watch the signals that end a desktop program,
-// open the window first, since the title screen is shown on the text
-// screen before anything else happens, then run the program, which ends
-// through its own exits.
+// PIXMORA on a real display: open the window first, since the title
+// screen is shown on the text screen before anything else happens, then
+// run the program, which ends through its own exits. The entry point
+// stands above every subsystem, so that none of them depends on another
+// that depends on it.
 #include "platform/errors.h"
-#include "platform/process.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/shell.h"
 
 #include <exception>
 
 int main(int, char**) {
-    pixmora::watch_ending_signals();
     // An exception that would end the program unseen (one thrown where
     // none may pass) takes the one failure path instead.
     std::set_terminate([] {

@@ -1,0 +1,23 @@
+// The editor's state: the colours, the tool, and the key and mouse sample
+// of the current pass. The main loop owns it and hands it to the tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pixmora {
+
+struct EditorState {
+    std::int16_t foreground = 31; // used with the left button
+    std::int16_t background = 0;  // used with the right button
+    std::string tool = "Brush";   // "Brush" or "Eraser"
+    std::string key;              // this pass's key: "", one char, or NUL + scan code
+    std::int16_t mouse_x = 0;
+    std::int16_t mouse_y = 0;
+    std::int16_t buttons = 0; // 1 left, 2 right, 4 middle
+};
+
+// Reads the mouse into the state's position and buttons.
+void sample_mouse(EditorState& state);
+
+} // namespace pixmora

@@ -1,0 +1,15 @@
+// A rectangle of screen pixels with both corners included.
+#pragma once
+
+namespace pixmora {
+
+// Empty when x1 > x2 or y1 > y2.
+struct Rect {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = -1;
+    int y2 = -1;
+    constexpr bool empty() const { return x1 > x2 || y1 > y2; }
+};
+
+} // namespace pixmora

@@ -1,0 +1,28 @@
+// The machine's inner state as tests observe and drive it. Neither the
+// program nor the hosts use these; they exist so that tests can check
+// what the machine keeps to itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pixmora {
+
+// True while mouse handling is active (between mouse_enter and mouse_exit).
+bool mouse_active();
+// The kit's pointer position, which the host's pointer follows.
+void mouse_position(int& x, int& y);
+
+// The colours the console writes and clears in next.
+int console_foreground();
+int console_background();
+
+// Queues one keyboard entry (one character, or NUL plus scan code) as it
+// stands, as a key press does once it is translated.
+void keyboard_push(const std::string& entry);
+
+// A 6-bit DAC value (0..63) as an 8-bit display value, as the palette
+// widens it.
+std::uint8_t dac_to_8bit(int dac_value);
+
+} // namespace pixmora
