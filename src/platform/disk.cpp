@@ -314,9 +314,13 @@ void drop(OpenFile& file) {
     file = OpenFile{};
 }
 
-[[noreturn]] void drop_and_fail(OpenFile& file, int error) {
+[[noreturn]] void drop_and_fail_with(OpenFile& file, ErrorCode code) {
     drop(file);
-    fail(error_for_errno(error));
+    fail(code);
+}
+
+[[noreturn]] void drop_and_fail(OpenFile& file, int error) {
+    drop_and_fail_with(file, error_for_errno(error));
 }
 
 void flush_output(OpenFile& file) {
@@ -382,22 +386,25 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     // Without O_NONBLOCK opening a pipe would wait for its writer unseen.
     const int flags = mode == FileMode::Binary ? (O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK)
                                                : (O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    OpenFile file;
-    file.mode = mode;
-    file.target = name.path;
+    // In the table with its buffer before the descriptor exists, so that
+    // whatever fails later (memory included) closes it on the way out.
+    OpenFile entry;
+    entry.mode = mode;
+    entry.target = name.path;
+    entry.buffer.reserve(kBufferSize);
+    const FileHandle handle = add_file(std::move(entry));
+    OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
     file.fd = open(name.path.c_str(), flags, 0666);
     if (file.fd < 0) {
-        fail(open_error(errno, name.path));
+        drop_and_fail_with(file, open_error(errno, name.path));
     }
     struct stat opened {};
     file.waits_for_data = fstat(file.fd, &opened) == 0 && !S_ISREG(opened.st_mode);
     // Another program's exclusive lock keeps the file from us.
     if (flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close_quietly(file.fd);
-        fail(ErrorCode::PermissionDenied);
+        drop_and_fail_with(file, ErrorCode::PermissionDenied);
     }
-    file.buffer.reserve(kBufferSize);
-    return add_file(std::move(file));
+    return handle;
 }
 
 } // namespace
@@ -454,29 +461,33 @@ FileHandle file_open_output(std::string_view dos_name) {
     }
     OutputPlan plan;
     fail_if(plan_output(name.path, plan));
-    OpenFile file;
-    file.mode = FileMode::Output;
-    file.target = plan.target;
+    // The file is in the table, with its buffer, before any descriptor or
+    // temporary file exists: whatever fails from here on (memory
+    // included) closes and removes them on the way out.
+    OpenFile entry;
+    entry.mode = FileMode::Output;
+    entry.target = plan.target;
+    entry.buffer.reserve(kBufferSize);
+    const FileHandle handle = add_file(std::move(entry));
+    OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
     if (plan.direct) {
         file.fd = open(plan.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (file.fd < 0) {
-            fail(open_error(errno, plan.target));
+            drop_and_fail_with(file, open_error(errno, plan.target));
         }
     } else {
         if (plan.replaces) {
             file.lock_fd = open(plan.target.c_str(), O_RDONLY | O_CLOEXEC);
             if (file.lock_fd < 0) {
-                fail(open_error(errno, plan.target));
+                drop_and_fail_with(file, open_error(errno, plan.target));
             }
             if (flock(file.lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                close_quietly(file.lock_fd);
-                fail(ErrorCode::PermissionDenied);
+                drop_and_fail_with(file, ErrorCode::PermissionDenied);
             }
         }
         const int fd = create_temp(plan.target, file.temp, plan.replaces ? plan.mode : 0666);
         if (fd < 0) {
-            close_quietly(file.lock_fd);
-            fail(open_error(-fd, plan.target));
+            drop_and_fail_with(file, open_error(-fd, plan.target));
         }
         file.fd = fd;
         // The new file keeps the old one's permissions despite the umask.
@@ -484,8 +495,7 @@ FileHandle file_open_output(std::string_view dos_name) {
             fchmod(file.fd, plan.mode);
         }
     }
-    file.buffer.reserve(kBufferSize);
-    return add_file(std::move(file));
+    return handle;
 }
 
 FileHandle file_open_input(std::string_view dos_name) {
@@ -544,6 +554,20 @@ std::size_t file_read_bytes(FileHandle handle, std::span<std::uint8_t> target) {
     }
     std::fill(target.begin() + static_cast<std::ptrdiff_t>(filled), target.end(), 0);
     return filled;
+}
+
+std::span<const std::uint8_t> file_read_some(FileHandle handle) {
+    OpenFile& file = file_for(handle);
+    if (file.mode == FileMode::Output) {
+        fail(ErrorCode::BadFileMode);
+    }
+    if (file.next == file.buffer.size() && !refill(file)) {
+        return {};
+    }
+    const std::span<const std::uint8_t> piece(file.buffer.data() + file.next,
+                                              file.buffer.size() - file.next);
+    file.next = file.buffer.size();
+    return piece;
 }
 
 void file_close(FileHandle handle) {
@@ -646,10 +670,10 @@ int write_new_file(const std::string& path, std::string_view bytes) {
         error = errno;
     }
     if (error == 0) {
-        const int linked =
-            temp.empty() ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(),
-                                  AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW)
-                         : link(temp.c_str(), path.c_str());
+        const int linked = temp.empty()
+                               ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                                        AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW)
+                               : link(temp.c_str(), path.c_str());
         error = linked == 0 ? 0 : errno;
     }
     close(fd);

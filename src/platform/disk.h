@@ -39,6 +39,11 @@ int file_read_char(FileHandle file);
 // Fills target from the current position; past the end of the file the
 // rest of target is set to 0. Returns how many bytes came from the file.
 std::size_t file_read_bytes(FileHandle file, std::span<std::uint8_t> target);
+// The bytes that are there to be read next, as many as one read brings
+// (at least one, but for the end of the file, where it is empty). A pipe
+// that is slow to fill gives what has come so far. Valid until the next
+// read or close of the file.
+std::span<const std::uint8_t> file_read_some(FileHandle file);
 // Closes the file; for an output file this is where it takes the place
 // of the old one.
 void file_close(FileHandle file);

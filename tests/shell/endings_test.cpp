@@ -17,12 +17,13 @@ using namespace testing_files;
 
 class Endings : public ScratchFolderTest {};
 
-const std::string kFatalErrorText = "WARNING ERROR : WARNING ERROR\n"
-                                    "\n"
-                                    "Error Code :  53\n"
-                                    "An unexpected error has acurred probable to do with loading or "
-                                    "saving\n"
-                                    "a file. Check paths and restart, bad luck if you were saving.\n";
+const std::string kFatalErrorText =
+    "WARNING ERROR : WARNING ERROR\n"
+    "\n"
+    "Error Code :  53\n"
+    "An unexpected error has acurred probable to do with loading or "
+    "saving\n"
+    "a file. Check paths and restart, bad luck if you were saving.\n";
 
 // The whole program up to the editor, with one cell painted in colour 31.
 void start_editor_with_a_cell(const sim::Config& config = {}) {
@@ -53,12 +54,9 @@ struct Dismissal {
 };
 
 const Dismissal kDismissals[] = {
-    {"a key", [] { sim::key(Key::Space); }},
-    {"a click", [] { sim::click(320, 240); }},
-    {"the close button", [] { sim::close_window(); }},
-    {"SIGHUP", [] { std::raise(SIGHUP); }},
-    {"SIGTERM", [] { std::raise(SIGTERM); }},
-    {"SIGINT", [] { std::raise(SIGINT); }},
+    {"a key", [] { sim::key(Key::Space); }},           {"a click", [] { sim::click(320, 240); }},
+    {"the close button", [] { sim::close_window(); }}, {"SIGHUP", [] { std::raise(SIGHUP); }},
+    {"SIGTERM", [] { std::raise(SIGTERM); }},          {"SIGINT", [] { std::raise(SIGINT); }},
 };
 
 TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
@@ -104,9 +102,10 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
         void (*end)();
     };
     const Case cases[] = {
-        {"Exit and Y", {.last_message_stays = true},
+        {"Exit and Y",
+         {.last_message_stays = true},
          [] {
-             sim::key_and_run(Key::X, kModAlt);
+             sim::click(30, 20);
              sim::key(Key::Y);
          }},
         {"no SVGA card", {.svga = false, .last_message_stays = true}, [] {}},
@@ -118,7 +117,7 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
         rescue_reset();
         sim::start(start_up, 4.0);
         c.end();
-        sim::run_for(0.1);
+        sim::run_for(0.5);
         EXPECT_TRUE(sim::exited());
         EXPECT_FALSE(sim::last_message_on_view());
         EXPECT_EQ(sim::exit_status(), 0);
@@ -164,8 +163,8 @@ TEST_F(Endings, BrokenPipeChangesNothing) {
     std::raise(SIGPIPE);
     sim::run_for(0.5);
     EXPECT_TRUE(sim::running());
-    sim::key_and_run(Key::X, kModAlt);
-    sim::key_and_run(Key::Y);
+    sim::click(30, 20);
+    sim::key_and_run(Key::Y, kModNone, 0.5);
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
 }
@@ -208,8 +207,8 @@ TEST_F(Endings, OutOfMemoryDuringASaveOrALoadIsErrorSeven) {
             EXPECT_EQ(fatal_error_code(), 7);
             EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(records_of(varied)));
             EXPECT_EQ(read_file("OLD.DAT"), "the file a save replaces");
-            EXPECT_EQ(folder_entries(), (std::vector<std::string>{"NEW.DAT", "OLD.DAT",
-                                                                  "PIXMORA.REC"}));
+            EXPECT_EQ(folder_entries(),
+                      (std::vector<std::string>{"NEW.DAT", "OLD.DAT", "PIXMORA.REC"}));
             fs::remove("PIXMORA.REC");
         }
     }

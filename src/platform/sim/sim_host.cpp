@@ -127,8 +127,8 @@ void keep_last_message_on_view() {
     machine.close_pending = false;
     const std::uint64_t keys = keyboard_press_count();
     const std::uint64_t presses = machine.presses;
-    while (!machine.close_pending && !ending_signal_arrived() &&
-           keyboard_press_count() == keys && machine.presses == presses) {
+    while (!machine.close_pending && !ending_signal_arrived() && keyboard_press_count() == keys &&
+           machine.presses == presses) {
         if (!wait_for_the_test()) {
             return;
         }
@@ -338,7 +338,7 @@ void wait_for_input(double timeout_s) {
         if (machine.aborting) {
             return;
         }
-        if (machine.input_serial != serial) {
+        if (machine.input_serial != serial || ending_signal_arrived()) {
             break;
         }
     }
