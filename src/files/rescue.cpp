@@ -150,7 +150,8 @@ void rescue_write() {
         return;
     }
     print_error_line("PIXMORA: picture kept in " + written);
-    set_window_title("PIXMORA \u2014 picture kept in " + written);
+    // Plain ASCII: the title reaches the window system in any locale.
+    set_window_title("PIXMORA - picture kept in " + written);
 }
 
 void rescue_reset() {

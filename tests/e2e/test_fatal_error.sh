@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A load of a name that does not exist, after something was drawn, in the
-# real window: the program ends with status 0, leaves the fatal-error text
-# on standard output, and keeps the picture in PIXMORA.REC, which one line
-# on standard error names.
+# real window: the fatal-error screen stays in the window, whose title says
+# where the picture was kept, for as long as no key is pressed; a key then
+# ends the program with status 0, the fatal-error text on standard output
+# and the picture in PIXMORA.REC, which one line on standard error names.
 #
 # Usage: test_fatal_error.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
@@ -26,7 +27,37 @@ press n
 wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
 type_text nosuch.dat
 press Return
-wait_for_end
+
+# The text screen: row 1 ("WARNING ERROR : WARNING ERROR", 29 characters)
+# shows the text's colours, the rest of the row and row 10 only the
+# screen's background.
+error_screen_shown() {
+    local text_colours rest_colours blank_colours
+    text_colours="$(rect_colours text 0 0 231 15 | wc -l)"
+    rest_colours="$(rect_colours text 240 0 639 15 | wc -l)"
+    blank_colours="$(rect_colours text 0 144 639 159 | wc -l)"
+    [ "$text_colours" -ge 2 ] && [ "$rest_colours" -eq 1 ] && [ "$blank_colours" -eq 1 ] || {
+        problem="row 1 shows $text_colours colours, its rest $rest_colours, row 10 $blank_colours"
+        return 1
+    }
+}
+wait_until 10 "the fatal-error screen in the window" shows error_screen_shown
+title_says_kept() {
+    local title
+    title="$(xdotool getwindowname "$window" 2>/dev/null || true)"
+    [ "$title" = "PIXMORA - picture kept in PIXMORA.REC" ] || {
+        problem="the title is '$title'"
+        return 1
+    }
+}
+wait_until 10 "the window title to name PIXMORA.REC" title_says_kept
+same_picture "$run_dir/PIXMORA.REC" "${drawn[@]}"
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended with no key pressed"
+shows error_screen_shown || fail "the fatal-error screen went: $problem"
+
+press space
+wait_for_end 5
 [ "$status" -eq 0 ] || fail "the failed load gave exit status $status"
 
 printf '%s\n' "WARNING ERROR : WARNING ERROR" "" "Error Code :  53" \

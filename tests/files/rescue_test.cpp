@@ -199,7 +199,7 @@ TEST_F(RescueNames, ARescueNeverReplacesAnother) {
             }
         }
         EXPECT_EQ(keep_now(), "PIXMORA: picture kept in " + c.written + "\n");
-        EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in " + c.written);
+        EXPECT_EQ(sim::window_title(), "PIXMORA - picture kept in " + c.written);
         EXPECT_EQ(read_file(c.written), encode_picture(records_of(varied)));
         for (const std::string& name : c.taken) {
             if (name.rfind("link:", 0) != 0) {

@@ -69,7 +69,7 @@ TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
         EXPECT_FALSE(sim::exited());
         EXPECT_EQ(sim::mode(), VideoMode::Text);
         EXPECT_EQ(text_line(3), "Error Code :  53");
-        EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in PIXMORA.REC");
+        EXPECT_EQ(sim::window_title(), "PIXMORA - picture kept in PIXMORA.REC");
         EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell()));
 
         d.act();
