@@ -1,10 +1,9 @@
 // Costs of the kit's busiest drawing calls on the simulated machine.
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace pixmora {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/sim/sim.h"
 #include "screens/help.h"
 #include "shell/main_loop.h"
+#include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,34 +18,24 @@ namespace {
 
 // The editor screen as start-up leaves it, with the pointer at (x, y).
 void editor_up(int x, int y) {
-    sim::reset();
-    sim::call([] {
-        detect_svga();
-        set_mode_640x480();
-        read_help_lines();
-        read_cursor_shapes();
-        mouse_enter();
-        mouse_set_cursor(brush_cursor());
-        draw_editor_screen();
-        const Rect& range = ScreenLayout::pointer_range;
-        mouse_set_range(range.x1, range.y1, range.x2, range.y2);
-        mouse_show();
-    });
+    test::bring_up_editor();
     sim::move(x, y);
 }
 
 void BM_MainLoopPassIdle(benchmark::State& state) {
+    test::ScratchFolder folder;
     editor_up(300, 200);
     EditorState editor;
     for (auto _ : state) {
         main_loop_pass(editor);
     }
     benchmark::DoNotOptimize(editor.buttons);
-    sim::reset();
+    test::reset();
 }
 BENCHMARK(BM_MainLoopPassIdle);
 
 void BM_MainLoopPassPainting(benchmark::State& state) {
+    test::ScratchFolder folder;
     editor_up(300, 200);
     sim::press(1);
     EditorState editor;
@@ -52,7 +43,7 @@ void BM_MainLoopPassPainting(benchmark::State& state) {
         main_loop_pass(editor);
     }
     benchmark::DoNotOptimize(read_point(500 + 62, 50 + 37));
-    sim::reset();
+    test::reset();
 }
 BENCHMARK(BM_MainLoopPassPainting);
 

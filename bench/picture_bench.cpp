@@ -8,6 +8,7 @@
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ PictureRecords picture_records() {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_record_index(c, r))] =
+            records[std::size_t(picture_pixel_index(c, r))] =
                 static_cast<std::int16_t>(colour_of(c, r));
         }
     }
@@ -39,36 +40,16 @@ PictureRecords picture_records() {
 }
 
 // The current folder for one benchmark, in memory where there is one.
-struct MemoryFolder {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    MemoryFolder() {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "pixmora-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        fs::current_path(path);
-    }
-    ~MemoryFolder() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
+struct MemoryFolder : test::ScratchFolder {
+    MemoryFolder()
+        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                     : fs::temp_directory_path()) {}
 };
 
+// The editor screen with the picture, texts in the kit's built-in font.
 void editor_with_picture() {
-    sim::reset();
-    sim::call([] {
-        detect_svga();
-        set_mode_640x480();
-        draw_editor_screen();
-        for (int c = 0; c < kPictureColumns; ++c) {
-            for (int r = 0; r < kPictureRows; ++r) {
-                draw_point(kDrawReplace, colour_of(c, r), 500 + c, 50 + r);
-                fill_box(kDrawReplace, colour_of(c, r), 50 + 4 * c, 50 + 4 * r, 53 + 4 * c,
-                         53 + 4 * r);
-            }
-        }
-    });
+    test::bring_up_editor(test::system_font_image());
+    test::paint_picture_of(colour_of);
 }
 
 void BM_SavePicture(benchmark::State& state) {
@@ -110,7 +91,7 @@ BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
 // the machine's buffered output and put in the old file's place.
 void BM_WritePictureFile(benchmark::State& state) {
     MemoryFolder folder;
-    sim::reset();
+    test::reset();
     const PictureRecords records = picture_records();
     std::string column;
     for (auto _ : state) {
@@ -118,7 +99,7 @@ void BM_WritePictureFile(benchmark::State& state) {
         for (int c = 0; c < kPictureColumns; ++c) {
             column.clear();
             for (int r = 0; r < kPictureRows; ++r) {
-                append_picture_record(column, records[std::size_t(picture_record_index(c, r))]);
+                append_picture_record(column, records[std::size_t(picture_pixel_index(c, r))]);
             }
             file_write_text(file, column);
         }
@@ -138,7 +119,7 @@ std::span<const std::uint8_t> refill(void* context) {
 
 void BM_ReadPictureFile(benchmark::State& state) {
     MemoryFolder folder;
-    sim::reset();
+    test::reset();
     const std::string saved = encode_picture(picture_records());
     FILE* out = std::fopen("B", "wb");
     std::fwrite(saved.data(), 1, saved.size(), out);

@@ -3,6 +3,7 @@
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 #include "screens/preview.h"
+#include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -11,7 +12,7 @@ namespace pixmora {
 namespace {
 
 void BM_PreviewPaintBack(benchmark::State& state) {
-    sim::reset();
+    test::reset();
     sim::call([] {
         detect_svga();
         set_mode_640x480();

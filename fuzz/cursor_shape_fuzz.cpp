@@ -11,10 +11,12 @@
 // even: the next two bytes give it), the shape's bytes, then the calls.
 #include "platform/kit.h"
 #include "platform/kit_host.h"
+#include "platform/reset.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "platform/test_seam.h"
+#include "screen_checks.h"
 
 #include <algorithm>
 #include <array>
@@ -90,7 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> offered(data + offset, shape_size);
     FuzzedDataProvider input(data + offset + shape_size, size - offset - shape_size);
 
-    pixmora::sim::reset();
+    // The machine is set up and the built-in shapes read once; each run
+    // starts the kit afresh (pointer at (0, 0), mouse handling stopped), and
+    // the mode switch clears the whole framebuffer.
+    static const bool machine_ready = (pixmora::sim::reset(), pixmora::read_cursor_shapes(), true);
+    (void)machine_ready;
+    pixmora::kit_reset();
     if (input.ConsumeBool()) {
         pixmora::set_mode_320x200();
     } else {
@@ -105,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           place(input, height));
     }
 
-    pixmora::read_cursor_shapes();
     pixmora::mouse_enter();
     pixmora::mouse_set_cursor(pixmora::brush_cursor());
     Pointer at{0, 0, pixmora::Rect{0, 0, width - 1, height - 1}};
@@ -130,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy(offered.begin(), offered.end(), shape.begin());
     }
 
-    std::vector<std::uint8_t> composed(static_cast<std::size_t>(width) * height);
+    // One buffer for every run: a fresh one would cost more than the run.
+    static std::vector<std::uint8_t> composed(pixmora::kMaxScreenWidth * pixmora::kMaxScreenHeight);
     for (int move = 0; move < 6; ++move) {
         const pixmora::CursorView view = pixmora::cursor_view();
         require(view.visible && view.x == at.x - shape[0] && view.y == at.y - shape[1]);
@@ -146,11 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int y = 0; y < height; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * width;
             if (y < top || y >= top + kCursorHeight) {
-                require(std::memcmp(composed.data() + row, screen + row, width) == 0);
+                require(pixmora::fuzzing::same_bytes(composed.data() + row, screen + row, width));
                 continue;
             }
-            require(std::memcmp(composed.data() + row, screen + row, x1) == 0);
-            require(std::memcmp(composed.data() + row + x2, screen + row + x2, width - x2) == 0);
+            require(pixmora::fuzzing::same_bytes(composed.data() + row, screen + row, x1));
+            require(pixmora::fuzzing::same_bytes(composed.data() + row + x2, screen + row + x2,
+                                                 width - x2));
             for (int x = x1; x < x2; ++x) {
                 const int pixel =
                     shape[static_cast<std::size_t>(2 + (y - top) * kCursorWidth + (x - left))];

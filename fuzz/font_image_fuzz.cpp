@@ -8,8 +8,10 @@
 // that many bytes of it (fewer if the input ends), then the drawing calls.
 #include "platform/font_data.h"
 #include "platform/kit.h"
+#include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
+#include "screen_checks.h"
 
 #include <algorithm>
 #include <array>
@@ -115,7 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FontBytes image = font_file_image(data + 2, font_size);
     FuzzedDataProvider input(data + 2 + font_size, size - 2 - font_size);
 
-    pixmora::sim::reset();
+    // The machine is set up once; each run starts the kit afresh, and the
+    // mode switch clears the whole framebuffer.
+    static const bool machine_ready = (pixmora::sim::reset(), true);
+    (void)machine_ready;
+    pixmora::kit_reset();
     const bool low_res = input.ConsumeBool();
     if (low_res) {
         pixmora::set_mode_320x200();
@@ -129,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int height = pixmora::screen_height();
     const std::uint8_t* screen = pixmora::framebuffer();
     const std::size_t area = static_cast<std::size_t>(width) * height;
-    std::vector<std::uint8_t> before(area);
+    // One buffer for every run: a fresh one would cost more than the run.
+    static std::vector<std::uint8_t> before(pixmora::kMaxScreenWidth * pixmora::kMaxScreenHeight);
 
     for (int call = 0; call < 4 && input.remaining_bytes() > 0; ++call) {
         const bool down = input.ConsumeBool();
@@ -141,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int bg = input.ConsumeIntegral<std::int16_t>();
         const std::string text = input.ConsumeRandomLengthString(80);
 
-        std::memcpy(before.data(), screen, area);
+        pixmora::fuzzing::copy_bytes(before.data(), screen, area);
         pixmora::take_dirty();
         if (built_in) {
             // As the swatch numbers are drawn: the built-in font, then the
@@ -174,12 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int py = 0; py < height; ++py) {
             const std::size_t row = static_cast<std::size_t>(py) * width;
             if (py < y1 || py > y2) {
-                require(std::memcmp(screen + row, before.data() + row, width) == 0);
+                require(pixmora::fuzzing::same_bytes(screen + row, before.data() + row, width));
                 continue;
             }
-            require(std::memcmp(screen + row, before.data() + row, left) == 0);
-            require(std::memcmp(screen + row + right, before.data() + row + right, width - right) ==
-                    0);
+            require(pixmora::fuzzing::same_bytes(screen + row, before.data() + row, left));
+            require(pixmora::fuzzing::same_bytes(screen + row + right, before.data() + row + right,
+                                                 width - right));
             for (int px = left; px < right; ++px) {
                 const std::size_t i = row + px;
                 const int want =
@@ -195,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (low_res) {
         static const std::vector<std::uint8_t> zeros(
             pixmora::kMaxScreenWidth * pixmora::kMaxScreenHeight - area, 0);
-        require(std::memcmp(screen + area, zeros.data(), zeros.size()) == 0);
+        require(pixmora::fuzzing::same_bytes(screen + area, zeros.data(), zeros.size()));
     }
     return 0;
 }

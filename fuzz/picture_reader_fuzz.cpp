@@ -3,9 +3,11 @@
 // come all at once or in pieces, and what it read must survive being
 // written and read again, with CR LF or LF line ends.
 //
-// The reader's cost is linear in the input, so inputs are kept to 16 KB
-// (fuzz/picture_reader_fuzz.options): enough for a whole picture written
-// densely, small enough for thousands of runs a second.
+// The reader's cost is linear in the input, so inputs are kept to 2 KB
+// (fuzz/picture_reader_fuzz.options): every reading rule shows in a few
+// values, and the values read before a failure go through the round trip
+// as a whole picture's would. That a reading stops after the 7500th value
+// is left to the unit tests: it takes 7500 bytes at the least.
 #include "files/picture_codec.h"
 
 #include <array>
@@ -56,23 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (whole.error) {
         require(pixmora::read_picture_value(reader).error == whole.error);
-        return 0;
     }
 
     // Written and read again. A saved file is one record per value, each
     // read on its own, so every distinct value is written once: a whole
     // picture's 40-odd kilobytes would cost more than the input itself.
     static std::array<bool, 65536> seen{};
-    seen.fill(false);
     std::vector<std::int16_t> values;
     std::string saved;
-    for (const std::int16_t value : whole.records) {
+    for (int n = 0; n < whole.count; ++n) {
+        const std::int16_t value = whole.records[static_cast<std::size_t>(n)];
         bool& already = seen[static_cast<std::uint16_t>(value)];
         if (!already) {
             already = true;
             values.push_back(value);
             pixmora::append_picture_record(saved, value);
         }
+    }
+    for (const std::int16_t value : values) {
+        seen[static_cast<std::uint16_t>(value)] = false;
     }
     // The same records with LF line ends, as other tools leave them, read
     // the same.

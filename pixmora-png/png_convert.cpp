@@ -1,5 +1,6 @@
 #include "png_convert.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -44,6 +45,73 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_nothing(png_structp) {}
 
+// Chunks other than the image data are refused above this size: libpng
+// would otherwise allocate whatever a chunk's length claims.
+constexpr std::uint32_t kMaxChunkBytes = 4u << 20;
+
+std::uint32_t big_endian_at(const std::uint8_t* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// The most compressed image data an image of the header's size can need:
+// its rows as the file stores them (a filter byte each, and the passes of
+// an interlaced image), plus what deflate adds to data it cannot shrink.
+std::uint64_t image_data_bound(const std::uint8_t* header) {
+    const std::uint64_t width = big_endian_at(header);
+    const std::uint64_t height = big_endian_at(header + 4);
+    const std::uint64_t depth = header[8];
+    static constexpr std::uint64_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    const std::uint64_t channels = header[9] < 7 ? kChannels[header[9]] : 4;
+    const std::uint64_t row_bytes = (width * std::max<std::uint64_t>(channels, 1) * depth + 7) / 8;
+    const std::uint64_t raw = height * (1 + row_bytes) + 15 * (height + 1);
+    return raw + raw / 256 + 1024;
+}
+
+// Looks over the chunks before libpng reads them: every chunk lies within
+// the data, none but the image data is larger than kMaxChunkBytes, and the
+// image data is no more than the image can need. A PNG that would make
+// libpng allocate or inflate far beyond the picture is refused here.
+bool check_chunks(const std::uint8_t* data, std::size_t size, std::string& error) {
+    std::size_t at = 8;
+    std::uint64_t image_data = 0;
+    std::uint64_t image_bound = 0;
+    while (at + 8 <= size) {
+        const std::uint32_t length = big_endian_at(data + at);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        const bool printable = std::all_of(type.begin(), type.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        const std::string name = printable ? type : "unnamed";
+        if (type != "IDAT" && length > kMaxChunkBytes) {
+            error = "the PNG's " + name + " chunk claims " + std::to_string(length) +
+                    " bytes; chunks other than the image data may hold at most " +
+                    std::to_string(kMaxChunkBytes >> 20) + " MB";
+            return false;
+        }
+        if (std::uint64_t{length} + 12 > size - at) {
+            error = "the PNG's " + name + " chunk claims " + std::to_string(length) +
+                    " bytes, but the file ends " + std::to_string(size - at) +
+                    " bytes after its start";
+            return false;
+        }
+        if (type == "IHDR" && length >= 13) {
+            image_bound = image_data_bound(data + at + 8);
+        } else if (type == "IDAT") {
+            image_data += length;
+            if (image_data > image_bound) {
+                error = "the PNG's image data is more than an image of its size can need (" +
+                        std::to_string(image_bound) + " bytes)";
+                return false;
+            }
+        } else if (type == "IEND") {
+            break;
+        }
+        at += std::size_t{length} + 12;
+    }
+    return true;
+}
+
 struct ImageInfo {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -59,7 +127,8 @@ bool read_header(png_structp png, png_infop info, ImageInfo& image) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_user_limits(png, kPictureWidth * kMaxScale, kPictureHeight * kMaxScale);
+    png_set_user_limits(png, kPictureColumns * kMaxScale, kPictureRows * kMaxScale);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
     int bit_depth = 0;
     int colour_type = 0;
@@ -100,23 +169,28 @@ bool read_header(png_structp png, png_infop info, ImageInfo& image) {
     return true;
 }
 
+// Reads the image and stops: whatever follows it, compressed data past the
+// image's end among it, is never inflated.
 bool read_rows(png_structp png, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_read_image(png, rows);
-    png_read_end(png, nullptr);
     return true;
 }
 
-bool write_png(png_structp png, png_infop info, const png_color* palette, png_uint_32 width,
-               png_uint_32 height, png_bytepp rows) {
+// alpha holds alpha_count entries, none when alpha_count is 0.
+bool write_png(png_structp png, png_infop info, const png_color* palette, const png_byte* alpha,
+               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
+    if (alpha_count > 0) {
+        png_set_tRNS(png, info, alpha, alpha_count, nullptr);
+    }
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -148,17 +222,17 @@ int nearest_index(const Palette& palette, Colour c) {
 } // namespace
 
 bool encode_png(const Indices& pixels, int scale, const Palette& palette,
-                std::vector<std::uint8_t>& out, std::string& error) {
+                std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
     if (scale < 1 || scale > kMaxScale) {
         error = "the scale must be 1 to 16";
         return false;
     }
-    const auto width = static_cast<png_uint_32>(kPictureWidth * scale);
-    const auto height = static_cast<png_uint_32>(kPictureHeight * scale);
+    const auto width = static_cast<png_uint_32>(kPictureColumns * scale);
+    const auto height = static_cast<png_uint_32>(kPictureRows * scale);
     std::vector<png_byte> image(std::size_t{width} * height);
     for (png_uint_32 y = 0; y < height; ++y) {
         for (png_uint_32 x = 0; x < width; ++x) {
-            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureWidth + (x / scale)];
+            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureColumns + (x / scale)];
         }
     }
     std::vector<png_bytep> rows(height);
@@ -168,6 +242,15 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     png_color entries[256] = {};
     for (int i = 0; i < 256; ++i) {
         entries[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
+    }
+    // The tRNS chunk lists the entries up to the transparent one; those
+    // after it are opaque without being listed.
+    png_byte alpha[256] = {};
+    int alpha_count = 0;
+    if (transparent) {
+        alpha_count = *transparent + 1;
+        std::fill(alpha, alpha + *transparent, png_byte{255});
+        alpha[*transparent] = 0;
     }
 
     ErrorSink sink;
@@ -181,7 +264,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     }
     out.clear();
     png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    const bool ok = write_png(png, info, entries, width, height, rows.data());
+    const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         error = std::string("cannot write the PNG: ") + sink.message;
@@ -190,9 +273,12 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 }
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                Indices& out, std::string& error) {
+                Indices& out, std::string& error, TransparentIndex transparent) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
+        return false;
+    }
+    if (!check_chunks(data, size, error)) {
         return false;
     }
     ErrorSink sink;
@@ -213,9 +299,9 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
     }
-    const png_uint_32 scale = image.width / kPictureWidth;
-    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureWidth ||
-        image.height != scale * kPictureHeight) {
+    const png_uint_32 scale = image.width / kPictureColumns;
+    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureColumns ||
+        image.height != scale * kPictureRows) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = "the PNG is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
@@ -266,8 +352,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         lowest_index[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
     }
 
-    for (int r = 0; r < kPictureHeight; ++r) {
-        for (int c = 0; c < kPictureWidth; ++c) {
+    for (int r = 0; r < kPictureRows; ++r) {
+        for (int c = 0; c < kPictureColumns; ++c) {
             const png_byte* p = rows[r * scale] + std::size_t(c) * scale * channels;
             Colour colour;
             int alpha = 255;
@@ -278,7 +364,9 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
                 if (keep_indices) {
-                    out[static_cast<std::size_t>(r * kPictureWidth + c)] = p[0];
+                    const bool clear = transparent && image.palette_alpha[p[0]] == 0;
+                    out[static_cast<std::size_t>(r * kPictureColumns + c)] =
+                        clear ? *transparent : p[0];
                     continue;
                 }
                 colour = {image.palette[p[0]].red, image.palette[p[0]].green,
@@ -288,7 +376,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                 colour = {p[0], p[1], p[2]};
                 alpha = p[3];
             }
-            int index = 0;
+            int index = transparent.value_or(0);
             if (alpha != 0) {
                 const auto found = lowest_index.find((std::uint32_t{colour.r} << 16) |
                                                      (std::uint32_t{colour.g} << 8) | colour.b);
@@ -304,7 +392,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
             }
-            out[static_cast<std::size_t>(r * kPictureWidth + c)] = static_cast<std::uint8_t>(index);
+            out[static_cast<std::size_t>(r * kPictureColumns + c)] =
+                static_cast<std::uint8_t>(index);
         }
     }
     return true;

@@ -1,14 +1,13 @@
 #include "png_tool.h"
 
 #include "files/picture_codec.h"
+#include "platform/output_file.h"
 #include "platform/palette.h"
 #include "png_convert.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,69 +27,52 @@ Palette default_palette() {
     return palette;
 }
 
+// Reads the whole input, noting which file it is so that the output can
+// never replace it.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
-                     std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxInputBytes) {
-            error = path + ": too large";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
-}
-
-// Writes the file beside its final name and renames it into place only
-// when everything was written and synced, so a failure leaves no partial
-// output and the old file as it was.
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
-                          std::string& error) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+                     FileIdentity& identity, std::string& error) {
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t written = 0;
-    int failure = 0;
-    while (written < size && failure == 0) {
-        const ssize_t n = ::write(fd, bytes + written, size - written);
-        if (n < 0 && errno != EINTR) {
-            failure = errno;
-        } else if (n > 0) {
-            written += static_cast<std::size_t>(n);
+    struct stat info {};
+    if (fstat(fd, &info) == 0) {
+        identity = FileIdentity{info.st_dev, info.st_ino};
+    }
+    bytes.clear();
+    std::vector<std::uint8_t> buffer(65536);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = path + ": cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + got);
+        if (bytes.size() > kMaxInputBytes) {
+            error = path + ": too large";
+            ::close(fd);
+            return false;
         }
     }
-    // mkstemp makes the file private; give it the mode a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (failure == 0 && ::fchmod(fd, 0666 & ~mask) != 0) {
-        failure = errno;
-    }
-    if (failure == 0 && ::fsync(fd) != 0) {
-        failure = errno;
-    }
-    if (::close(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        ::unlink(temp.c_str());
-        error = path + ": " + std::strerror(failure);
+    ::close(fd);
+    return true;
+}
+
+// Writes the output the way the editor saves a picture: whole or not at
+// all, never over the file that was read.
+bool write_output(const std::string& path, std::string_view bytes, const FileIdentity& input,
+                  std::string& error) {
+    const auto failure = write_whole_file(path, bytes, input);
+    if (failure) {
+        error = describe_output_failure(path, *failure);
         return false;
     }
     return true;
@@ -110,9 +92,10 @@ std::string describe_picture_error(ErrorCode code, int count) {
 } // namespace
 
 bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
-                    std::string& error) {
+                    std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> bytes;
-    if (!read_whole_file(picture_path, bytes, error)) {
+    FileIdentity input;
+    if (!read_whole_file(picture_path, bytes, input, error)) {
         return false;
     }
     const DecodedPicture picture = decode_picture(bytes);
@@ -124,38 +107,41 @@ bool export_picture(const std::string& picture_path, const std::string& png_path
     Indices pixels{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            const auto value = picture.records[picture_record_index(c, r)];
-            pixels[static_cast<std::size_t>(r * kPictureWidth + c)] =
+            const auto value = picture.records[picture_pixel_index(c, r)];
+            pixels[static_cast<std::size_t>(r * kPictureColumns + c)] =
                 static_cast<std::uint8_t>(value & 0xFF);
         }
     }
     std::vector<std::uint8_t> png;
-    if (!encode_png(pixels, scale, default_palette(), png, error)) {
+    if (!encode_png(pixels, scale, default_palette(), png, error, transparent)) {
         return false;
     }
-    return write_file_replacing(png_path, png.data(), png.size(), error);
+    return write_output(png_path, {reinterpret_cast<const char*>(png.data()), png.size()}, input,
+                        error);
 }
 
 bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
-                    std::string& error) {
+                    std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> bytes;
-    if (!read_whole_file(png_path, bytes, error)) {
+    FileIdentity input;
+    if (!read_whole_file(png_path, bytes, input, error)) {
         return false;
     }
     Indices pixels{};
-    if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error)) {
+    if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error,
+                    transparent)) {
         error = png_path + ": " + error;
         return false;
     }
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[picture_record_index(c, r)] =
-                pixels[static_cast<std::size_t>(r * kPictureWidth + c)];
+            records[picture_pixel_index(c, r)] =
+                pixels[static_cast<std::size_t>(r * kPictureColumns + c)];
         }
     }
     const std::string text = encode_picture(records);
-    return write_file_replacing(picture_path, text.data(), text.size(), error);
+    return write_output(picture_path, text, input, error);
 }
 
 } // namespace pixmora::png

@@ -1,17 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# skipping those already installed. Uses sudo when not run as root.
+# Installs the Debian packages that are missing, skipping those already
+# installed; uses sudo when not run as root.
+#
+# Usage: deps.sh [--test] [--dry-run]
+#   (no option)  what building and running the editor need
+#   --test       that, and what the tests, sanitizers, fuzzing and
+#                benchmarks need as well
+#   --dry-run    only print the packages that would be installed
 set -euo pipefail
 
-packages=(
+# Building and running the editor and pixmora-png.
+build_packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libpng-dev
+    libsdl2-dev libx11-dev libpng-dev
+)
+# The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
+# fuzz targets, an X server of their own with input, screenshots and window
+# properties, and the install test's desktop entry check.
+test_packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-apps imagemagick python3
+    xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
     desktop-file-utils
+    clang-format shellcheck
     libxtst-dev
 )
+
+packages=("${build_packages[@]}")
+dry_run=""
+for arg in "$@"; do
+    case "$arg" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --dry-run) dry_run=yes ;;
+    *)
+        echo "usage: $0 [--test] [--dry-run]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,6 +45,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+if [ -n "$dry_run" ]; then
+    echo "Would install: ${missing[*]:-nothing}"
+    exit 0
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""

@@ -1,7 +1,9 @@
 // The fixed places and colours of the editor screen in the 640x480 mode.
-// Rectangles include both corners. The hit regions of the main loop, the
-// zoom-cell mapping of the tools and the places of save, load, help and
-// preview all rest on these values.
+// Rectangles include both corners. The editor screen is drawn from these
+// values; the main loop derives its hit regions from the menu buttons'
+// outlines and the palette strip; the prompts and progress texts of save,
+// load, the help and the preview, and the pointer's range, come from here.
+// Where the picture and its zoom cells stand is canvas/picture.h's.
 #pragma once
 
 #include "platform/rect.h"
@@ -36,19 +38,15 @@ struct ScreenLayout {
     static constexpr int button_label_colour = 31;
 
     // The zoom box: filled black, two outlines; the black inside holds
-    // 100 x 75 zoom cells of 4 x 4 pixels.
+    // the zoom cells of the picture (canvas/picture.h).
     static constexpr Rect zoom_box_fill{50, 50, 450, 350};
     static constexpr Rect zoom_box_outline_inner{49, 49, 450, 350};
     static constexpr Rect zoom_box_outline_outer{48, 48, 451, 351};
-    static constexpr Rect zoom_inside{50, 50, 449, 349};
-    static constexpr int zoom_cell_size = 4;
 
-    // The Actual Picture Box; its black inside is the picture itself.
+    // The Actual Picture Box; its black inside is the picture itself
+    // (canvas/picture.h).
     static constexpr Rect picture_box{499, 49, 600, 125};
     static constexpr Rect picture_box_outline_outer{498, 49, 601, 126};
-    static constexpr Rect picture_area{500, 50, 599, 124};
-    static constexpr int picture_width = 100;
-    static constexpr int picture_height = 75;
 
     // The Selected Colours Box.
     static constexpr Rect foreground_swatch{501, 151, 549, 175};
@@ -81,6 +79,13 @@ struct ScreenLayout {
     static constexpr int prompt_x = 10;
     static constexpr int prompt_y = 355;
     static constexpr int prompt_colour = 31;
+
+    // The progress text of a save, a load and the preview's paint-back, in
+    // the same text space; that many blanks erase it.
+    static constexpr int progress_x = 25;
+    static constexpr int progress_y = 360;
+    static constexpr int progress_colour = 31;
+    static constexpr int progress_blank_length = 76;
 
     // The file name runs down the left of the zoom box from here.
     static constexpr int file_name_strip_x = 35;

@@ -3,7 +3,9 @@
 // itself, always with the mouse cursor hidden.
 #include "canvas/tools.h"
 
+#include "canvas/edits.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -36,7 +38,10 @@ std::int16_t& colour_of(EditorState& state, WhichColour which) {
 }
 
 const CursorShape& tool_cursor(const EditorState& state) {
-    return state.tool == "Eraser" ? eraser_cursor() : brush_cursor();
+    if (state.tool == "Eraser") {
+        return eraser_cursor();
+    }
+    return state.tool == "Fill" ? fill_cursor() : brush_cursor();
 }
 
 } // namespace
@@ -45,19 +50,20 @@ std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset) {
     return static_cast<std::int16_t>(grid * (offset / grid));
 }
 
-void paint_cell(int colour, int c, int r) {
-    const int x = L::zoom_inside.x1 + L::zoom_cell_size * c;
-    const int y = L::zoom_inside.y1 + L::zoom_cell_size * r;
-    fill_box(kDrawReplace, colour, x, y, x + L::zoom_cell_size - 1, y + L::zoom_cell_size - 1);
-    draw_point(kDrawReplace, colour, L::picture_area.x1 + c, L::picture_area.y1 + r);
+ZoomCell zoom_cell_under_cursor(const EditorState& state) {
+    constexpr std::int16_t grid = kZoomCellSize;
+    return ZoomCell{
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - kZoomArea.x1)) / grid,
+        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - kZoomArea.y1)) / grid,
+    };
 }
 
 void zoom_box_click(EditorState& state, int button) {
-    constexpr std::int16_t grid = L::zoom_cell_size;
-    const int c =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_x - L::zoom_inside.x1)) / grid;
-    const int r =
-        snap_to_grid(grid, static_cast<std::int16_t>(state.mouse_y - L::zoom_inside.y1)) / grid;
+    if (state.tool == "Fill") {
+        fill_area(state, button);
+        return;
+    }
+    const ZoomCell cell = zoom_cell_under_cursor(state);
     const bool eraser = state.tool == "Eraser";
     const bool left = button != 2;
 
@@ -72,7 +78,8 @@ void zoom_box_click(EditorState& state, int button) {
         }
         colour = L::blank_colour;
     }
-    paint_cell(colour, c, r);
+    stroke_paints();
+    paint_picture_pixel(cell.c, cell.r, colour);
     mouse_show();
 }
 

@@ -1,11 +1,11 @@
-// The picture and its tools: brush, eraser, colour stepping, the palette
-// strip and the eye-dropper. The picture area of the Actual Picture Box
+// The picture and its tools: brush, eraser, fill, colour stepping, the
+// palette strip and the eye-dropper. The picture area of the Actual Picture Box
 // on the screen is the picture; the zoom box shows it four times larger.
 #pragma once
 
-#include <cstdint>
-
 #include "canvas/editor_state.h"
+
+#include <cstdint>
 
 namespace pixmora {
 
@@ -14,11 +14,16 @@ enum class StepDirection { Up, Down };
 
 // grid * (offset / grid), the quotient truncated toward zero.
 std::int16_t snap_to_grid(std::int16_t grid, std::int16_t offset);
-// Paints zoom cell (c, r) and picture pixel (c, r); the caller has hidden
-// the cursor.
-void paint_cell(int colour, int c, int r);
-// The Brush or the Eraser on the zoom cell under the cursor; button is 1
-// (left) or 2 (right).
+// A zoom cell: column c 0..99, row r 0..74.
+struct ZoomCell {
+    int c = 0;
+    int r = 0;
+};
+
+// The zoom cell under the cursor, which lies in the zoom box.
+ZoomCell zoom_cell_under_cursor(const EditorState& state);
+// The tool (Brush, Eraser or Fill) on the zoom cell under the cursor;
+// button is 1 (left) or 2 (right).
 void zoom_box_click(EditorState& state, int button);
 void step_colour(EditorState& state, WhichColour which, StepDirection direction);
 // Redraws that swatch of the Selected Colours Box with its number.

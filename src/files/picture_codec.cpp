@@ -1,10 +1,12 @@
 // Writing and reading picture files. The reader accepts what users' other
 // programs write as well as what the editor writes: values on one line or
-// many, with signs, fractions and exponents. A value's text ends at a
-// blank, a comma or a CR (a line feed inside it is part of it); after the
-// text and its trailing blanks, one comma, one CR with the LF behind it,
-// or one lone LF is taken as its separator, so a file whose line ends
-// lost their CRs reads like the one the editor wrote.
+// many, with signs, fractions and exponents. Blanks before a value are
+// skipped. Its text ends at a blank, a comma, a CR or the end of the data;
+// an LF does not end it, so a number directly followed by an LF runs on
+// into the next line. After the text its blanks are skipped and one
+// separator is taken: a comma, a CR (with the LF after it, if there is
+// one) or an LF. So a file whose line ends lost their CRs, " 7 LF" for
+// " 7 CR LF", reads like the one the editor wrote.
 #include "files/picture_codec.h"
 
 #include "platform/text_rules.h"

@@ -6,6 +6,7 @@
 // blank and CR LF: colour 0 is the bytes 20 30 20 0D 0A.
 #pragma once
 
+#include "canvas/picture_size.h"
 #include "platform/error_code.h"
 
 #include <array>
@@ -17,15 +18,10 @@
 
 namespace pixmora {
 
-constexpr int kPictureColumns = 100;
-constexpr int kPictureRows = 75;
-constexpr int kPictureRecords = kPictureColumns * kPictureRows;
-
-// Record n holds picture column n / 75 and row n % 75: the file runs down
-// the left column first.
-constexpr int picture_record_index(int column, int row) {
-    return column * kPictureRows + row;
-}
+// One record for each pixel, in the order of picture_pixel_index: record
+// n holds picture column n / 75 and row n % 75, so the file runs down the
+// left column first.
+constexpr int kPictureRecords = kPicturePixels;
 
 // The values of a whole picture in record order.
 using PictureRecords = std::array<std::int16_t, kPictureRecords>;
@@ -59,12 +55,11 @@ struct PictureValue {
 };
 
 // Reads the next value: blanks before it are skipped; its text runs to
-// the next blank, comma, CR or the end; blanks after it are skipped and
-// then one comma, one CR with an LF right after it, or one LF is
-// consumed. The
-// value is the number at the start of the text (after tabs and LFs), to
-// the nearest integer with a half going to the even one; 0 when the text
-// holds no number.
+// the next blank, comma, CR or the end of the data (an LF is part of it);
+// blanks after it are skipped and then one comma, one CR (and an LF right
+// after it) or one LF is consumed. The value is the number at the start
+// of the text (after tabs and LFs), to the nearest integer with a half
+// going to the even one; 0 when the text holds no number.
 PictureValue read_picture_value(PictureReader& reader);
 
 // A whole picture read from bytes in memory: the values read before any

@@ -4,9 +4,12 @@
 #include "files/picture_files.h"
 
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/disk.h"
 #include "platform/errors.h"
@@ -26,23 +29,20 @@ namespace {
 
 using L = ScreenLayout;
 
-constexpr int kBoxLeft = L::picture_area.x1;
-constexpr int kBoxTop = L::picture_area.y1;
-
 constexpr int kTextSpaceX = L::prompt_x;
 constexpr int kTextSpaceY = L::prompt_y;
 constexpr int kScreenColour = L::screen_background;
 constexpr int kPromptColour = 43;
 constexpr int kFieldX0 = 255;
 constexpr int kFieldTextColour = 31;
-constexpr int kProgressX = 25;
-constexpr int kProgressY = 360;
-constexpr int kProgressColour = 31;
+constexpr int kProgressX = L::progress_x;
+constexpr int kProgressY = L::progress_y;
+constexpr int kProgressColour = L::progress_colour;
 constexpr int kStripX = L::file_name_strip_x;
 constexpr int kStripY = L::file_name_strip_y;
 
 const std::string kPromptBlank(78, ' ');
-const std::string kProgressBlank(76, ' ');
+const std::string kProgressBlank(L::progress_blank_length, ' ');
 const std::string kStripBlank(50, ' ');
 
 // The picture reader takes the file in the pieces it comes in.
@@ -84,18 +84,22 @@ void save_picture() {
         return;
     }
     const FileHandle file = file_open_output(picture_file_name);
+    PicturePixels picture{};
+    read_picture(picture);
     std::string column_text;
-    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
+    for (int c = 0; c < kPictureColumns; ++c) {
         column_text.clear();
-        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
-            append_picture_record(column_text, read_point(x, y));
+        for (int r = 0; r < kPictureRows; ++r) {
+            append_picture_record(column_text,
+                                  picture[static_cast<std::size_t>(picture_pixel_index(c, r))]);
         }
         file_write_text(file, column_text);
-        show_progress("Percent Saved : ", x - kBoxLeft);
+        show_progress("Percent Saved : ", c);
         keep_alive();
     }
     blank_progress();
     file_close(file);
+    picture_saved(picture);
     show_name_strip();
     mouse_show();
 }
@@ -127,20 +131,21 @@ void load_picture() {
     // Until the last value is drawn the screen holds a mix of two
     // pictures; should the program end meanwhile, the old one is kept.
     rescue_hold_current_picture();
-    for (int x = kBoxLeft; x < kBoxLeft + kPictureColumns; ++x) {
-        for (int y = kBoxTop; y < kBoxTop + kPictureRows; ++y) {
+    begin_picture_change();
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
             const PictureValue read = read_picture_value(reader);
             if (read.error) {
                 raise_error(*read.error);
             }
-            draw_point(kDrawReplace, read.value, x, y);
-            fill_box(kDrawReplace, read.value, 4 * x - 1950, 4 * y - 150, 4 * x - 1947,
-                     4 * y - 147);
+            paint_picture_pixel(c, r, read.value);
         }
-        show_progress("Percent Loaded : ", x - kBoxLeft);
+        show_progress("Percent Loaded : ", c);
         keep_alive();
     }
     rescue_release();
+    end_picture_change();
+    picture_loaded();
     blank_progress();
     file_close(file);
     show_name_strip();

@@ -3,12 +3,13 @@
 // Box, unless an operation that changes the screen has taken a copy first.
 #include "files/rescue.h"
 
-#include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "platform/window_title.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,31 +19,18 @@
 namespace pixmora {
 namespace {
 
-constexpr int kBoxLeft = ScreenLayout::picture_area.x1;
-constexpr int kBoxTop = ScreenLayout::picture_area.y1;
 // The longest picture file: 7500 records of 7 bytes.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 
 struct RescueState {
     bool armed = false;
     bool holding = false;
-    PictureRecords held{};
+    PicturePixels held{};
     // The file's bytes, with room for the longest picture put aside when
     // the rescue is armed.
     std::string encoded;
 };
 RescueState state;
-
-PictureRecords read_picture_from_screen() {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
-                static_cast<std::int16_t>(read_point(kBoxLeft + c, kBoxTop + r));
-        }
-    }
-    return records;
-}
 
 // Makes the folder and those above it that are missing, for the user only.
 bool make_folders(const std::string& path) {
@@ -109,7 +97,7 @@ void rescue_hold_current_picture() {
     if (video_mode() != VideoMode::Graphics640x480) {
         return;
     }
-    state.held = read_picture_from_screen();
+    read_picture(state.held);
     state.holding = true;
 }
 
@@ -122,19 +110,21 @@ void rescue_write() {
         return;
     }
     state.armed = false;
-    PictureRecords records{};
+    PicturePixels pixels{};
     if (state.holding) {
-        records = state.held;
+        pixels = state.held;
     } else if (video_mode() == VideoMode::Graphics640x480) {
-        records = read_picture_from_screen();
+        read_picture(pixels);
     } else {
         return;
     }
-    if (std::all_of(records.begin(), records.end(), [](std::int16_t v) { return v == 0; })) {
+    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return;
     }
+    // The file holds the pixels in the order they are kept in, encoded into
+    // the room put aside for it.
     state.encoded.clear();
-    for (const std::int16_t value : records) {
+    for (const std::uint8_t value : pixels) {
         append_picture_record(state.encoded, value);
     }
     std::string written = keep_in({});
@@ -150,8 +140,7 @@ void rescue_write() {
         return;
     }
     print_error_line("PIXMORA: picture kept in " + written);
-    // Plain ASCII: the title reaches the window system in any locale.
-    set_window_title("PIXMORA - picture kept in " + written);
+    set_window_title("PIXMORA \u2014 picture kept in " + written);
 }
 
 void rescue_reset() {

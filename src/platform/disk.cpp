@@ -1,17 +1,18 @@
 // The machine's disk: file services with DOS names and DOS failures on a
 // Linux file system.
 //
-// Output never overwrites a file in place: the text goes to a new file in
-// the same folder, which replaces the old one only once it is complete
-// and on the disk. Devices and other files that are not regular files
-// cannot be replaced that way and are written directly.
+// Output never overwrites a file in place: it goes through the one writer
+// of output_file.h, which replaces the old file only once the new one is
+// complete and on the disk.
 
 #include "platform/disk.h"
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/reset.h"
+#include "platform/test_seam.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,20 +32,15 @@ namespace pixmora {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// Leaves room in the temporary file's name for its suffix.
-constexpr std::size_t kTempBaseLimit = 120;
 
 enum class FileMode { Output, Input, Binary };
 
 struct OpenFile {
     bool open = false;
     FileMode mode = FileMode::Input;
+    // Input and binary files.
     int fd = -1;
-    // The old file an output replaces, held open and locked meanwhile.
-    int lock_fd = -1;
-    std::string target;
-    // Empty when the output is written directly into the target.
-    std::string temp;
+    OutputFile output;
     // Output: bytes not yet written. Input and binary: bytes read ahead,
     // of which those from `next` on are still to be taken.
     std::vector<std::uint8_t> buffer;
@@ -57,7 +53,6 @@ struct OpenFile {
 
 struct DiskState {
     std::vector<OpenFile> files; // handle n is files[n - 1]
-    unsigned temp_counter = 0;
 };
 
 DiskState disk;
@@ -102,11 +97,6 @@ std::string parent_of(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -160,17 +150,12 @@ Match match_entry(const std::string& folder, const std::string& part) {
     raise_error(code);
 }
 
-void fail_if(const std::optional<ErrorCode>& code) {
-    if (code) {
-        fail(*code);
-    }
-}
-
-// A missing file, or a folder on the way that is missing.
+// A missing file, or a folder on the way that is missing: a current
+// folder that was deleted can still be looked at, but it is gone.
 ErrorCode missing_code(const std::string& path) {
     struct stat info {};
     const std::string parent = parent_of(path);
-    if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0) {
         return ErrorCode::FileNotFound;
     }
     return ErrorCode::PathNotFound;
@@ -180,24 +165,6 @@ ErrorCode open_error(int error, const std::string& path) {
     return error == ENOENT ? missing_code(path) : error_for_errno(error);
 }
 
-int write_all(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) {
-            return EIO;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
-
 void close_quietly(int& fd) {
     if (fd >= 0) {
         close(fd);
@@ -205,82 +172,30 @@ void close_quietly(int& fd) {
     }
 }
 
-// Makes a directory entry that was just created or renamed durable.
-void sync_folder(const std::string& path) {
-    const int dir = open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-}
-
-// Where and how an output goes.
-struct OutputPlan {
-    std::string target;
-    bool direct = false;
-    bool replaces = false;
-    mode_t mode = 0;
-};
-
-std::optional<ErrorCode> plan_output(const std::string& path, OutputPlan& plan) {
-    plan = OutputPlan{};
-    plan.target = path;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        if (error != ENOENT) {
-            return error_for_errno(error);
-        }
-        if (missing_code(path) == ErrorCode::PathNotFound) {
+// The code of a failed output: a new entry that the folder cannot take
+// is a full directory, a missing one a missing folder on the way.
+ErrorCode output_error(const OutputFailure& failure) {
+    switch (failure.step) {
+    case OutputStep::ReadOnly:
+    case OutputStep::SameFile:
+        return ErrorCode::PathFileAccessError;
+    case OutputStep::Locked:
+        return ErrorCode::PermissionDenied;
+    case OutputStep::Check:
+    case OutputStep::Create:
+        if (failure.error == ENOENT) {
             return ErrorCode::PathNotFound;
         }
-        return std::nullopt;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return ErrorCode::PathFileAccessError;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        plan.direct = true;
-        return std::nullopt;
-    }
-    // A file without its owner's write permission is read-only, as DOS
-    // keeps it, whoever runs the program.
-    if ((info.st_mode & S_IWUSR) == 0) {
-        return ErrorCode::PathFileAccessError;
-    }
-    struct stat link_info {};
-    if (lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-        // The file a link points to is replaced, not the link.
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            plan.target = real;
-            std::free(real);
+        if (failure.step == OutputStep::Create &&
+            (failure.error == ENOSPC || failure.error == EDQUOT)) {
+            return ErrorCode::TooManyFiles;
         }
+        break;
+    case OutputStep::Write:
+    case OutputStep::Finish:
+        break;
     }
-    plan.replaces = true;
-    plan.mode = info.st_mode & 07777;
-    return std::nullopt;
-}
-
-// Creates the new file beside target, exclusively; returns its
-// descriptor or -errno.
-int create_temp(const std::string& target, std::string& temp, mode_t mode) {
-    const std::string folder = parent_of(target);
-    const std::string base = base_of(target).substr(0, kTempBaseLimit);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/." + base + "." + std::to_string(getpid()) + "." +
-               std::to_string(disk.temp_counter++) + ".tmp";
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            return fd;
-        }
-        if (errno != EEXIST) {
-            const int error = errno;
-            temp.clear();
-            return -error;
-        }
-    }
-    temp.clear();
-    return -EEXIST;
+    return error_for_errno(failure.error);
 }
 
 OpenFile& file_for(FileHandle handle) {
@@ -307,27 +222,19 @@ FileHandle add_file(OpenFile&& file) {
 // is removed, so the old file stays as it was.
 void drop(OpenFile& file) {
     close_quietly(file.fd);
-    close_quietly(file.lock_fd);
-    if (!file.temp.empty()) {
-        unlink(file.temp.c_str());
-    }
+    output_abandon(file.output);
     file = OpenFile{};
 }
 
-[[noreturn]] void drop_and_fail_with(OpenFile& file, ErrorCode code) {
-    drop(file);
-    fail(code);
-}
-
-[[noreturn]] void drop_and_fail(OpenFile& file, int error) {
-    drop_and_fail_with(file, error_for_errno(error));
+void write_or_fail(OpenFile& file, const std::uint8_t* data, std::size_t size) {
+    if (const auto failure = output_write(file.output, data, size)) {
+        drop(file);
+        fail(output_error(*failure));
+    }
 }
 
 void flush_output(OpenFile& file) {
-    const int error = write_all(file.fd, file.buffer.data(), file.buffer.size());
-    if (error != 0) {
-        drop_and_fail(file, error);
-    }
+    write_or_fail(file, file.buffer.data(), file.buffer.size());
     file.buffer.clear();
 }
 
@@ -369,6 +276,28 @@ bool refill(OpenFile& file) {
     }
 }
 
+// Opens a file for reading and writing, creating it empty when there is
+// none. A link that names nothing is a missing file: nothing is created
+// where it points.
+int open_or_create(const std::string& path) {
+    for (;;) {
+        const int fd = open_retrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENOENT) {
+            return fd;
+        }
+        struct stat link_info {};
+        if (lstat(path.c_str(), &link_info) == 0) {
+            errno = ENOENT;
+            return -1;
+        }
+        const int created =
+            open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (created >= 0 || errno != EEXIST) {
+            return created;
+        }
+    }
+}
+
 FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
@@ -383,26 +312,28 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
             fail(ErrorCode::PathFileAccessError);
         }
     }
-    // Without O_NONBLOCK opening a pipe would wait for its writer unseen.
-    const int flags = mode == FileMode::Binary ? (O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK)
-                                               : (O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // In the table with its buffer before the descriptor exists, so that
     // whatever fails later (memory included) closes it on the way out.
     OpenFile entry;
     entry.mode = mode;
-    entry.target = name.path;
     entry.buffer.reserve(kBufferSize);
     const FileHandle handle = add_file(std::move(entry));
     OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
-    file.fd = open(name.path.c_str(), flags, 0666);
+    // Without O_NONBLOCK opening a pipe would wait for its writer unseen.
+    file.fd = mode == FileMode::Binary
+                  ? open_or_create(name.path)
+                  : open_retrying(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file.fd < 0) {
-        drop_and_fail_with(file, open_error(errno, name.path));
+        const ErrorCode code = open_error(errno, name.path);
+        drop(file);
+        fail(code);
     }
     struct stat opened {};
     file.waits_for_data = fstat(file.fd, &opened) == 0 && !S_ISREG(opened.st_mode);
     // Another program's exclusive lock keeps the file from us.
     if (flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        drop_and_fail_with(file, ErrorCode::PermissionDenied);
+        drop(file);
+        fail(ErrorCode::PermissionDenied);
     }
     return handle;
 }
@@ -459,41 +390,16 @@ FileHandle file_open_output(std::string_view dos_name) {
     if (name.error) {
         fail(*name.error);
     }
-    OutputPlan plan;
-    fail_if(plan_output(name.path, plan));
-    // The file is in the table, with its buffer, before any descriptor or
-    // temporary file exists: whatever fails from here on (memory
-    // included) closes and removes them on the way out.
+    // In the table with its buffer before the new file exists, so that
+    // whatever fails later (memory included) abandons it on the way out.
     OpenFile entry;
     entry.mode = FileMode::Output;
-    entry.target = plan.target;
     entry.buffer.reserve(kBufferSize);
     const FileHandle handle = add_file(std::move(entry));
     OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
-    if (plan.direct) {
-        file.fd = open(plan.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (file.fd < 0) {
-            drop_and_fail_with(file, open_error(errno, plan.target));
-        }
-    } else {
-        if (plan.replaces) {
-            file.lock_fd = open(plan.target.c_str(), O_RDONLY | O_CLOEXEC);
-            if (file.lock_fd < 0) {
-                drop_and_fail_with(file, open_error(errno, plan.target));
-            }
-            if (flock(file.lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                drop_and_fail_with(file, ErrorCode::PermissionDenied);
-            }
-        }
-        const int fd = create_temp(plan.target, file.temp, plan.replaces ? plan.mode : 0666);
-        if (fd < 0) {
-            drop_and_fail_with(file, open_error(-fd, plan.target));
-        }
-        file.fd = fd;
-        // The new file keeps the old one's permissions despite the umask.
-        if (plan.replaces) {
-            fchmod(file.fd, plan.mode);
-        }
+    if (const auto failure = output_open(name.path, file.output)) {
+        drop(file);
+        fail(output_error(*failure));
     }
     return handle;
 }
@@ -515,11 +421,7 @@ void file_write_text(FileHandle handle, std::string_view text) {
         flush_output(file);
     }
     if (text.size() >= kBufferSize) {
-        const int error =
-            write_all(file.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        if (error != 0) {
-            drop_and_fail(file, error);
-        }
+        write_or_fail(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         return;
     }
     file.buffer.insert(file.buffer.end(), text.begin(), text.end());
@@ -577,30 +479,11 @@ void file_close(FileHandle handle) {
         return;
     }
     flush_output(file);
-    if (file.temp.empty()) {
-        const int fd = file.fd;
-        file.fd = -1;
-        const int error = close(fd) == 0 ? 0 : errno;
-        drop(file);
-        if (error != 0) {
-            fail(error_for_errno(error));
-        }
-        return;
-    }
-    if (fsync(file.fd) != 0) {
-        drop_and_fail(file, errno);
-    }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (close(fd) != 0) {
-        drop_and_fail(file, errno);
-    }
-    if (rename(file.temp.c_str(), file.target.c_str()) != 0) {
-        drop_and_fail(file, errno);
-    }
-    sync_folder(file.target);
-    file.temp.clear();
+    const auto failure = output_finish(file.output);
     drop(file);
+    if (failure) {
+        fail(output_error(*failure));
+    }
 }
 
 void file_close_all() {
@@ -617,73 +500,12 @@ void disk_reset() {
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
-    OutputPlan plan;
-    if (plan_output(path, plan)) {
-        return false;
-    }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (plan.direct) {
-        const int fd = open(plan.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-            return false;
-        }
-        const bool written = write_all(fd, data, bytes.size()) == 0;
-        return close(fd) == 0 && written;
-    }
-    std::string temp;
-    int fd = create_temp(plan.target, temp, plan.replaces ? plan.mode : 0666);
-    if (fd < 0) {
-        return false;
-    }
-    if (plan.replaces) {
-        fchmod(fd, plan.mode);
-    }
-    bool ok = write_all(fd, data, bytes.size()) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), plan.target.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    sync_folder(plan.target);
-    return true;
+    return !write_whole_file(path, bytes);
 }
 
 int write_new_file(const std::string& path, std::string_view bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    // An unnamed file in the folder, linked to its name at the end: the
-    // link fails rather than replace what took the name meanwhile.
-    int fd = open(parent_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    std::string temp;
-    if (fd < 0) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            return errno;
-        }
-        // The file system has no unnamed files: a named one beside it.
-        fd = create_temp(path, temp, 0666);
-        if (fd < 0) {
-            return -fd;
-        }
-    }
-    int error = write_all(fd, data, bytes.size());
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        const int linked = temp.empty()
-                               ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(),
-                                        AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW)
-                               : link(temp.c_str(), path.c_str());
-        error = linked == 0 ? 0 : errno;
-    }
-    close(fd);
-    if (!temp.empty()) {
-        unlink(temp.c_str());
-    }
-    if (error == 0) {
-        sync_folder(path);
-    }
-    return error;
+    const auto failure = write_new_whole_file(path, bytes);
+    return failure ? failure->error : 0;
 }
 
 } // namespace pixmora

@@ -34,8 +34,6 @@ FileHandle file_open_input(std::string_view dos_name);
 FileHandle file_open_binary(std::string_view dos_name);
 
 void file_write_text(FileHandle file, std::string_view text);
-// The next byte, or -1 at the end of the file.
-int file_read_char(FileHandle file);
 // Fills target from the current position; past the end of the file the
 // rest of target is set to 0. Returns how many bytes came from the file.
 std::size_t file_read_bytes(FileHandle file, std::span<std::uint8_t> target);

@@ -1,7 +1,9 @@
 // The narrow boundary between the machine (kit, console, keyboard, clock,
-// files) and whatever really runs it. Two hosts implement it, chosen at
+// disk) and whatever really runs it. Two hosts implement it, chosen at
 // link time: sdl/ (a real window) and sim/ (a scripted machine for tests).
-// Nothing outside src/platform includes this header.
+// Only the machine's modules in src/platform, the two hosts and the
+// hosts' own tests include this header; scripts/check-includes keeps the
+// program's folders off it.
 #pragma once
 
 #include <string_view>
@@ -47,8 +49,8 @@ void warp_pointer(int x, int y);
 // The console bell.
 void bell();
 
-// The window's title (nothing without a window).
-void set_title(std::string_view title);
+// The title of the program's window, UTF-8.
+void set_window_title(std::string_view title);
 
 // One line of text on standard error.
 void error_line(std::string_view line);

@@ -4,7 +4,6 @@
 
 #include "platform/keyboard.h"
 
-#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/keyboard_host.h"
 #include "platform/reset.h"
@@ -78,11 +77,11 @@ constexpr std::array kKeyTable{
     KeyCodes{Key::Backspace, 8, 8, 127, ext(14)},
     KeyCodes{Key::Tab, 9, ext(15), ext(148), ext(165)},
     KeyCodes{Key::Space, 0, 0, 32, 32},
-    KeyCodes{Key::Minus, 0, 0, 31, ext(130)},
+    KeyCodes{Key::Minus, 0, 0, 0, ext(130)},
     KeyCodes{Key::Equals, 0, 0, 0, ext(131)},
-    KeyCodes{Key::LeftBracket, 0, 0, 27, ext(26)},
-    KeyCodes{Key::RightBracket, 0, 0, 29, ext(27)},
-    KeyCodes{Key::Backslash, 0, 0, 28, ext(43)},
+    KeyCodes{Key::LeftBracket, 0, 0, 0, ext(26)},
+    KeyCodes{Key::RightBracket, 0, 0, 0, ext(27)},
+    KeyCodes{Key::Backslash, 0, 0, 0, ext(43)},
     KeyCodes{Key::Semicolon, 0, 0, 0, ext(39)},
     KeyCodes{Key::Apostrophe, 0, 0, 0, ext(40)},
     KeyCodes{Key::Grave, 0, 0, 0, ext(41)},
@@ -172,15 +171,11 @@ std::string dos_code_for_key(Key key, unsigned mods) {
             // Alt+1 .. Alt+9 are 120..128, Alt+0 is 129.
             return extended(digit == 0 ? 129 : 119 + digit);
         }
-        if ((mods & kModCtrl) != 0) {
-            // Ctrl+2 is Ctrl+@ (NUL 3), Ctrl+6 is Ctrl+^ (30); the others
-            // have no code.
-            if (digit == 2) {
-                return extended(3);
-            }
-            if (digit == 6) {
-                return character(30);
-            }
+        // Ctrl+2 is Ctrl+@ (NUL 3). The control codes of Ctrl with
+        // punctuation are left out: only letters and the named control
+        // keys make control codes.
+        if ((mods & kModCtrl) != 0 && digit == 2) {
+            return extended(3);
         }
         return {};
     }
@@ -214,21 +209,29 @@ std::string poll_key() {
     return text;
 }
 
-bool keyboard_key_down(Key key, unsigned mods) {
-    ++keyboard.presses;
-    const std::string code = dos_code_for_key(key, mods);
-    if (code.empty()) {
-        return false;
+void discard_waiting_keys(std::string_view entry) {
+    host::poll(host::PollSource::Keyboard);
+    KeyboardState kept = keyboard;
+    kept.count = 0;
+    for (int k = 0; k < keyboard.count; ++k) {
+        const Entry& waiting =
+            keyboard.queue[static_cast<std::size_t>((keyboard.head + k) % kKeyboardQueueSize)];
+        if (std::string_view(waiting.bytes.data(), waiting.length) != entry) {
+            kept.queue[static_cast<std::size_t>((kept.head + kept.count) % kKeyboardQueueSize)] =
+                waiting;
+            ++kept.count;
+        }
     }
-    keyboard_push(code);
-    return true;
+    keyboard = kept;
+}
+
+void keyboard_key_press(const KeyPress& press) {
+    ++keyboard.presses;
+    keyboard_push(key_press_entry(press));
 }
 
 void keyboard_text(char32_t code_point) {
-    const int ch = cp437_from_unicode(code_point);
-    if (ch >= 0) {
-        keyboard_push(character(ch));
-    }
+    keyboard_push(typed_text_entry(code_point));
 }
 
 void keyboard_push(const std::string& entry) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pixmora {
 
@@ -10,5 +11,10 @@ namespace pixmora {
 // ordinary key, two characters (code 0, then the scan code) for an
 // extended key. F1 is "\0" followed by 59.
 std::string poll_key();
+
+// Takes every waiting key equal to entry out of the queue, keeping the
+// others in their order: for keys that must not act on what a screen
+// that did not read the keyboard leaves behind.
+void discard_waiting_keys(std::string_view entry);
 
 } // namespace pixmora

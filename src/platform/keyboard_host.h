@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pixmora {
 
@@ -118,19 +119,55 @@ enum KeyMod : unsigned {
     kModAlt = 4,
 };
 
-// The DOS code of a key that is not typed as text (control keys, function
-// and cursor keys, Ctrl and Alt combinations): one character or NUL plus
-// scan code. Empty when the key is typed as text (letters, digits and
-// punctuation without Ctrl or Alt) or has no code (a modifier alone).
+// The DOS code of a key by its place alone (control keys, function and
+// cursor keys, Ctrl and Alt combinations as a US keyboard makes them): one
+// character or NUL plus scan code. Empty when the key is typed as text
+// (letters, digits and punctuation without Ctrl or Alt) or has no code (a
+// modifier alone).
 std::string dos_code_for_key(Key key, unsigned mods);
 
-// A key went down (repeats included). Queues its DOS code when it has one
-// and counts the press for console_wait. Returns true when the key has a
-// DOS code (queued, or lost to a full queue): the host must then not
-// queue a character typed by the same key press.
-bool keyboard_key_down(Key key, unsigned mods);
-// A character was typed through the layout (for keys whose DOS code is
-// empty); queues it when code page 437 has it.
+// The entry of a key press that has no DOS code of its own (a character
+// that code page 437 lacks or keeps among its control codes, a Ctrl or Alt
+// combination with no code, a dead key): NUL and a scan code that no key
+// has, so it matches nothing the program looks for and is still a key.
+constexpr std::string_view kKeyWithoutCode{"\0\xFF", 2};
+
+// One key press as the host's layout reports it.
+struct KeyPress {
+    // The key's place, named after the US layout.
+    Key key = Key::None;
+    // Shift, Ctrl and Alt held; a right Alt that typed the character as
+    // the layout's third level (AltGr) is not Alt.
+    unsigned mods = kModNone;
+    // What the key types alone in the active layout; 0 when it types no
+    // character of its own (a dead key, a key the layout leaves empty).
+    char32_t layout_character = 0;
+    // What the key typed with the modifiers held; 0 when it typed nothing.
+    char32_t typed = 0;
+    // Letters come out as capitals (Shift or Caps Lock).
+    bool capitals = false;
+    // The character came through AltGr.
+    bool through_altgr = false;
+};
+
+// The one entry a key press makes, from what the layout types there: Alt
+// with a key typing "-" is NUL 130, with "=" or "+" NUL 131, Alt with a
+// letter or digit its Alt code; Ctrl with a key typing a letter that
+// letter's control code; a typed character its code page 437 form, a
+// letter without one the key's Latin letter. Empty only for keys that never
+// make an entry (modifiers, lock keys, keys with neither a place nor a
+// character); kKeyWithoutCode for every other key with no code.
+std::string key_press_entry(const KeyPress& press);
+
+// The entry of a character that arrived without a key press (an input
+// method's text): its code page 437 form, a Latin letter with a diacritic
+// that code page 437 lacks as its base letter, else kKeyWithoutCode.
+std::string typed_text_entry(char32_t code_point);
+
+// A key went down (repeats included): counts the press for console_wait
+// and queues the key press's entry, if it has one.
+void keyboard_key_press(const KeyPress& press);
+// A character arrived without a key press; queues its entry.
 void keyboard_text(char32_t code_point);
 // Counts every key press, modifiers included.
 std::uint64_t keyboard_press_count();

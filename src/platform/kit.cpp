@@ -104,9 +104,13 @@ struct PathStep {
 
 // A longer way between two samples is cut short rather than delayed.
 constexpr std::size_t kMaxPathSteps = 2048;
-// Steps the program has not sampled this soon are out of date: it was busy
-// elsewhere (a timed wait, a prompt) and should see where the pointer is now.
-// The same holds for a click that was over before the program looked.
+// A step of a drag's way is out of date when mouse_status comes more than
+// this long after the step was queued: the program was busy elsewhere (a
+// timed wait, a prompt) and should see where the pointer is now. A click
+// that came and went between two samples is out of date when its button
+// went up more than this long before the sample. A step or a release
+// stamped later than the sample (the clock went back to 0 at midnight
+// meanwhile) counts as out of date too.
 constexpr double kPathStepLifetime_s = 0.05;
 constexpr std::array<unsigned, 3> kButtonBits{1, 2, 4};
 
@@ -571,17 +575,19 @@ void mouse_status(int& x, int& y, int& buttons) {
         kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
         --kit.path_count;
         move_pointer(step.x, step.y);
-        // An out-of-date way is walked to its end at once, and the buttons
-        // are then those held now.
+        // Out-of-date steps are walked through at once; the first step in
+        // date is reported. When none is, the pointer stands at the way's
+        // end and the buttons are those held now.
         const double age_s = now_s - step.queued_s;
         if (age_s >= 0.0 && age_s <= kPathStepLifetime_s) {
             reported = step.buttons;
             break;
         }
     }
-    // A click that ended while the program was not looking at the mouse
-    // (the title screen, a prompt waiting for a key) is not a click on
-    // whatever lies under the pointer now.
+    // A click that came and went since the last sample is reported only
+    // while in date: one that ended long before (during the title screen,
+    // or a prompt waiting for a key) is not a click on whatever lies under
+    // the pointer now.
     unsigned clicked = kit.pressed_since_sample & ~kit.held_buttons;
     for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
         const double age_s = now_s - kit.released_s[i];

@@ -95,10 +95,6 @@ void keep_alive() {
     host::keep_alive();
 }
 
-void set_window_title(std::string_view title) {
-    host::set_title(title);
-}
-
 void print_error_line(std::string_view line) {
     host::error_line(line);
 }

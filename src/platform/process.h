@@ -24,10 +24,6 @@ void arm_close_handler(CloseHandler handler);
 // signal, which never returns. Costs a clock read when nothing is due.
 void keep_alive();
 
-// The window's title, for what the user should know once the program ends;
-// a host without a window ignores it.
-void set_window_title(std::string_view title);
-
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).
 void print_error_line(std::string_view line);

@@ -1,4 +1,4 @@
-// The three built-in cursor shapes and the font image read from
+// The built-in cursor shapes and the font image read from
 // VUZAZU.FNT, the two kinds of image the program hands to the kit.
 #include "platform/resources.h"
 
@@ -100,6 +100,35 @@ constexpr int kIdropCursorData[] = {
     T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
     T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
 };
+// A paint bucket pouring down its left side; the hotspot is the lowest
+// pixel of the pouring paint.
+constexpr int kFillCursorData[] = {
+    1, 18,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, 0, 0, 0, 0, T, T, T, T,
+    T, T, T, T, T, T, T, 0, T, T, T, T, 0, T, T, T,
+    T, T, T, T, T, T, 0, T, T, T, T, T, T, 0, T, T,
+    T, T, T, T, T, T, 0, T, T, T, T, T, T, 0, T, T,
+    T, T, T, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, T,
+    T, T, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0,
+    T, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, T,
+    0, 9, 0, T, 0, 26, 15, 26, 26, 26, 26, 26, 26, 22, 0, T,
+    0, 9, 0, T, 0, 26, 15, 26, 26, 26, 26, 26, 26, 22, 0, T,
+    0, 9, 0, T, 0, 26, 15, 26, 26, 26, 26, 26, 26, 22, 0, T,
+    0, 9, 0, T, 0, 26, 26, 26, 26, 26, 26, 26, 22, 22, 0, T,
+    0, 9, 0, T, 0, 26, 26, 26, 26, 26, 26, 26, 22, 22, 0, T,
+    0, 9, 0, T, T, 0, 26, 26, 26, 26, 26, 26, 22, 0, T, T,
+    0, 9, 0, T, T, 0, 26, 26, 26, 26, 26, 26, 22, 0, T, T,
+    0, 9, 0, T, T, T, 0, 0, 0, 0, 0, 0, 0, T, T, T,
+    0, 9, 0, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    0, 9, 0, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, 0, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+    T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T,
+};
 // clang-format on
 
 using CursorData = int[kCursorShapeSize];
@@ -118,6 +147,8 @@ static_assert(std::size(kIdropCursorData) == kCursorShapeSize);
 static_assert(numbers_fit_bytes(kBrushCursorData));
 static_assert(numbers_fit_bytes(kEraserCursorData));
 static_assert(numbers_fit_bytes(kIdropCursorData));
+static_assert(std::size(kFillCursorData) == kCursorShapeSize);
+static_assert(numbers_fit_bytes(kFillCursorData));
 
 constexpr const char* kFontFileName = "VUZAZU.FNT";
 
@@ -125,6 +156,7 @@ struct Resources {
     CursorShape brush{};
     CursorShape eraser{};
     CursorShape idrop{};
+    CursorShape fill{};
     FontImage font{};
 };
 static Resources resources;
@@ -147,6 +179,9 @@ const CursorShape& eraser_cursor() {
 const CursorShape& idrop_cursor() {
     return resources.idrop;
 }
+const CursorShape& fill_cursor() {
+    return resources.fill;
+}
 const FontImage& font_image_buffer() {
     return resources.font;
 }
@@ -155,6 +190,7 @@ void read_cursor_shapes() {
     read_cursor(kBrushCursorData, resources.brush);
     read_cursor(kEraserCursorData, resources.eraser);
     read_cursor(kIdropCursorData, resources.idrop);
+    read_cursor(kFillCursorData, resources.fill);
 }
 
 void read_font_file() {

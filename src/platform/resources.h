@@ -1,12 +1,12 @@
-// The images the program hands to the kit: its three built-in cursor
-// shapes and the font read from VUZAZU.FNT. Filled once at start-up and
-// only read afterwards.
+// The images the program hands to the kit: its built-in cursor shapes
+// and the font read from VUZAZU.FNT. Filled once at start-up and only read
+// afterwards.
 #pragma once
+
+#include "platform/kit.h"
 
 #include <array>
 #include <cstdint>
-
-#include "platform/kit.h"
 
 namespace pixmora {
 
@@ -16,11 +16,12 @@ using FontImage = std::array<std::uint8_t, kFontImageSize>;
 const CursorShape& brush_cursor();
 const CursorShape& eraser_cursor();
 const CursorShape& idrop_cursor();
+const CursorShape& fill_cursor();
 // All zero until read_font_file() has run.
 const FontImage& font_image_buffer();
 
-// Fills the three cursors from the built-in data, 386 numbers each, in the
-// order Brush, Eraser, Idrop.
+// Fills the cursors from the built-in data, 386 numbers each, in the
+// order Brush, Eraser, Idrop, Fill.
 void read_cursor_shapes();
 // Reads the first 4098 bytes of VUZAZU.FNT in the current folder into the
 // FontImage buffer (zero past the end of a shorter file; a missing file is

@@ -3,6 +3,8 @@
 // what the machine keeps to itself.
 #pragma once
 
+#include "platform/disk.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,12 +12,18 @@ namespace pixmora {
 
 // True while mouse handling is active (between mouse_enter and mouse_exit).
 bool mouse_active();
-// The kit's pointer position, which the host's pointer follows.
+// Where the kit draws its pointer now, within its range; during a drag,
+// the last point of the way that mouse_status has reported. Asks the host
+// nothing.
 void mouse_position(int& x, int& y);
 
 // The colours the console writes and clears in next.
 int console_foreground();
 int console_background();
+
+// The next byte of a file opened for input, or -1 at its end; the program
+// reads files a piece at a time (file_read_bytes), tests a byte at a time.
+int file_read_char(FileHandle file);
 
 // Queues one keyboard entry (one character, or NUL plus scan code) as it
 // stands, as a key press does once it is translated.

@@ -1,6 +1,7 @@
 // The help viewer: eight lines of the help table at a time in the text
 // space, with a box of two arrow buttons beside them for scrolling, until
 // the user clicks the right button.
+#include "canvas/layout.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "screens/help.h"
@@ -12,9 +13,10 @@ namespace pixmora {
 
 namespace {
 
-constexpr int kScreenColour = 126;
+constexpr int kScreenColour = ScreenLayout::screen_background;
 constexpr int kRowsShown = 8;
-constexpr int kTextX = 10;
+// The help shares the text space below the zoom box with the prompts.
+constexpr int kTextX = ScreenLayout::prompt_x;
 constexpr int kFirstRowY = 337; // row n lies at 337 + 15 n
 constexpr int kRowStep = 15;
 constexpr int kLabelY = 330;

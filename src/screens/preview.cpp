@@ -4,6 +4,8 @@
 #include "screens/preview.h"
 
 #include "canvas/editor_screen.h"
+#include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/rescue.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -14,54 +16,56 @@
 
 namespace pixmora {
 
-std::array<std::int16_t, 100 * 75> preview_pixels{};
+std::array<std::int16_t, kPicturePixels> preview_pixels{};
 
 namespace {
 
-constexpr int kPictureX = 500; // the picture area of the Actual Picture Box
-constexpr int kPictureY = 50;
-constexpr int kColumns = 100;
-constexpr int kRows = 75;
+using L = ScreenLayout;
+
+// In the 320x200 mode the picture stands at (c, 50 + r).
+constexpr int kLowResTop = 50;
 
 std::int16_t& element(int c, int r) {
-    return preview_pixels[static_cast<std::size_t>(c + kColumns * r)];
+    return preview_pixels[static_cast<std::size_t>(c + kPictureColumns * r)];
 }
 
 } // namespace
 
-void paint_back_pixel(int x, int y) {
-    const int v = element(x - kPictureX, y - kPictureY);
+void paint_back_pixel(int c, int r) {
+    const int v = element(c, r);
     if (v > 0) {
-        draw_point(kDrawReplace, v, x, y);
-        fill_box(kDrawReplace, v, 4 * x - 1950, 4 * y - 150, 4 * x - 1947, 4 * y - 147);
+        paint_picture_pixel(c, r, v);
     }
     std::string text = "Percent Loaded : ";
-    append_number_text(text, x - kPictureX);
+    append_number_text(text, c);
     text += '%';
-    draw_text(kDrawReplace, 31, 126, text, 25, 360);
+    draw_text(kDrawReplace, L::progress_colour, L::screen_background, text, L::progress_x,
+              L::progress_y);
 }
 
 void paint_back_preview() {
-    for (int x = kPictureX; x < kPictureX + kColumns; ++x) {
-        for (int y = kPictureY; y < kPictureY + kRows; ++y) {
-            paint_back_pixel(x, y);
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            paint_back_pixel(c, r);
         }
     }
 }
 
 void show_preview() {
     mouse_hide();
-    for (int x = kPictureX; x < kPictureX + kColumns; ++x) {
-        for (int y = kPictureY; y < kPictureY + kRows; ++y) {
-            element(x - kPictureX, y - kPictureY) = static_cast<std::int16_t>(read_point(x, y));
+    PicturePixels picture{};
+    read_picture(picture);
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            element(c, r) = picture[static_cast<std::size_t>(picture_pixel_index(c, r))];
         }
     }
     // From here until the paint-back the copy is the only picture there is.
     rescue_hold_current_picture();
     set_mode_320x200();
-    for (int c = 0; c < kColumns; ++c) {
-        for (int y = kPictureY; y < kPictureY + kRows; ++y) {
-            draw_point(kDrawReplace, element(c, y - kPictureY), c, y);
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            draw_point(kDrawReplace, element(c, r), c, kLowResTop + r);
         }
     }
     mouse_show();
@@ -80,10 +84,12 @@ void show_preview() {
     draw_editor_screen();
     paint_back_preview();
     rescue_release();
-    draw_text(kDrawReplace, 31, 126, std::string(76, ' '), 25, 360);
+    draw_text(kDrawReplace, L::progress_colour, L::screen_background,
+              std::string(L::progress_blank_length, ' '), L::progress_x, L::progress_y);
     mouse_enter();
     mouse_set_cursor(brush_cursor());
-    mouse_set_range(4, 18, 622, 477);
+    const Rect& range = L::pointer_range;
+    mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
     // The ending click belongs to the preview; held on into the editor it
     // would paint a cell where the pointer now stands in the zoom box.

@@ -1,13 +1,15 @@
 // The sprite shown at true size in the 320x200 mode.
 #pragma once
 
+#include "canvas/picture_size.h"
+
 #include <array>
 #include <cstdint>
 
 namespace pixmora {
 
 // Picture pixel (c, r) at element c + 100 * r.
-extern std::array<std::int16_t, 100 * 75> preview_pixels;
+extern std::array<std::int16_t, kPicturePixels> preview_pixels;
 
 // Shows the picture in 320x200 until a click, then draws the editor screen
 // afresh and paints the picture back into both views.
@@ -18,8 +20,8 @@ void show_preview();
 // column, with the progress text drawn after every pixel. The caller has
 // hidden the cursor.
 void paint_back_preview();
-// One step of it for picture pixel (x, y) of the Actual Picture Box: the
-// pixel and its zoom cell unless its colour is 0, then the progress text.
-void paint_back_pixel(int x, int y);
+// One step of it for picture pixel (c, r): the pixel and its zoom cell
+// unless its colour is 0, then the progress text with column c.
+void paint_back_pixel(int c, int r);
 
 } // namespace pixmora

@@ -5,9 +5,12 @@
 #include "shell/main_loop.h"
 
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
+#include "files/picture_title.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -29,6 +32,7 @@ using L = ScreenLayout;
 // Extended keys arrive as NUL followed by the scan code.
 constexpr char kF1[] = {'\0', 59};
 constexpr char kF2[] = {'\0', 60};
+constexpr char kF3[] = {'\0', 61};
 constexpr char kAltMinus[] = {'\0', static_cast<char>(130)};
 constexpr char kAltEquals[] = {'\0', static_cast<char>(131)};
 constexpr std::string_view extended(const char (&code)[2]) {
@@ -38,6 +42,8 @@ constexpr std::string_view extended(const char (&code)[2]) {
 constexpr std::string_view kCtrlL = "\x0c";
 constexpr std::string_view kCtrlS = "\x13";
 constexpr std::string_view kCtrlN = "\x0e";
+constexpr std::string_view kCtrlY = "\x19";
+constexpr std::string_view kCtrlZ = "\x1a";
 
 // A mouse region: x1 < x < x2 and y1 < y < y2, with exactly these buttons.
 struct MouseRegion {
@@ -81,7 +87,7 @@ constexpr MouseRegion exit_region() {
 
 // The black inside of the zoom box, where the zoom cells are.
 constexpr MouseRegion zoom_region(int buttons) {
-    return covering(L::zoom_inside, buttons);
+    return covering(kZoomArea, buttons);
 }
 
 // The palette strip without its last column and its top row.
@@ -120,24 +126,40 @@ void new_prompt(EditorState& state) {
     wait_for_key(state);
     draw_prompt(L::screen_background, "Press [Y] for new");
     if (answers_yes(state.key)) {
+        begin_picture_change();
         draw_editor_screen();
+        end_picture_change();
+        picture_renewed();
         reset_to_start(state);
         mouse_set_cursor(brush_cursor());
     }
     mouse_show();
 }
 
+// The help and the preview do not read the keyboard; an undo or redo key
+// pressed while they were shown is dropped rather than acting afterwards.
+void drop_history_keys() {
+    discard_waiting_keys(kCtrlZ);
+    discard_waiting_keys(kCtrlY);
+}
+
+void help(EditorState&) {
+    show_help();
+    drop_history_keys();
+}
+
 void preview(EditorState& state) {
     show_preview();
+    drop_history_keys();
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
     reset_to_start(state);
 }
 
 // clang-format off
-constexpr std::array<Trigger, 17> kTriggers{{
+constexpr std::array<Trigger, 18> kTriggers{{
     {exit_region(), {}, quit_prompt},
-    {button_region("Help"), {extended(kF1)}, [](EditorState&) { show_help(); }},
+    {button_region("Help"), {extended(kF1)}, help},
     {zoom_region(kLeft), {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
     {zoom_region(kRight), {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
     {{}, {"-"},
@@ -161,6 +183,8 @@ constexpr std::array<Trigger, 17> kTriggers{{
     {palette_region(kRight), {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Background); }},
     {button_region("320 Res"), {}, preview},
+    {{}, {extended(kF3)},
+     [](EditorState& s) { s.tool = "Fill"; mouse_set_cursor(fill_cursor()); }},
 }};
 // clang-format on
 
@@ -186,12 +210,22 @@ void main_loop_pass(EditorState& state) {
     state.key = poll_key();
     sample_mouse(state);
 
+    // Undo and redo act on the key of the pass's own reading, before the
+    // rows: never on the answer to a prompt, which the rows go on testing.
+    if (state.key == kCtrlZ) {
+        undo_change();
+    } else if (state.key == kCtrlY) {
+        redo_change();
+    }
+
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {
         if (holds(trigger, state)) {
             trigger.action(state);
         }
     }
+    finish_pass(state);
+    show_picture_title();
 }
 
 std::vector<int> trigger_rows_at(int x, int y, int buttons) {

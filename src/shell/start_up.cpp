@@ -1,7 +1,11 @@
 // The program's entry and its two exits: start-up with its hardware
 // checks, the quit path, and the one screen every failure ends on.
 #include "canvas/editor_screen.h"
+#include "canvas/edits.h"
+#include "canvas/history.h"
 #include "canvas/layout.h"
+#include "files/file_name_field.h"
+#include "files/picture_title.h"
 #include "files/rescue.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -9,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "screens/help.h"
+#include "screens/preview.h"
 #include "screens/title.h"
 #include "shell/main_loop.h"
 #include "shell/shell.h"
@@ -49,6 +54,13 @@ void run_program() {
         exit_program(0);
     }
 
+    open_editor();
+    main_loop();
+}
+
+} // namespace
+
+void open_editor() {
     set_mode_640x480();
 
     read_help_lines();
@@ -59,15 +71,23 @@ void run_program() {
     mouse_set_cursor(brush_cursor());
     draw_editor_screen();
     rescue_arm();
+    start_picture_history();
+    start_picture_title();
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
-
-    main_loop();
 }
 
-} // namespace
+void program_reset() {
+    // The strokes under way and the window's title begin afresh with every
+    // open_editor; the history is emptied here as well, for its memory.
+    history_start(PicturePixels{});
+    rescue_reset();
+    picture_file_name.clear();
+    help_lines = HelpTable{};
+    preview_pixels.fill(0);
+}
 
 void start_up() {
     arm_error_handler(show_fatal_error);

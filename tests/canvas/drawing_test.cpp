@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -23,10 +22,7 @@
 namespace pixmora {
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 75;
-
-using Picture = std::array<int, kColumns * kRows>;
+using Picture = PictureRecords;
 
 bool cursor_is(const CursorShape& shape) {
     const CursorView view = cursor_view();
@@ -59,22 +55,10 @@ void drag_row(int x1, int x2, int y, int button = 1) {
     test::settle();
 }
 
-// The picture as the Actual Picture Box shows it, after checking that the
-// zoom box shows the same, cell by cell.
-Picture picture_on_screen() {
-    Picture picture{};
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const int colour = sim::pixel(500 + c, 50 + r);
-            picture[r * kColumns + c] = colour;
-            EXPECT_TRUE(region_is(50 + 4 * c, 50 + 4 * r, 53 + 4 * c, 53 + 4 * r, colour))
-                << "zoom cell (" << c << ", " << r << ")";
-        }
-    }
-    return picture;
-}
+using test::picture_on_screen;
+using test::read_file;
 
-class Drawing : public SimTest {
+class Drawing : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
@@ -89,7 +73,7 @@ TEST_F(Drawing, ADragPaintsEveryCellAlongItsWay) {
     // x 60..300 covers cells 2..62 of row 37 and nothing beside them.
     Picture expected{};
     for (int c = 2; c <= 62; ++c) {
-        expected[37 * kColumns + c] = 31;
+        expected[picture_pixel_index(c, 37)] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -100,25 +84,17 @@ TEST_F(Drawing, ARightDragWithTheEraserBlanksItsWay) {
     drag_row(150, 120, 100, 2); // cells 25..17 back to 0
     Picture expected{};
     for (int c = (100 - 50) / 4; c <= (200 - 50) / 4; ++c) {
-        expected[12 * kColumns + c] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
+        expected[picture_pixel_index(c, 12)] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
 
 // The pick's click stays in the state, so the rows after the eye-dropper
 // act on it in the same pass: here the Eraser button.
-class DrawingPass : public SimTest {};
+class DrawingPass : public test::SimTest {};
 
 TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
-    ASSERT_TRUE(sim::call([] {
-        detect_svga();
-        set_mode_640x480();
-        read_cursor_shapes();
-        mouse_enter();
-        mouse_set_cursor(brush_cursor());
-        draw_editor_screen();
-        mouse_show();
-    }));
+    ASSERT_TRUE(test::bring_up_editor());
     EditorState state;
     sim::move(280, 15); // the Idrop button, held
     sim::press(1);
@@ -134,17 +110,14 @@ TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
     EXPECT_TRUE(cursor_is(eraser_cursor()));
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A small sprite with the brushes, the palette strip, the colour keys, the
 // Eraser and the eye-dropper, checked pixel for pixel in both views, then
 // saved, cleared with New and loaded back.
 TEST_F(Drawing, ASmallSpriteEndToEnd) {
     Picture expected{};
-    auto set = [&](int c, int r, int colour) { expected[r * kColumns + c] = colour; };
+    auto set = [&](int c, int r, int colour) {
+        expected[picture_pixel_index(c, r)] = static_cast<std::int16_t>(colour);
+    };
 
     click(130, 35);                              // palette column 130: colour 40 in front
     click(250, 40, 2);                           // palette column 250: colour 100 behind
@@ -177,21 +150,14 @@ TEST_F(Drawing, ASmallSpriteEndToEnd) {
     set(99, 74, 40);
 
     EXPECT_EQ(picture_on_screen(), expected);
-    EXPECT_TRUE(region_is(501, 151, 509, 175, 40)) << "the front swatch shows 40";
-    EXPECT_TRUE(region_is(501, 176, 509, 199, 99)) << "the back swatch shows 99";
+    EXPECT_TRUE(test::region_is(501, 151, 509, 175, 40)) << "the front swatch shows 40";
+    EXPECT_TRUE(test::region_is(501, 176, 509, 199, 99)) << "the back swatch shows 99";
     EXPECT_TRUE(cursor_is(brush_cursor()));
 
     sim::key_and_run(Key::S, kModCtrl);
     sim::type("SPRITE.TXT\r");
     test::settle(2.0);
-    PictureRecords records{};
-    for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < kRows; ++r) {
-            records[picture_record_index(c, r)] =
-                static_cast<std::int16_t>(expected[r * kColumns + c]);
-        }
-    }
-    EXPECT_EQ(read_file("SPRITE.TXT"), encode_picture(records));
+    EXPECT_EQ(read_file("SPRITE.TXT"), encode_picture(expected));
 
     sim::key_and_run(Key::N, kModCtrl);
     sim::type("y");

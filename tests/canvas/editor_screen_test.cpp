@@ -10,17 +10,11 @@
 namespace pixmora {
 namespace {
 
-class EditorScreen : public ::testing::Test {
+class EditorScreen : public test::SimTest {
   protected:
     void SetUp() override {
-        sim::reset();
-        test::write_file("VUZAZU.FNT", test::editor_font());
-        ASSERT_TRUE(sim::call([] {
-            detect_svga();
-            set_mode_640x480();
-            read_font_file();
-            draw_editor_screen();
-        }));
+        SimTest::SetUp();
+        ASSERT_TRUE(test::bring_up_editor());
     }
     test::ScratchFolder folder;
 };
@@ -123,7 +117,7 @@ TEST_F(EditorScreen, SelectedColoursBoxTextsInTheBuiltInFont) {
 }
 
 TEST_F(EditorScreen, LeavesTheLoadedFontCurrentAndThePictureBlank) {
-    EXPECT_TRUE(region_is(500, 50, 599, 124, 0));
+    EXPECT_TRUE(test::region_is(500, 50, 599, 124, 0));
     ASSERT_TRUE(sim::call([] { draw_text(kDrawReplace, 31, 126, "Ab", 10, 355); }));
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "Ab", 10, 355, 31, 126));
 }

@@ -2,6 +2,7 @@
 // machine: the zoom cells, the Brush and the Eraser, colour stepping, the
 // swatch numbers, the palette strip and the eye-dropper.
 #include "canvas/editor_screen.h"
+#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "platform/font_data.h"
 #include "platform/keyboard.h"
@@ -91,21 +92,13 @@ void expect_swatch(WhichColour which, int colour, int other) {
     EXPECT_EQ(wrong, 0);
 }
 
-class Tools : public SimTest {
+class Tools : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        test::write_file("VUZAZU.FNT", test::editor_font());
-        ASSERT_TRUE(sim::call([] {
-            detect_svga();
-            set_mode_640x480();
-            read_cursor_shapes();
-            read_font_file();
-            mouse_enter();
-            mouse_set_cursor(brush_cursor());
-            draw_editor_screen();
-            mouse_show();
-        }));
+        ASSERT_TRUE(test::bring_up_editor());
+        // The eye-dropper reads the whole screen, its frame included.
+        ASSERT_TRUE(sim::call([] { mouse_set_range(0, 0, 639, 479); }));
     }
 
     void run(const std::function<void()>& fn) { ASSERT_TRUE(sim::call(fn)); }
@@ -191,7 +184,7 @@ TEST_P(ToolsBrushAndEraser, PaintOrLeaveTheCellUnderThePointer) {
     sim::move(131, 132);
     run([&] {
         mouse_hide();
-        paint_cell(tc.cell_before, 20, 20);
+        paint_picture_pixel(20, 20, tc.cell_before);
         draw_point(kDrawReplace, tc.picture_before, 520, 70);
         mouse_show();
     });
@@ -358,7 +351,7 @@ TEST_P(ToolsEyeDropper, TakesThePixelUnderTheClickAndRestoresTheToolCursor) {
     use_tool(pc.tool);
     run([] {
         mouse_hide();
-        paint_cell(77, 10, 10); // zoom (90..93, 90..93), picture (510, 60)
+        paint_picture_pixel(10, 10, 77); // zoom (90..93, 90..93), picture (510, 60)
         mouse_show();
     });
     sim::move(300, 300);

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# The variables it sets are for the test that sources it:
+# shellcheck disable=SC2034
 # Shared helpers of the end-to-end tests, sourced by tests/e2e/test_*.sh.
 # Each test runs as `bash test_x.sh <pixmora binary> <source dir>` and gets:
 # an X server of its own, the real program started in a fresh folder that
@@ -112,10 +114,12 @@ display_ready() { [ -s "$work/display" ]; }
 
 # An X server of its own, on a display number that no other test uses, so
 # that tests running side by side never see each other's windows or input.
-start_display() { # [width x height]
+# Further arguments go to Xvfb.
+start_display() { # [width x height [Xvfb option...]]
     local size="${1:-1920x1080}"
+    shift || true
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     echo "$xvfb_pid" >>"$work/pids"
     wait_until 20 "the X server to start" display_ready

@@ -29,7 +29,7 @@ error_screen_shown() {
 title_says_kept() {
     local title
     title="$(xdotool getwindowname "$window" 2>/dev/null || true)"
-    [ "$title" = "PIXMORA - picture kept in PIXMORA.REC" ] || {
+    [ "$title" = "PIXMORA — picture kept in PIXMORA.REC" ] || {
         problem="the title is '$title'"
         return 1
     }

@@ -4,6 +4,7 @@
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +24,7 @@ void plain_screen() {
 
 // Starts the field on a fresh machine and types keys into it.
 void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31, int bg = 126) {
-    sim::reset();
+    test::reset();
     picture_file_name = "left over";
     sim::start([=] {
         plain_screen();
@@ -37,7 +38,7 @@ void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31,
 // them, on a plain screen.
 std::vector<std::uint8_t> expected_field(const std::string& shown, int x0 = kX0, int y = kY,
                                          int text = 31, int bg = 126) {
-    sim::reset();
+    test::reset();
     EXPECT_TRUE(sim::call([&] {
         plain_screen();
         for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -113,6 +114,70 @@ TEST(FileNameField, ExtendedKeysAreIgnored) {
     EXPECT_TRUE(sim::screen() == want);
 }
 
+// Key presses as the window system reports them on layouts other than
+// US: the key's place, the modifiers, what the key types alone and what it
+// typed.
+KeyPress typed(Key place, char32_t own, char32_t what, unsigned mods = kModNone) {
+    KeyPress press{place, mods, own, what};
+    press.capitals = (mods & kModShift) != 0;
+    return press;
+}
+KeyPress altgr(Key place, char32_t own, char32_t what) {
+    KeyPress press = typed(place, own, what);
+    press.through_altgr = true;
+    return press;
+}
+const KeyPress kEnter{Key::Enter};
+// A dead key, which types no character of its own (SDL passes on its
+// accent as text only where that is not UTF-8, and such text is dropped).
+const KeyPress kDeadAcute{Key::Equals};
+
+TEST(FileNameField, TakesWhatEveryLayoutTypes) {
+    struct Case {
+        const char* what;
+        std::vector<KeyPress> presses;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"German arrows and section sign are ignored, not Esc",
+         {typed(Key::A, U'a', U'a'), altgr(Key::Y, U'z', U'\u2190'), typed(Key::B, U'b', U'b'),
+          altgr(Key::U, U'u', U'\u2193'), altgr(Key::I, U'i', U'\u2192'),
+          typed(Key::Digit3, U'3', U'\u00A7', kModShift), typed(Key::C, U'c', U'c'), kEnter},
+         "ABC"},
+        {"backslash through AltGr on German and French",
+         {altgr(Key::Minus, U'\u00DF', U'\\'), altgr(Key::Digit8, U'8', U'\\'),
+          typed(Key::Slash, U'-', U'-'), typed(Key::Period, U':', U':'), kEnter},
+         "\\\\:"},
+        {"Turkish dotless and dotted i",
+         {typed(Key::I, U'\u0131', U'\u0131'), typed(Key::Apostrophe, U'i', U'\u0130', kModShift),
+          typed(Key::I, U'\u0131', U'I', kModShift), typed(Key::Apostrophe, U'i', U'i'), kEnter},
+         "IIII"},
+        {"a dead key without a Compose table",
+         {kDeadAcute, typed(Key::E, U'e', U'e'), kEnter},
+         "E"},
+        {"a dead key with a Compose table",
+         {kDeadAcute, typed(Key::E, U'e', U'\u00E9'), kEnter},
+         "E"},
+        {"Russian letters by their keys' Latin letters, or none",
+         {typed(Key::Y, U'\u043D', U'\u043D'), typed(Key::Semicolon, U'\u0436', U'\u0436'),
+          typed(Key::N, U'\u0442', U'\u0422', kModShift), kEnter},
+         "YN"},
+        {"AZERTY Ctrl+comma is no Enter",
+         {typed(Key::Q, U'a', U'a'), KeyPress{Key::M, kModCtrl, U',', U','},
+          typed(Key::Digit1, U'1', U'1', kModShift), kEnter},
+         "A1"},
+    };
+    for (const Case& c : cases) {
+        run_field("");
+        for (const KeyPress& press : c.presses) {
+            sim::key_press(press);
+            sim::run_for(0.05);
+        }
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_EQ(picture_file_name, c.name) << c.what;
+    }
+}
+
 TEST(FileNameField, PlaceAndColoursFollowTheArguments) {
     const std::vector<std::uint8_t> want = expected_field("X", 0, 100, 10, 3);
     run_field("x\r", 0, 100, 10, 3);
@@ -121,7 +186,7 @@ TEST(FileNameField, PlaceAndColoursFollowTheArguments) {
 }
 
 TEST(FileNameField, EveryCallStartsEmpty) {
-    sim::reset();
+    test::reset();
     std::vector<std::string> names;
     sim::start([&] {
         plain_screen();

@@ -17,7 +17,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 class PictureFileErrors : public ScratchFolderTest {};
 

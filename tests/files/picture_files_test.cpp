@@ -19,9 +19,8 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
-using testing_screens::area_is;
-using testing_screens::shows_text;
+using namespace test;
+using test::shows_text;
 
 // The code a failure raised, when the test handles failures itself so
 // that the graphics screen stays to be looked at.
@@ -331,7 +330,7 @@ TEST_F(PictureLoad, ProgressLineCountsTheFinishedColumns) {
         EXPECT_EQ(raised, ErrorCode::InputPastEndOfFile);
         const std::vector<std::uint8_t> screen = sim::screen();
         EXPECT_TRUE(shows_text(screen, 25, 360, c.shown, 31, 126)) << c.shown;
-        EXPECT_TRUE(area_is(25 + 8 * int(std::string(c.shown).size()), 360, 632, 373, 126));
+        EXPECT_TRUE(test::region_is(25 + 8 * int(std::string(c.shown).size()), 360, 632, 373, 126));
     }
 }
 
@@ -361,8 +360,8 @@ TEST_F(PictureLoad, OfferToSaveFirst) {
         const std::vector<std::uint8_t> field = sim::screen();
         EXPECT_TRUE(shows_text(field, 10, 355, prompt, 43, 126)) << c.what;
         EXPECT_TRUE(shows_text(field, 263, 355, "\xAE", 36, 126)) << c.what;
-        EXPECT_TRUE(area_is(258, 355, 262, 368, 126)) << c.what;
-        EXPECT_TRUE(area_is(271, 355, 280, 368, 126)) << c.what;
+        EXPECT_TRUE(test::region_is(258, 355, 262, 368, 126)) << c.what;
+        EXPECT_TRUE(test::region_is(271, 355, 280, 368, 126)) << c.what;
 
         // Esc to each field cancels everything.
         sim::type(c.saves ? "\x1b\x1b" : "\x1b");

@@ -5,6 +5,7 @@
 #include "files/picture_files.h"
 #include "files/rescue.h"
 #include "platform/keyboard_host.h"
+#include "support/editor_session.h"
 
 #include <cstdlib>
 #include <functional>
@@ -16,7 +17,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 class PictureRescue : public ScratchFolderTest {};
 
@@ -99,7 +100,7 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
 
 // The whole program: start-up, one brush stroke, then the window closes.
 TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     ASSERT_TRUE(sim::running());
@@ -110,13 +111,13 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
     PictureRecords want{};
-    want[std::size_t(picture_record_index(10, 20))] = 31;
+    want[std::size_t(picture_pixel_index(10, 20))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
     EXPECT_NE(sim::stderr_text().find("PIXMORA.REC"), std::string::npos);
 }
 
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
-    sim::reset();
+    test::reset();
     rescue_reset();
     sim::start([] { start_up(); }, 4.0);
     sim::click(50 + 4 * 99, 50 + 4 * 74);
@@ -126,7 +127,7 @@ TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
     PictureRecords want{};
-    want[std::size_t(picture_record_index(99, 74))] = 31;
+    want[std::size_t(picture_pixel_index(99, 74))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
 }
 
@@ -136,7 +137,7 @@ TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 // Environment variables set for one test and put back afterwards.
 class ScopedEnv {
@@ -164,8 +165,10 @@ class ScopedEnv {
 
 class RescueNames : public ScratchFolderTest {};
 
-std::string keep_now() {
+// The editor with a picture, the folders made ready, then the rescue.
+std::string keep_now(const std::function<void()>& prepare_folders = [] {}) {
     prepare_editor(varied);
+    prepare_folders();
     EXPECT_TRUE(sim::call([] { rescue_write(); }));
     return sim::stderr_text();
 }
@@ -199,8 +202,8 @@ TEST_F(RescueNames, ARescueNeverReplacesAnother) {
             }
         }
         EXPECT_EQ(keep_now(), "PIXMORA: picture kept in " + c.written + "\n");
-        EXPECT_EQ(sim::window_title(), "PIXMORA - picture kept in " + c.written);
-        EXPECT_EQ(read_file(c.written), encode_picture(records_of(varied)));
+        EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in " + c.written);
+        EXPECT_TRUE(read_file(c.written) == encode_picture(records_of(varied)));
         for (const std::string& name : c.taken) {
             if (name.rfind("link:", 0) != 0) {
                 EXPECT_EQ(read_file(name), "kept before: " + name);
@@ -259,9 +262,8 @@ TEST_F(RescueNames, AFolderThatCannotTakeItSendsItToTheStateFolder) {
             // A relative XDG_STATE_HOME does not count.
             state_env.emplace("XDG_STATE_HOME", "relative/state");
         }
-        c.setup();
-        EXPECT_EQ(keep_now(), "PIXMORA: picture kept in " + c.expected.string() + "\n");
-        EXPECT_EQ(read_file(c.expected), encode_picture(records_of(varied)));
+        EXPECT_EQ(keep_now(c.setup), "PIXMORA: picture kept in " + c.expected.string() + "\n");
+        EXPECT_TRUE(read_file(c.expected) == encode_picture(records_of(varied)));
         fs::current_path(scratch);
         fs::remove_all(state_home);
         fs::remove_all(home);

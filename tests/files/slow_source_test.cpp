@@ -16,8 +16,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
-using testing_screens::shows_text;
+using namespace test;
 
 class SlowSource : public ScratchFolderTest {};
 
@@ -50,8 +49,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         SCOPED_TRACE(e.name);
         // Four columns and a little of the fifth.
         const int writer = feed_pipe("FIFO", 4 * kPictureRows + 10);
-        sim::reset();
-        rescue_reset();
+        test::reset();
         sim::start(start_up, 4.0);
         ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
         // Picture pixel (10, 20) in colour 31.
@@ -62,17 +60,17 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         ASSERT_TRUE(sim::running());
         EXPECT_TRUE(shows_text(sim::screen(), 25, 360, "Percent Loaded :  3%", 31, 126));
         const PictureRecords shown = picture_on_screen();
-        EXPECT_EQ(shown[std::size_t(picture_record_index(3, 74))], 9);
-        EXPECT_EQ(shown[std::size_t(picture_record_index(4, 9))], 9);
-        EXPECT_EQ(shown[std::size_t(picture_record_index(4, 10))], 0);
-        EXPECT_EQ(shown[std::size_t(picture_record_index(10, 20))], 31);
+        EXPECT_EQ(shown[std::size_t(picture_pixel_index(3, 74))], 9);
+        EXPECT_EQ(shown[std::size_t(picture_pixel_index(4, 9))], 9);
+        EXPECT_EQ(shown[std::size_t(picture_pixel_index(4, 10))], 0);
+        EXPECT_EQ(shown[std::size_t(picture_pixel_index(10, 20))], 31);
 
         e.end();
         sim::run_for(0.1);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
         PictureRecords before{};
-        before[std::size_t(picture_record_index(10, 20))] = 31;
+        before[std::size_t(picture_pixel_index(10, 20))] = 31;
         EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(before));
         close(writer);
         fs::remove("FIFO");

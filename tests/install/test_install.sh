@@ -1,39 +1,105 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks that everything lands
-# in its standard place, that the desktop entry is valid, and that the
-# launcher starts the editor in a fresh picture folder with the font in it.
+# Installs the build under a prefix other than the configured one and
+# checks that everything lands in its standard place, that the desktop
+# entry is valid, that the manual page names the files where this install
+# put them, that the installed launcher reaches the installed program (which,
+# with no display, ends with its "no display" line and status 0), and that
+# the launcher's default folder is PIXMORA in the desktop's pictures folder.
 set -euo pipefail
 build="$1"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
-# The launcher names the files where the configured prefix puts them.
-prefix="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
-DESTDIR="$stage" cmake --install "$build" >/dev/null
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
 
-root="$stage$prefix"
+configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
+root="$stage/elsewhere"
+[ "$root" != "$configured" ] || fail "the scratch prefix is the configured one"
+cmake --install "$build" --prefix "$root" >/dev/null
+
 for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT share/pixmora/OFL.txt \
-    share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 share/applications/pixmora.desktop \
-    share/icons/hicolor/64x64/apps/pixmora.png; do
-    [ -e "$root/$f" ] || { echo "missing after install: $f"; exit 1; }
+    share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 share/applications/pixmora.desktop; do
+    [ -e "$root/$f" ] || fail "missing after install: $f"
 done
-[ -x "$root/bin/pixmora" ] && [ -x "$root/bin/pixmora-start" ] || { echo "programs not executable"; exit 1; }
-[ "$(stat -c %s "$root/share/pixmora/VUZAZU.FNT")" -eq 4098 ] || { echo "font file is not 4098 bytes"; exit 1; }
+[[ -x "$root/bin/pixmora" && -x "$root/bin/pixmora-start" ]] || fail "programs not executable"
+[ "$(stat -c %s "$root/share/pixmora/VUZAZU.FNT")" -eq 4098 ] || fail "font file is not 4098 bytes"
 desktop-file-validate "$root/share/applications/pixmora.desktop"
-grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop"
-grep -q "$prefix/share/pixmora/VUZAZU.FNT" "$root/bin/pixmora-start"
+grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop" || fail "desktop entry's Exec"
+grep -q '^Icon=pixmora$' "$root/share/applications/pixmora.desktop" || fail "desktop entry's Icon"
+
+# The icon in every size of the hicolor theme, each a PNG of that size.
+for size in 16 32 48 64 128 256; do
+    icon="$root/share/icons/hicolor/${size}x${size}/apps/pixmora.png"
+    [ -f "$icon" ] || fail "no ${size}x${size} icon"
+    read -r width height <<<"$(od -An -j 16 -N 8 -tu1 "$icon" |
+        awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8}')"
+    [[ "$width" = "$size" && "$height" = "$size" ]] || fail "the ${size}x${size} icon is ${width}x${height}"
+done
+
+# The manual page names the installed files under this prefix, none under
+# the configured one.
+page="$root/share/man/man1/pixmora.1"
+for f in "$root/share/pixmora/VUZAZU.FNT" "$root/share/pixmora/OFL.txt" "$root/bin/pixmora-start"; do
+    grep -qF "$f" "$page" || fail "pixmora(1) does not name $f"
+done
+! grep -qF "$configured/" "$page" || fail "pixmora(1) names the configured prefix $configured"
+! grep -q '@' "$page" || fail "pixmora(1) has an unfilled placeholder: $(grep '@' "$page")"
 if command -v man >/dev/null; then
-    for page in pixmora pixmora-png; do
-        man -l "$root/share/man/man1/$page.1" >/dev/null 2>&1 || { echo "$page(1) does not format"; exit 1; }
+    for p in pixmora pixmora-png; do
+        man -l "$root/share/man/man1/$p.1" >/dev/null 2>&1 || fail "$p(1) does not format"
     done
 fi
+! grep -qF "$configured/" "$root/bin/pixmora-start" || fail "the launcher names the configured prefix"
 
-# The launcher, pointed at the staged files: a new folder gets a writable
-# copy of the font, and the editor is started inside it.
-sed -e "s|$prefix/share/pixmora/VUZAZU.FNT|$root/share/pixmora/VUZAZU.FNT|" \
-    -e "s|$prefix/bin/pixmora|/bin/pwd|" "$root/bin/pixmora-start" >"$stage/launcher"
-folder="$stage/My Pictures"
-started_in="$(sh "$stage/launcher" "$folder")"
-[ "$started_in" = "$folder" ] || { echo "editor started in '$started_in', not '$folder'"; exit 1; }
-cmp -s "$folder/VUZAZU.FNT" "$root/share/pixmora/VUZAZU.FNT" || { echo "font not copied"; exit 1; }
-[ -w "$folder/VUZAZU.FNT" ] || { echo "copied font is read-only"; exit 1; }
+# No display: the launcher, started from anywhere and through a link too,
+# reaches the installed program, which says so and ends with status 0.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_CONFIG_HOME HOME="$stage/home")
+mkdir -p "$stage/home" "$stage/links"
+ln -s "$root/bin/pixmora-start" "$stage/links/pixmora-start"
+for launcher in "$root/bin/pixmora-start" "$stage/links/pixmora-start"; do
+    folder="$stage/My Pictures"
+    rm -rf "$folder"
+    status=0
+    (cd / && "${no_display[@]}" "$launcher" "$folder" >"$stage/out" 2>"$stage/err") || status=$?
+    [ "$status" -eq 0 ] || fail "$launcher ended with status $status: $(cat "$stage/err")"
+    grep -q '^pixmora: no display: ' "$stage/err" || fail "$launcher did not reach the program: $(cat "$stage/err")"
+    cmp -s "$folder/VUZAZU.FNT" "$root/share/pixmora/VUZAZU.FNT" || fail "font not copied by $launcher"
+    [ -w "$folder/VUZAZU.FNT" ] || fail "the font copied by $launcher is read-only"
+done
+
+# The folder the launcher starts the program in, with the program swapped
+# for one that prints where it runs.
+fake="$stage/fake"
+cp -a "$root" "$fake"
+printf '#!/bin/sh\npwd\n' >"$fake/bin/pixmora"
+# An xdg-user-dir that knows nothing, for the launcher to read the file itself.
+mkdir -p "$stage/stub"
+printf '#!/bin/sh\nexit 1\n' >"$stage/stub/xdg-user-dir"
+chmod +x "$stage/stub/xdg-user-dir"
+home="$stage/home"
+started_in() { # user-dirs line ("" for no file), PATH
+    rm -rf "$home/.config"
+    if [ -n "$1" ]; then
+        mkdir -p "$home/.config"
+        # shellcheck disable=SC2016 # the file holds $HOME as it stands
+        printf '# written by the test\nXDG_DESKTOP_DIR="$HOME/Desktop"\n%s\n' "$1" >"$home/.config/user-dirs.dirs"
+    fi
+    (cd / && env -u XDG_CONFIG_HOME HOME="$home" PATH="$2" sh "$fake/bin/pixmora-start")
+}
+cases=(
+    "XDG_PICTURES_DIR=\"\$HOME/Bilder\"|$stage/stub:$PATH|$home/Bilder/PIXMORA"
+    "XDG_PICTURES_DIR=\"$stage/Shared pictures\"|$stage/stub:$PATH|$stage/Shared pictures/PIXMORA"
+    "XDG_PICTURES_DIR=\"\$HOME/\"|$stage/stub:$PATH|$home/Pictures/PIXMORA"
+    "|$stage/stub:$PATH|$home/Pictures/PIXMORA"
+)
+if command -v xdg-user-dir >/dev/null; then
+    cases+=("XDG_PICTURES_DIR=\"\$HOME/Bilder\"|$PATH|$home/Bilder/PIXMORA" "|$PATH|$home/Pictures/PIXMORA")
+fi
+for c in "${cases[@]}"; do
+    IFS='|' read -r line path want <<<"$c"
+    got="$(started_in "$line" "$path")"
+    [ "$got" = "$want" ] || fail "with user-dirs '$line' (PATH $path) the editor started in '$got', not '$want'"
+done
 echo "install ok"

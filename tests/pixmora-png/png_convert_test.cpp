@@ -4,13 +4,19 @@
 #include "png_tool.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <png.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 using namespace pixmora;
@@ -48,6 +54,73 @@ std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std:
     std::vector<std::uint8_t> out(size);
     EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
     out.resize(size);
+    return out;
+}
+
+// Pixel (x, y) of a 100x75 RGBA image.
+void put_rgba(std::vector<std::uint8_t>& rgba, int x, int y, Colour c, std::uint8_t alpha) {
+    auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = alpha;
+}
+
+void append_be32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+// One PNG chunk: its length, type, data and CRC. The length may claim
+// more than the data holds.
+std::string chunk(const std::string& type, const std::string& data, std::uint32_t claimed_length) {
+    std::string out;
+    append_be32(out, claimed_length);
+    out += type + data;
+    const std::string covered = type + data;
+    append_be32(out, static_cast<std::uint32_t>(
+                         crc32(0, reinterpret_cast<const Bytef*>(covered.data()), covered.size())));
+    return out;
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    return chunk(type, data, static_cast<std::uint32_t>(data.size()));
+}
+
+// The header of an 8-bit RGB image of the given size.
+std::string rgb_header(std::uint32_t width, std::uint32_t height) {
+    std::string data;
+    append_be32(data, width);
+    append_be32(data, height);
+    data += std::string("\x08\x02\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", data);
+}
+
+// A zlib stream of that many zero bytes, compressed as far as it goes.
+std::string zeros_compressed(std::size_t count) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    const std::vector<Bytef> zeros(1 << 20, 0);
+    std::string out;
+    std::vector<Bytef> buffer(1 << 16);
+    std::size_t left = count;
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t piece = std::min(left, zeros.size());
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()),
+                       buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
     return out;
 }
 
@@ -145,12 +218,8 @@ TEST_F(PngConversion, ExportTakesTheLowEightBitsAsTheEditorDraws) {
 TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     const Palette palette = vga();
     std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
-    auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
-        auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = alpha;
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
+        put_rgba(rgba, x, y, c, alpha);
     };
     for (int y = 0; y < 75; ++y) {
         for (int x = 0; x < 100; ++x) {
@@ -169,6 +238,118 @@ TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     EXPECT_EQ(pixels[2], 0);
     EXPECT_EQ(pixels[3], 15);
     EXPECT_EQ(pixels[4], 0);
+}
+
+TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
+    write_bytes(path("in.pic"), encode_picture(every_index_picture()));
+    for (const int index : {0, 9, 255}) {
+        SCOPED_TRACE(index);
+        std::string error;
+        ASSERT_TRUE(export_picture(path("in.pic"), path("out.png"), 2, error,
+                                   static_cast<std::uint8_t>(index)))
+            << error;
+        // The chunk lists every entry up to the transparent one: opaque,
+        // then fully transparent.
+        const auto bytes = read_bytes(path("out.png"));
+        const std::string data(bytes.begin(), bytes.end());
+        const auto at = data.find("tRNS");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_LT(data.find("PLTE"), at);
+        ASSERT_LT(at, data.find("IDAT"));
+        const auto length = (std::uint32_t(std::uint8_t(data[at - 4])) << 24) |
+                            (std::uint32_t(std::uint8_t(data[at - 3])) << 16) |
+                            (std::uint32_t(std::uint8_t(data[at - 2])) << 8) |
+                            std::uint8_t(data[at - 1]);
+        ASSERT_EQ(length, std::uint32_t(index + 1));
+        for (int i = 0; i <= index; ++i) {
+            EXPECT_EQ(std::uint8_t(data[at + 4 + std::size_t(i)]), i == index ? 0 : 255) << i;
+        }
+
+        // Read as RGBA, exactly the pixels of that index have no alpha.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path("out.png").c_str()));
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+        const PictureRecords records = every_index_picture();
+        for (int c = 0; c < 100; ++c) {
+            for (int r = 0; r < 75; ++r) {
+                const bool clear = records[std::size_t(picture_pixel_index(c, r))] == index;
+                const auto alpha = rgba[std::size_t(((2 * r) * 200 + 2 * c) * 4 + 3)];
+                ASSERT_EQ(alpha, clear ? 0 : 255) << "pixel (" << c << ", " << r << ")";
+            }
+        }
+    }
+
+    // Without the option there is no such chunk.
+    std::string error;
+    ASSERT_TRUE(export_picture(path("in.pic"), path("plain.png"), 1, error)) << error;
+    const auto plain = read_bytes(path("plain.png"));
+    EXPECT_EQ(std::string(plain.begin(), plain.end()).find("tRNS"), std::string::npos);
+}
+
+TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) {
+    const Palette palette = vga();
+    std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha) {
+        put_rgba(rgba, x, y, c, alpha);
+    };
+    for (int y = 0; y < 75; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            put(x, y, palette[44], 255);
+        }
+    }
+    put(1, 0, palette[200], 0);    // fully transparent, of any colour
+    put(2, 0, Colour{1, 2, 3}, 0); // fully transparent, off the palette
+    put(3, 0, palette[15], 1);     // nearly transparent: its own colour
+    const auto rgb_png = rgba_png(100, 75, rgba);
+
+    // An indexed PNG in the VGA palette whose index 9 is transparent.
+    PictureRecords records{};
+    records[std::size_t(picture_pixel_index(5, 5))] = 9;
+    records[std::size_t(picture_pixel_index(6, 5))] = 44;
+    write_bytes(path("in.pic"), encode_picture(records));
+    std::string error;
+    ASSERT_TRUE(export_picture(path("in.pic"), path("keyed.png"), 1, error, std::uint8_t{9}))
+        << error;
+    const auto keyed_png = read_bytes(path("keyed.png"));
+
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& png;
+        TransparentIndex transparent;
+        std::vector<std::pair<int, int>> pixels; // (row-major place, index)
+    };
+    const Case cases[] = {
+        {"RGBA, no index", rgb_png, {}, {{0, 44}, {1, 0}, {2, 0}, {3, 15}}},
+        {"RGBA, index 7", rgb_png, std::uint8_t{7}, {{0, 44}, {1, 7}, {2, 7}, {3, 15}}},
+        {"RGBA, index 255", rgb_png, std::uint8_t{255}, {{1, 255}, {2, 255}, {3, 15}}},
+        {"indexed, the same index", keyed_png, std::uint8_t{9}, {{505, 9}, {506, 44}, {0, 0}}},
+        {"indexed, another index", keyed_png, std::uint8_t{3}, {{505, 3}, {506, 44}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Indices pixels{};
+        ASSERT_TRUE(
+            decode_png(c.png.data(), c.png.size(), false, palette, pixels, error, c.transparent))
+            << error;
+        for (const auto& [place, index] : c.pixels) {
+            EXPECT_EQ(pixels[std::size_t(place)], index) << "place " << place;
+        }
+    }
+
+    // Through the files: the transparent pixels land as the index in the
+    // picture file.
+    std::ofstream(path("rgb.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgb_png.data()), std::streamsize(rgb_png.size()));
+    ASSERT_TRUE(import_picture(path("rgb.png"), path("out.pic"), false, error, std::uint8_t{7}))
+        << error;
+    const auto text = read_bytes(path("out.pic"));
+    const DecodedPicture back = decode_picture(text);
+    ASSERT_FALSE(back.error);
+    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(1, 0))], 7);
+    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(3, 0))], 15);
 }
 
 TEST_F(PngConversion, OffPaletteColourIsRefusedWithItsPlaceUnlessNearest) {
@@ -228,6 +409,170 @@ TEST_F(PngConversion, FailedImportKeepsTheOldPictureFile) {
     EXPECT_TRUE(only_files({"old.pic", "junk.png"}));
 }
 
+// PNGs that would make libpng allocate or inflate far more than a picture
+// needs are refused before libpng reads them, saying what was too large.
+TEST_F(PngConversion, ChunksBeyondWhatAPictureNeedsAreRefused) {
+    const std::string picture_header = rgb_header(100, 75);
+    // A 100x75 RGB image: 75 rows of a filter byte and 300 colour bytes.
+    const std::string image_data = zeros_compressed(75 * (1 + 300));
+    const std::string end = chunk("IEND", "");
+    struct Case {
+        const char* what;
+        std::string png;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a text chunk claiming 2 GB",
+         picture_header +
+             chunk("tEXt", std::string("Comment\0", 8) + std::string(52, 'x'), 0x7FFFFFFF),
+         "tEXt chunk claims 2147483647 bytes"},
+        {"a text chunk of 5 MB",
+         picture_header + chunk("zTXt", std::string(5 << 20, 'x')) + chunk("IDAT", image_data) +
+             end,
+         "at most 4 MB"},
+        {"image data claiming more than the file holds",
+         picture_header + chunk("IDAT", image_data.substr(0, 10), 1 << 20), "file ends"},
+        {"64 MB of zeros as the image data",
+         picture_header + chunk("IDAT", zeros_compressed(std::size_t{64} << 20)) + end,
+         "image data is more than"},
+    };
+    // The same image data in a file of the right shape is taken.
+    Indices pixels{};
+    std::string error;
+    const std::string fine = picture_header + chunk("IDAT", image_data) + end;
+    ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size(), true,
+                           vga(), pixels, error))
+        << error;
+    EXPECT_EQ(pixels, Indices{});
+    EXPECT_LT(cases[0].png.size(), 120u);
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(decode_png(reinterpret_cast<const std::uint8_t*>(c.png.data()), c.png.size(),
+                                true, vga(), pixels, error))
+            << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        write_bytes(path("in.png"), c.png);
+        EXPECT_FALSE(import_picture(path("in.png"), path("out.pic"), true, error)) << c.what;
+        EXPECT_TRUE(only_files({"in.png"})) << c.what;
+    }
+}
+
+// The output goes where and how the editor's save would put it: the old
+// file's permission bits kept, a link written through, a FIFO written as
+// it is; a read-only file, the input itself and a link to nothing are
+// refused with the old file kept and nothing left beside it.
+TEST_F(PngConversion, OutputIsWrittenAsTheEditorSavesAPicture) {
+    const std::string picture = encode_picture(every_index_picture());
+    std::string png_bytes;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* output;
+        const char* refusal; // empty when the export succeeds
+        std::function<void()> check;
+    };
+    auto mode_of = [this](const char* name) {
+        struct stat info {};
+        EXPECT_EQ(lstat(path(name).c_str(), &info), 0) << name;
+        return info.st_mode;
+    };
+    auto bytes_of = [this](const char* name) {
+        const auto bytes = read_bytes(path(name));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string fifo_read;
+    std::thread reader;
+    const Case cases[] = {
+        {"a new file", [] {}, "out.png", "", [&] { EXPECT_EQ(bytes_of("out.png"), png_bytes); }},
+        {"an old file of mode 0600",
+         [&] {
+             write_bytes(path("out.png"), "old");
+             chmod(path("out.png").c_str(), 0600);
+         },
+         "out.png", "",
+         [&] {
+             EXPECT_EQ(mode_of("out.png") & 07777, 0600u);
+             EXPECT_EQ(bytes_of("out.png"), png_bytes);
+         }},
+        {"an old file of mode 0751",
+         [&] {
+             write_bytes(path("out.png"), "old");
+             chmod(path("out.png").c_str(), 0751);
+         },
+         "out.png", "", [&] { EXPECT_EQ(mode_of("out.png") & 07777, 0751u); }},
+        {"a link to a file in another folder",
+         [&] {
+             fs::create_directory(dir_ / "real");
+             write_bytes(dir_ / "real" / "target.png", "old");
+             fs::create_symlink("real/target.png", dir_ / "link.png");
+         },
+         "link.png", "",
+         [&] {
+             EXPECT_TRUE(S_ISLNK(mode_of("link.png")));
+             EXPECT_EQ(bytes_of("real/target.png"), png_bytes);
+         }},
+        {"a FIFO",
+         [&] {
+             ASSERT_EQ(mkfifo(path("out.fifo").c_str(), 0600), 0);
+             reader = std::thread([&, fifo = path("out.fifo")] {
+                 const auto got = read_bytes(fifo);
+                 fifo_read.assign(got.begin(), got.end());
+             });
+         },
+         "out.fifo", "",
+         [&] {
+             // Lets the reader go should the export never have opened it.
+             const int writer = open(path("out.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+             if (writer >= 0) {
+                 close(writer);
+             }
+             reader.join();
+             EXPECT_TRUE(S_ISFIFO(mode_of("out.fifo")));
+             EXPECT_EQ(fifo_read, png_bytes);
+         }},
+        {"a read-only file",
+         [&] {
+             write_bytes(path("out.png"), "old");
+             chmod(path("out.png").c_str(), 0444);
+         },
+         "out.png", "read-only", [&] { EXPECT_EQ(bytes_of("out.png"), "old"); }},
+        {"the input itself", [] {}, "in.pic", "is the file being read",
+         [&] { EXPECT_EQ(bytes_of("in.pic"), picture); }},
+        {"a link to the input", [&] { fs::create_symlink("in.pic", dir_ / "same.png"); },
+         "same.png", "is the file being read", [&] { EXPECT_EQ(bytes_of("in.pic"), picture); }},
+        {"a link to nothing", [&] { fs::create_symlink("gone.png", dir_ / "dangling.png"); },
+         "dangling.png", "No such file", [&] { EXPECT_FALSE(fs::exists(path("gone.png"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write_bytes(path("in.pic"), picture);
+        std::string error;
+        if (png_bytes.empty()) {
+            ASSERT_TRUE(export_picture(path("in.pic"), path("first.png"), 1, error)) << error;
+            png_bytes = bytes_of("first.png");
+            fs::remove(path("first.png"));
+        }
+        c.prepare();
+        const std::vector<fs::path> before(fs::directory_iterator(dir_), {});
+        const bool ok = export_picture(path("in.pic"), path(c.output), 1, error);
+        EXPECT_EQ(ok, *c.refusal == '\0') << error;
+        if (!ok) {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_NE(error.find(c.output), std::string::npos) << error;
+        }
+        c.check();
+        // Nothing but the output itself is new in the folder.
+        std::vector<fs::path> after(fs::directory_iterator(dir_), {});
+        std::erase(after, dir_ / c.output);
+        std::erase(after, dir_ / "in.pic");
+        for (const fs::path& entry : after) {
+            EXPECT_NE(std::find(before.begin(), before.end(), entry), before.end()) << entry;
+        }
+    }
+}
+
 TEST(PngCommand, HelpAndUsageErrors) {
     const std::string tool = PIXMORA_PNG_TOOL;
     struct Case {
@@ -237,7 +582,11 @@ TEST(PngCommand, HelpAndUsageErrors) {
     for (const Case& c :
          {Case{"--help", 0}, Case{"", 2}, Case{"export only-one", 2},
           Case{"export a b --scale 17", 2}, Case{"import a b --scale 2", 2},
-          Case{"frobnicate a b", 2}, Case{"export /nonexistent/x.pic /tmp/x.png", 1}}) {
+          Case{"frobnicate a b", 2}, Case{"export /nonexistent/x.pic /tmp/x.png", 1},
+          Case{"export a b --transparent 256", 2}, Case{"import a b --transparent -1", 2},
+          Case{"export a b --transparent", 2}, Case{"import a b --transparent 7x", 2},
+          Case{"export /nonexistent/x.pic /tmp/x.png --transparent 255", 1},
+          Case{"import /nonexistent/x.png /tmp/x.pic --transparent 0", 1}}) {
         const std::string command = tool + " " + c.args + " >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << c.args;

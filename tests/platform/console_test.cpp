@@ -12,7 +12,7 @@
 namespace pixmora {
 namespace {
 
-using testing::raised_by;
+using test::raised_by;
 
 const TextCell& at(int row, int column) {
     return console_cells()[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
@@ -30,7 +30,7 @@ std::string row_text(int row) {
 class ConsoleText : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::arm_throwing_handler();
+        test::arm_throwing_handler();
         console_reset();
     }
 };

@@ -3,19 +3,27 @@
 
 #include "platform/disk.h"
 #include "platform/reset.h"
+#include "platform/test_seam.h"
+#include "support/editor_session.h"
 #include "support/raised.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,24 +31,15 @@ namespace pixmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::raised_by;
+using test::raised_by;
 
 class FileServices : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::arm_throwing_handler();
+        test::arm_throwing_handler();
         disk_reset();
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "pixmora-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
     }
-    void TearDown() override {
-        file_close_all();
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { file_close_all(); }
 
     static void put(const fs::path& path, const std::string& bytes) {
         if (path.has_parent_path()) {
@@ -56,7 +55,7 @@ class FileServices : public ::testing::Test {
     std::set<std::string> entries() const {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-            names.insert(fs::relative(entry.path(), folder_).string());
+            names.insert(entry.path().lexically_relative(folder_).string());
         }
         return names;
     }
@@ -68,8 +67,8 @@ class FileServices : public ::testing::Test {
         return text;
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    test::ScratchFolder scratch_;
+    const fs::path& folder_ = scratch_.path();
 };
 
 struct FailureCase {
@@ -120,6 +119,13 @@ TEST_F(FileServices, EveryFailureRaisesItsCode) {
         {"locked file, output", [&] { lock("locked.dat"); }, [] { write_one("LOCKED.DAT"); },
          ErrorCode::PermissionDenied},
         {"full device", [] {}, [] { write_one("\\dev\\full"); }, ErrorCode::DiskFull},
+        // A link that names nothing: nothing is made where it points.
+        {"link to nothing, binary", [] { fs::create_symlink("target.fnt", "font.fnt"); },
+         [] { file_open_binary("FONT.FNT"); }, ErrorCode::FileNotFound},
+        {"link to nothing, input", [] { fs::create_symlink("target.dat", "link.dat"); },
+         [] { file_open_input("LINK.DAT"); }, ErrorCode::FileNotFound},
+        {"link to nothing, output", [] { fs::create_symlink("target.dat", "link.dat"); },
+         [] { write_one("LINK.DAT"); }, ErrorCode::PathNotFound},
         {"drive name", [] {}, [] { write_one("C:SHIP.DAT"); }, ErrorCode::DeviceUnavailable},
         {"drive and folder", [] {}, [] { file_open_input("a:\\SHIP.DAT"); },
          ErrorCode::DeviceUnavailable},
@@ -217,8 +223,10 @@ TEST_F(FileServices, OutputReplacesTheOldFileOnlyWhenClosed) {
     const FileHandle file = file_open_output("PIC.TXT");
     file_write_text(file, " 12 \r\n");
     file_write_text(file, " 255 \r\n");
-    // Until the close the old file is untouched.
+    // Until the close the old file is untouched, and the new one has no
+    // name in the folder.
     EXPECT_EQ(get("pic.txt"), "old picture");
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.txt"});
     file_close(file);
     EXPECT_EQ(get("pic.txt"), " 12 \r\n 255 \r\n");
     EXPECT_EQ(fs::status("pic.txt").permissions() & fs::perms::all,
@@ -323,6 +331,246 @@ TEST_F(FileServices, WholeFileWrittenAtomically) {
     fs::create_directory("folder");
     EXPECT_FALSE(write_file_atomically("folder", "x"));
     EXPECT_EQ(entries(), (std::set<std::string>{"rescue.rec", "folder"}));
+}
+
+TEST_F(FileServices, OutputThroughALinkKeepsTheLinkAndThePermissions) {
+    put("real/pic.txt", "old");
+    chmod("real/pic.txt", 0604);
+    fs::create_symlink("real/pic.txt", "link.txt");
+    write_one("LINK.TXT");
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    EXPECT_EQ(get("real/pic.txt"), " 1 \r\n");
+    EXPECT_EQ(fs::status("real/pic.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_EQ(entries(), (std::set<std::string>{"real", "real/pic.txt", "link.txt"}));
+}
+
+// A current folder that was deleted is a folder on the way that does not
+// exist, whatever is asked of it.
+TEST_F(FileServices, ADeletedCurrentFolderIsAMissingFolder) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"output", [] { write_one("PIC.DAT"); }},
+        {"input", [] { file_open_input("PIC.DAT"); }},
+        {"binary", [] { file_open_binary("VUZAZU.FNT"); }},
+    };
+    for (const auto& [what, operation] : cases) {
+        fs::create_directory(folder_ / "gone");
+        fs::current_path(folder_ / "gone");
+        fs::remove(folder_ / "gone");
+        EXPECT_EQ(raised_by(operation), ErrorCode::PathNotFound) << what;
+        fs::current_path(folder_);
+        EXPECT_TRUE(entries().empty()) << what;
+    }
+}
+
+void on_interrupting_signal(int) {}
+
+// A FIFO's open waits for the writer; signals that interrupt the wait do
+// not fail it, and then the FIFO is read as it comes, as are devices.
+TEST_F(FileServices, FifosAndDevicesAreReadAsTheyAre) {
+    ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+    struct sigaction action {};
+    action.sa_handler = on_interrupting_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: the open comes back with EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    const pthread_t reader = pthread_self();
+    const std::string text = " 12 \r\n 34 \r\n";
+    std::thread writer([&] {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pthread_kill(reader, SIGUSR1);
+        }
+        std::ofstream(folder_ / "pipe.dat", std::ios::binary) << text;
+    });
+    std::string read;
+    const auto code = raised_by([&] {
+        const FileHandle file = file_open_input("PIPE.DAT");
+        read = read_all(file);
+        file_close(file);
+    });
+    writer.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(code, std::nullopt);
+    EXPECT_EQ(read, text);
+    EXPECT_TRUE(fs::is_fifo("pipe.dat"));
+
+    const FileHandle zero = file_open_input("\\DEV\\ZERO");
+    for (int i = 0; i < 100'000; ++i) {
+        ASSERT_EQ(file_read_char(zero), 0) << i;
+    }
+    file_close(zero);
+    const FileHandle empty = file_open_input("\\DEV\\NULL");
+    EXPECT_EQ(file_read_char(empty), -1);
+    file_close(empty);
+}
+
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Where a save could not finish, what it left under its temporary name is
+// removed by the next save into the folder, once its process has ended;
+// those of running processes and files of other names stay.
+TEST_F(FileServices, TemporaryFilesOfEndedProcessesAreRemovedByTheNextSave) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(getppid());
+    const std::string stale[] = {".pic.txt." + dead + ".0.tmp", ".other.dat." + dead + ".17.tmp"};
+    const std::string kept[] = {".pic.txt." + alive + ".0.tmp", ".pic.txt.tmp",
+                                ".pic.txt." + dead + ".x.tmp", "pic.txt." + dead + ".0.tmp"};
+    for (const std::string& name : stale) {
+        put(name, "half");
+    }
+    for (const std::string& name : kept) {
+        put(name, "keep");
+    }
+    write_one("PIC.TXT");
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert("PIC.TXT");
+    EXPECT_EQ(entries(), expected);
+}
+
+// A small file system of its own, mounted for the test where the process
+// may mount one.
+class SmallDisk : public FileServices {
+  protected:
+    void TearDown() override {
+        if (mounted_) {
+            fs::current_path(folder_);
+            umount2((folder_ / "disk").c_str(), MNT_DETACH);
+        }
+        FileServices::TearDown();
+    }
+    bool mount_disk(const std::string& options) {
+        fs::create_directory(folder_ / "disk");
+        mounted_ =
+            mount("pixmora-test", (folder_ / "disk").c_str(), "tmpfs", 0, options.c_str()) == 0;
+        if (mounted_) {
+            fs::current_path(folder_ / "disk");
+        }
+        return mounted_;
+    }
+    bool mounted_ = false;
+};
+
+// A folder that cannot take one more entry gives 67 whether the save makes
+// a new file or replaces one; a disk that fills while the file is written
+// gives 61.
+TEST_F(SmallDisk, NoRoomForAnEntryIs67AndNoRoomForTheBytesIs61) {
+    if (!mount_disk("size=64k,nr_inodes=4")) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (mounting needs root): " << strerror(errno);
+    }
+    put("old.dat", "old");
+    // Every inode the disk has left goes to files of its own.
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "filler" + std::to_string(i);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC);
+            break;
+        }
+        close(fd);
+    }
+    const std::set<std::string> full = entries();
+    EXPECT_EQ(raised_by([] { write_one("NEW.DAT"); }), ErrorCode::TooManyFiles);
+    EXPECT_EQ(raised_by([] { write_one("OLD.DAT"); }), ErrorCode::TooManyFiles);
+    EXPECT_EQ(entries(), full);
+    EXPECT_EQ(get("old.dat"), "old");
+
+    // Room for entries again, but not for a picture's bytes.
+    fs::remove("filler0");
+    fs::remove("filler1");
+    EXPECT_EQ(raised_by([] {
+                  const FileHandle file = file_open_output("OLD.DAT");
+                  for (int record = 0; record < 20'000; ++record) {
+                      file_write_text(file, " 128 \r\n");
+                  }
+                  file_close(file);
+              }),
+              ErrorCode::DiskFull);
+    EXPECT_EQ(get("old.dat"), "old");
+}
+
+// Saves killed by SIGKILL at random moments, each in a process of its own:
+// the old file stays whole each time (or the new one is there, whole), and
+// no partial file is left. A kill between naming the complete new file and
+// renaming it over the old one leaves it under its temporary name; the
+// next save into the folder removes that, so after one more no temporary
+// file is left at all.
+TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
+    auto picture = [](int round) {
+        std::string text;
+        for (int record = 0; record < 7500; ++record) {
+            text += " " + std::to_string((record + round) % 256) + " \r\n";
+        }
+        return text;
+    };
+    auto save = [](const std::string& text) {
+        const FileHandle file = file_open_output("PIC.TXT");
+        for (std::size_t at = 0; at < text.size(); at += 700) {
+            file_write_text(file, std::string_view(text).substr(at, 700));
+        }
+        file_close(file);
+    };
+    put("pic.txt", picture(0));
+    const auto started = std::chrono::steady_clock::now();
+    save(picture(0));
+    const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long> moment_us(0, save_us * 5 / 4 + 1);
+    std::string previous = picture(0);
+    int finished = 0;
+    for (int round = 1; round <= 50; ++round) {
+        const std::string next = picture(round);
+        int ready[2] = {-1, -1};
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            disk_reset();
+            const char go = 'g';
+            (void)!write(ready[1], &go, 1);
+            save(next);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string now = get("pic.txt");
+        ASSERT_TRUE(now == previous || now == next) << "round " << round;
+        finished += now == next ? 1 : 0;
+        previous = now;
+        for (const std::string& name : entries()) {
+            if (name == "pic.txt") {
+                continue;
+            }
+            const std::string left = ".pic.txt." + std::to_string(child) + ".";
+            EXPECT_EQ(name.rfind(left, 0), 0u) << "round " << round << ": " << name;
+            EXPECT_EQ(get(name), next) << "round " << round << ": " << name;
+        }
+    }
+    // Some saves were cut short and some were not.
+    EXPECT_GT(finished, 0);
+    EXPECT_LT(finished, 50);
+    save(picture(99));
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.txt"});
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 namespace pixmora {
 namespace {
 
-class KeyboardQueue : public SimTest {};
+class KeyboardQueue : public test::SimTest {};
 
 TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
     for (int i = 0; i < 20; ++i) {
@@ -29,24 +29,49 @@ TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
     EXPECT_EQ(poll_key(), "");
 }
 
-TEST_F(KeyboardQueue, KeysAndTypedCharactersBecomeOneEntryEach) {
-    EXPECT_TRUE(keyboard_key_down(Key::F1, kModNone));
-    EXPECT_FALSE(keyboard_key_down(Key::LeftShift, kModShift));
-    EXPECT_FALSE(keyboard_key_down(Key::E, kModNone));
-    keyboard_text(U'\u00E9');
-    keyboard_text(U'\u20AC'); // not in code page 437: nothing
-    EXPECT_TRUE(keyboard_key_down(Key::S, kModCtrl));
+TEST_F(KeyboardQueue, KeyPressesAndTypedCharactersBecomeOneEntryEach) {
+    keyboard_key_press(KeyPress{Key::F1});
+    keyboard_key_press(KeyPress{Key::LeftShift, kModShift}); // a modifier alone: no entry
+    keyboard_key_press(KeyPress{Key::Digit2, kModNone, U'2', U'\u00E9'});
+    keyboard_text(U'\u20AC'); // not in code page 437
+    keyboard_key_press(KeyPress{Key::S, kModCtrl, U's'});
     EXPECT_EQ(keyboard_press_count(), 4U);
     EXPECT_EQ(poll_key(), std::string("\0;", 2));
     EXPECT_EQ(poll_key(), "\x82");
+    EXPECT_EQ(poll_key(), kKeyWithoutCode);
     EXPECT_EQ(poll_key(), "\x13");
     EXPECT_EQ(poll_key(), "");
     keyboard_push(std::string("\0\x85", 2));
     EXPECT_EQ(poll_key(), std::string("\0\x85", 2));
 }
 
+TEST_F(KeyboardQueue, DiscardTakesOutOneKindOfKeyAndKeepsTheOrder) {
+    const std::string f3("\0=", 2);
+    for (const std::string key : {"\x1a", "a", "\x1a", "\x1a", "b", "c", "\x1a"}) {
+        keyboard_push(key);
+    }
+    keyboard_push(f3);
+    // The queue is a ring: start it away from its first slot, and fill it.
+    EXPECT_EQ(poll_key(), "\x1a");
+    for (int i = 0; i < 8; ++i) {
+        keyboard_push(i % 2 == 0 ? "\x1a" : "d");
+    }
+    discard_waiting_keys("\x1a");
+    std::string taken;
+    for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
+        taken += key;
+    }
+    EXPECT_EQ(taken, "abc" + f3 + "dddd");
+    // The queue has all its fifteen places again.
+    for (int i = 0; i < 15; ++i) {
+        keyboard_push("e");
+    }
+    discard_waiting_keys(f3);
+    EXPECT_EQ(poll_key(), "e");
+}
+
 TEST_F(KeyboardQueue, ResetEmptiesItAndTheCount) {
-    keyboard_key_down(Key::Enter, kModNone);
+    keyboard_key_press(KeyPress{Key::Enter});
     keyboard_reset();
     EXPECT_EQ(keyboard_press_count(), 0U);
     EXPECT_EQ(poll_key(), "");

@@ -46,7 +46,7 @@ struct DrawCase {
     std::function<int(int, int)> expected;
 };
 
-class KitDrawing : public SimTest {};
+class KitDrawing : public test::SimTest {};
 
 TEST_F(KitDrawing, TableOfShapes) {
     const DrawCase cases[] = {
@@ -143,7 +143,7 @@ TEST_F(KitDrawing, ArbitraryLinesStayOnTheIdealLine) {
         const int dy = l.y2 - l.y1;
         const bool x_major = std::abs(dx) >= std::abs(dy);
         const int steps = x_major ? std::abs(dx) : std::abs(dy);
-        EXPECT_EQ(count_colour(1), steps + 1);
+        EXPECT_EQ(test::count_colour(1), steps + 1);
         // Exactly one pixel per step of the major axis, within half a
         // pixel of the true line.
         for (int i = 0; i <= steps; ++i) {
@@ -177,7 +177,7 @@ TEST_F(KitDrawing, ReadPointGivesThePixelAndZeroOffTheScreen) {
     EXPECT_EQ(read_point(0, -1), 0);
 }
 
-class KitFloodFill : public SimTest {
+class KitFloodFill : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
@@ -187,7 +187,7 @@ class KitFloodFill : public SimTest {
 
 TEST_F(KitFloodFill, FillsTheWholeScreen) {
     flood_fill(320, 240, 0, 5);
-    EXPECT_EQ(count_colour(5), 640 * 480);
+    EXPECT_EQ(test::count_colour(5), 640 * 480);
 }
 
 TEST_F(KitFloodFill, StaysInsideAnOutline) {
@@ -227,8 +227,8 @@ TEST_F(KitFloodFill, FollowsAWindingPath) {
         wall_pixels += 471;
     }
     flood_fill(0, 0, 0, 6);
-    EXPECT_EQ(count_colour(6), 640 * 480 - wall_pixels);
-    EXPECT_EQ(count_colour(2), wall_pixels);
+    EXPECT_EQ(test::count_colour(6), 640 * 480 - wall_pixels);
+    EXPECT_EQ(test::count_colour(2), wall_pixels);
 }
 
 TEST_F(KitFloodFill, DoesNothingWhenTheStartIsNotTheOldColour) {
@@ -237,13 +237,13 @@ TEST_F(KitFloodFill, DoesNothingWhenTheStartIsNotTheOldColour) {
     flood_fill(-1, 0, 0, 9);
     flood_fill(640, 0, 0, 9);
     flood_fill(0, 0, 4, 4);
-    EXPECT_EQ(count_colour(0), 640 * 480 - 1);
+    EXPECT_EQ(test::count_colour(0), 640 * 480 - 1);
     EXPECT_EQ(sim::pixel(5, 5), 1);
 }
 
 TEST_F(KitFloodFill, UsesTheLowBitsOfBothColours) {
     flood_fill(0, 0, 256, 256 + 9);
-    EXPECT_EQ(count_colour(9), 640 * 480);
+    EXPECT_EQ(test::count_colour(9), 640 * 480);
 }
 
 TEST(Palette, SixBitValuesWidenToTheNearestEightBitValue) {

@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
+#include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ CursorShape marked_shape(int hotspot_x, int hotspot_y) {
     return shape;
 }
 
-class KitMouse : public SimTest {
+class KitMouse : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
@@ -283,7 +284,7 @@ TEST_F(KitMouse, CursorIsLaidOverTheScreenNotIntoIt) {
     }
     EXPECT_EQ(differing, 6);
     // The framebuffer and read_point never see the cursor.
-    EXPECT_EQ(count_colour(126), 640 * 480);
+    EXPECT_EQ(test::count_colour(126), 640 * 480);
     EXPECT_EQ(read_point(100, 200), 126);
     EXPECT_EQ(read_point(97, 195), 126);
 }
@@ -342,7 +343,7 @@ TEST_F(KitMouse, EnterInstallsTheDefaultArrowAgain) {
     EXPECT_TRUE(sim::screen_with_cursor() == arrow);
 }
 
-class KitModes : public SimTest {};
+class KitModes : public test::SimTest {};
 
 TEST_F(KitModes, EverySwitchEndsMouseHandlingAndClears) {
     struct Switch {
@@ -369,7 +370,7 @@ TEST_F(KitModes, EverySwitchEndsMouseHandlingAndClears) {
         EXPECT_EQ(sim::mode(), s.mode);
         EXPECT_EQ(sim::width(), s.width);
         EXPECT_EQ(sim::height(), s.height);
-        EXPECT_EQ(count_colour(0), s.width * s.height);
+        EXPECT_EQ(test::count_colour(0), s.width * s.height);
         if (s.mode == VideoMode::Text) {
             EXPECT_EQ(sim::text_row(1), std::string(80, ' '));
         }
@@ -387,7 +388,7 @@ TEST_F(KitModes, DetectionAsksTheHost) {
         config.svga = m.svga;
         config.mouse = m.mouse;
         config.video_memory_kb = m.memory_kb;
-        sim::reset(config);
+        test::reset(config);
         set_mode_640x480();
         EXPECT_EQ(detect_svga(), m.svga ? 1 : 0);
         EXPECT_EQ(sim::mode(), VideoMode::Text);
@@ -396,7 +397,7 @@ TEST_F(KitModes, DetectionAsksTheHost) {
     }
 }
 
-class ScreenChanges : public SimTest {
+class ScreenChanges : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();

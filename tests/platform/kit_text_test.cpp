@@ -57,7 +57,7 @@ FontImage small_font() {
     return ::testing::AssertionSuccess();
 }
 
-class KitText : public SimTest {
+class KitText : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
@@ -101,15 +101,15 @@ TEST_F(KitText, WidestAndTallestGlyphUseTheirLastBitAndRow) {
     set_font(font);
     draw_text(1, kFg, kBg, "x", 0, 0);
     EXPECT_EQ(sim::pixel(7, 15), kFg);
-    EXPECT_EQ(count_colour(kFg), 1);
-    EXPECT_EQ(count_colour(kBg), 8 * 16 - 1);
+    EXPECT_EQ(test::count_colour(kFg), 1);
+    EXPECT_EQ(test::count_colour(kBg), 8 * 16 - 1);
 
     fill_screen(0);
     draw_text_down(1, kFg, kBg, "x", 100, 50);
     // Row 15 lies in column x - 16; bit 0 (the glyph's right end) in the
     // last screen row of the cell.
     EXPECT_EQ(sim::pixel(84, 57), kFg);
-    EXPECT_EQ(count_colour(84, 50, 99, 57, kBg), 8 * 16 - 1);
+    EXPECT_EQ(test::count_colour(84, 50, 99, 57, kBg), 8 * 16 - 1);
 }
 
 TEST_F(KitText, ClippedAtTheEdges) {
@@ -120,13 +120,15 @@ TEST_F(KitText, ClippedAtTheEdges) {
     EXPECT_EQ(sim::pixel(637, 477), kFg);
     EXPECT_EQ(sim::pixel(638, 478), kFg);
     EXPECT_EQ(sim::pixel(639, 479), kFg);
-    EXPECT_EQ(count_colour(637, 477, 639, 479, kFg) + count_colour(637, 477, 639, 479, kBg), 9);
+    EXPECT_EQ(test::count_colour(637, 477, 639, 479, kFg) +
+                  test::count_colour(637, 477, 639, 479, kBg),
+              9);
     // The turned text keeps columns 0..1 (glyph rows 0 and 1) from row 0,
     // which is glyph column 0 of "B".
-    EXPECT_EQ(count_colour(0, 0, 1, 2, kFg) + count_colour(0, 0, 1, 2, kBg), 6);
+    EXPECT_EQ(test::count_colour(0, 0, 1, 2, kFg) + test::count_colour(0, 0, 1, 2, kBg), 6);
     EXPECT_EQ(sim::pixel(1, 0), kFg); // "B" row 0, column 0
     EXPECT_EQ(sim::pixel(0, 0), kBg); // "B" row 1, column 0
-    EXPECT_EQ(count_colour(kFg) + count_colour(kBg), 9 + 6);
+    EXPECT_EQ(test::count_colour(kFg) + test::count_colour(kBg), 9 + 6);
 }
 
 TEST_F(KitText, SetFontKeepsItsOwnCopy) {
@@ -161,7 +163,7 @@ TEST_F(KitText, SystemFontDrawsTheBuiltInGlyphs) {
             }
         }
     }
-    EXPECT_EQ(count_colour(kFg) + count_colour(kBg), 4 * 8 * 14);
+    EXPECT_EQ(test::count_colour(kFg) + test::count_colour(kBg), 4 * 8 * 14);
 }
 
 TEST_F(KitText, UndrawableImageFallsBackToTheBuiltInFont) {
@@ -184,9 +186,11 @@ TEST_F(KitText, UndrawableImageFallsBackToTheBuiltInFont) {
         draw_text_down(1, kFg, kBg, "Hi", 100, 0);
         EXPECT_TRUE(sim::screen() == in_system_font);
         // Two 8 x 14 cells each way, every pixel painted.
-        EXPECT_EQ(count_colour(0, 0, 15, 13, kFg) + count_colour(0, 0, 15, 13, kBg), 2 * 8 * 14);
-        EXPECT_EQ(count_colour(86, 0, 99, 15, kFg) + count_colour(86, 0, 99, 15, kBg), 2 * 8 * 14);
-        EXPECT_EQ(count_colour(kFg) + count_colour(kBg), 4 * 8 * 14);
+        EXPECT_EQ(test::count_colour(0, 0, 15, 13, kFg) + test::count_colour(0, 0, 15, 13, kBg),
+                  2 * 8 * 14);
+        EXPECT_EQ(test::count_colour(86, 0, 99, 15, kFg) + test::count_colour(86, 0, 99, 15, kBg),
+                  2 * 8 * 14);
+        EXPECT_EQ(test::count_colour(kFg) + test::count_colour(kBg), 4 * 8 * 14);
     }
     // An empty image (a missing font file) falls back too.
     fill_screen(0);
@@ -201,7 +205,7 @@ TEST_F(KitText, DetectMakesTheBuiltInFontCurrent) {
     EXPECT_EQ(detect_svga(), 1);
     set_mode_640x480();
     draw_text(1, kFg, kBg, "A", 0, 0);
-    EXPECT_EQ(count_colour(kFg) + count_colour(kBg), 8 * 14);
+    EXPECT_EQ(test::count_colour(kFg) + test::count_colour(kBg), 8 * 14);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace pixmora {
 namespace {
 
-class ConsoleWait : public SimTest {};
+class ConsoleWait : public test::SimTest {};
 
 TEST_F(ConsoleWait, LastsItsTimeWithoutAKey) {
     ASSERT_TRUE(sim::call([] { console_wait(3.0); }));
@@ -44,7 +45,7 @@ TEST_F(ConsoleWait, AKeyDuringTheWaitEndsItAndStaysQueued) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
-        sim::reset();
+        test::reset();
         sim::start([] { console_wait(3.0); }, 1.25);
         ASSERT_TRUE(sim::running());
         sim::key(c.key, c.mods);
@@ -65,7 +66,7 @@ TEST_F(ConsoleWait, AKeyTypedBeforeTheWaitDoesNotShortenIt) {
 TEST_F(ConsoleWait, EndsAcrossMidnight) {
     sim::Config late;
     late.start_seconds = 86400.0 - 1.0;
-    sim::reset(late);
+    test::reset(late);
     ASSERT_TRUE(sim::call([] { console_wait(3.0); }, 10.0));
     EXPECT_NEAR(sim::now(), 3.0, 0.001);
 }
@@ -77,7 +78,7 @@ TEST_F(ConsoleWait, BellSoundsWithoutTakingACell) {
     EXPECT_EQ(sim::text_row(1).substr(0, 3), "ab ");
 }
 
-class TimeOfDay : public SimTest {
+class TimeOfDay : public test::SimTest {
   protected:
     sim::Config config() const override {
         sim::Config at;
@@ -95,7 +96,7 @@ TEST_F(TimeOfDay, HundredthsTruncated) {
 TEST_F(TimeOfDay, BackToZeroAtMidnight) {
     sim::Config late;
     late.start_seconds = 86399.995;
-    sim::reset(late);
+    test::reset(late);
     EXPECT_FLOAT_EQ(seconds_since_midnight(), 86399.99F);
     ASSERT_TRUE(sim::call([] { console_wait(0.02); }));
     EXPECT_LT(seconds_since_midnight(), 0.02F);
@@ -107,7 +108,7 @@ TEST_F(TimeOfDay, SecondsSinceAReadingAcrossMidnight) {
         SCOPED_TRACE(start_s);
         sim::Config at;
         at.start_seconds = start_s;
-        sim::reset(at);
+        test::reset(at);
         const double reading_s = seconds_since_midnight();
         EXPECT_NEAR(seconds_since(reading_s), 0.0, 0.001);
         ASSERT_TRUE(sim::call([] { console_wait(0.5); }));

@@ -87,6 +87,30 @@ const std::vector<Grid>& grids() {
              {18, "0 31 31 31 0 . . . . . . . . . . ."},
              {19, ". 0 0 0 . . . . . . . . . . . . ."},
          }},
+        {"Fill",
+         fill_cursor,
+         1,
+         18,
+         {
+             {2, ". . . . . . . . 0 0 0 0 . . . ."},
+             {3, ". . . . . . . 0 . . . . 0 . . ."},
+             {4, ". . . . . . 0 . . . . . . 0 . ."},
+             {5, ". . . . . . 0 . . . . . . 0 . ."},
+             {6, ". . . 0 0 0 0 0 0 0 0 0 0 0 0 ."},
+             {7, ". . 0 9 9 9 9 9 9 9 9 9 9 9 9 0"},
+             {8, ". 0 9 0 0 0 0 0 0 0 0 0 0 0 0 ."},
+             {9, "0 9 0 . 0 26 15 26 26 26 26 26 26 22 0 ."},
+             {10, "0 9 0 . 0 26 15 26 26 26 26 26 26 22 0 ."},
+             {11, "0 9 0 . 0 26 15 26 26 26 26 26 26 22 0 ."},
+             {12, "0 9 0 . 0 26 26 26 26 26 26 26 22 22 0 ."},
+             {13, "0 9 0 . 0 26 26 26 26 26 26 26 22 22 0 ."},
+             {14, "0 9 0 . . 0 26 26 26 26 26 26 22 0 . ."},
+             {15, "0 9 0 . . 0 26 26 26 26 26 26 22 0 . ."},
+             {16, "0 9 0 . . . 0 0 0 0 0 0 0 . . ."},
+             {17, "0 9 0 . . . . . . . . . . . . ."},
+             {18, "0 9 0 . . . . . . . . . . . . ."},
+             {19, ". 0 . . . . . . . . . . . . . ."},
+         }},
     };
     return all;
 }
@@ -111,7 +135,7 @@ CursorShape expected_shape(const Grid& grid) {
 class CursorShapes : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::reset();
+        test::reset();
         ASSERT_TRUE(sim::call(read_cursor_shapes));
     }
 };
@@ -182,9 +206,25 @@ TEST_F(CursorShapes, PixelUnderThePointer) {
     EXPECT_EQ(compose_at(idrop_cursor(), x, y).at_pointer, 31);
 }
 
+TEST_F(CursorShapes, TheFillCursorPointsWithTheTipOfItsPaint) {
+    // The pointer pixel shows the paint, and no paint lies below it.
+    const CursorShape& fill = fill_cursor();
+    const int hot_x = fill[0];
+    const int hot_y = fill[1];
+    const std::uint8_t paint = fill[static_cast<std::size_t>(2 + 16 * hot_y + hot_x)];
+    EXPECT_EQ(paint, 9);
+    for (int row = hot_y + 1; row < 24; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            EXPECT_NE(fill[static_cast<std::size_t>(2 + 16 * row + column)], paint)
+                << "paint at (" << column << ", " << row << ")";
+        }
+    }
+    EXPECT_EQ(compose_at(fill, 200, 200).at_pointer, paint);
+}
+
 class FontFile : public ::testing::Test {
   protected:
-    void SetUp() override { sim::reset(); }
+    void SetUp() override { test::reset(); }
     test::ScratchFolder folder;
 };
 

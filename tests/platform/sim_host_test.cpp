@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/test_seam.h"
+#include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ namespace {
     }
 }
 
-class SimHost : public SimTest {};
+class SimHost : public test::SimTest {};
 
 TEST_F(SimHost, RunForHandsOverExactlyTheGivenTime) {
     long polls = 0;
@@ -52,7 +53,7 @@ TEST_F(SimHost, RunForHandsOverExactlyTheGivenTime) {
 TEST_F(SimHost, TimeOfDayStartsFromTheConfigAndWrapsAtMidnight) {
     sim::Config config;
     config.start_seconds = 86399.75;
-    sim::reset(config);
+    test::reset(config);
     EXPECT_DOUBLE_EQ(host::time_of_day_s(), 86399.75);
     sim::start(poll_forever, 0.5);
     EXPECT_NEAR(host::time_of_day_s(), 0.25, 1e-6);
@@ -86,7 +87,7 @@ TEST_F(SimHost, CallRunsToTheEndOrGivesUp) {
     }));
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(sim::exited());
-    EXPECT_EQ(count_colour(3), 100);
+    EXPECT_EQ(test::count_colour(3), 100);
 
     EXPECT_FALSE(sim::call(poll_forever, 2.0));
     EXPECT_TRUE(sim::running());
@@ -109,11 +110,8 @@ TEST_F(SimHost, ExitEndsTheRunAndKeepsTheTextScreen) {
 
 TEST_F(SimHost, ExitClosesEveryOpenFile) {
     namespace fs = std::filesystem;
-    const fs::path before = fs::current_path();
-    const fs::path folder =
-        fs::temp_directory_path() / ("pixmora-exit-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
+    const test::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     EXPECT_TRUE(sim::call([] {
         const FileHandle out = file_open_output("OUT.TXT");
         file_write_text(out, " 1 \n");
@@ -127,8 +125,6 @@ TEST_F(SimHost, ExitClosesEveryOpenFile) {
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"DATA.BIN"});
-    fs::current_path(before);
-    fs::remove_all(folder);
 }
 
 TEST_F(SimHost, ResetUnwindsARunningProgram) {
@@ -144,7 +140,7 @@ TEST_F(SimHost, ResetUnwindsARunningProgram) {
         },
         0.1);
     EXPECT_TRUE(sim::running());
-    sim::reset();
+    test::reset();
     EXPECT_TRUE(unwound);
     EXPECT_FALSE(sim::running());
     EXPECT_FALSE(sim::exited());
@@ -153,7 +149,7 @@ TEST_F(SimHost, ResetUnwindsARunningProgram) {
     // A run that never got any time does not run at all.
     bool ran = false;
     sim::start([&ran] { ran = true; });
-    sim::reset();
+    test::reset();
     EXPECT_FALSE(ran);
 }
 
@@ -212,7 +208,7 @@ TEST_F(SimHost, BellsAndErrorLinesAreRecorded) {
     EXPECT_EQ(sim::stderr_text(), "no display\nsecond\n");
 }
 
-class CloseRequest : public SimTest {};
+class CloseRequest : public test::SimTest {};
 
 // Set by the armed close handler, which must be a plain function.
 std::thread::id close_handler_thread;
@@ -252,7 +248,7 @@ TEST_F(CloseRequest, ArmedHandlerRunsOnTheProgramThread) {
     EXPECT_NE(close_handler_thread, std::this_thread::get_id());
 }
 
-class ErrorPath : public SimTest {};
+class ErrorPath : public test::SimTest {};
 
 std::vector<ErrorCode> handled;
 

@@ -5,6 +5,8 @@
 #include "platform/sim/sim.h"
 #include "screens/help.h"
 #include "screens/screen_checks.h"
+#include "support/editor_session.h"
+#include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,8 +16,7 @@
 namespace pixmora {
 namespace {
 
-using testing_screens::area_is;
-using testing_screens::shows_text;
+using test::shows_text;
 
 constexpr int kUpX = 540;
 constexpr int kDownX = 560;
@@ -66,12 +67,12 @@ void click_buttons(int x, int y, int bits) {
     sim::run_for(0.3);
 }
 
-class HelpViewer : public ::testing::Test {
+class HelpViewer : public test::SimTest {
   protected:
     void SetUp() override { prepare({}); }
 
     static void prepare(const sim::Config& config) {
-        sim::reset(config);
+        test::reset(config);
         ASSERT_TRUE(sim::call([] {
             detect_svga();
             set_mode_640x480();
@@ -228,9 +229,9 @@ TEST_F(HelpViewer, ClosingPaintsEverythingBackAndShowsThePointer) {
     sim::move(kUpX, kArrowY);
     sim::press(2);
     sim::run_for(0.1);
-    EXPECT_TRUE(area_is(528, 328, 572, 352, 126));
-    EXPECT_TRUE(area_is(10, 330, 10 + 4 * 8 - 1, 343, 126));
-    EXPECT_TRUE(area_is(10, row_y(1), 10 + 76 * 8 - 1, row_y(8) + 13, 126));
+    EXPECT_TRUE(test::region_is(528, 328, 572, 352, 126));
+    EXPECT_TRUE(test::region_is(10, 330, 10 + 4 * 8 - 1, 343, 126));
+    EXPECT_TRUE(test::region_is(10, row_y(1), 10 + 76 * 8 - 1, row_y(8) + 13, 126));
     EXPECT_TRUE(cursor_view().visible);
     // The closing click is used up: the viewer returns once it is let go.
     EXPECT_TRUE(sim::running());

@@ -9,7 +9,7 @@
 namespace pixmora {
 namespace {
 
-class MouseWaits : public SimTest {
+class MouseWaits : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();

@@ -8,6 +8,8 @@
 #include "platform/test_seam.h"
 #include "screens/preview.h"
 #include "screens/screen_checks.h"
+#include "support/editor_session.h"
+#include "support/sim_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +21,9 @@
 namespace pixmora {
 namespace {
 
-using testing_screens::area_is;
-using testing_screens::shows_text;
+using test::shows_text;
 
-using Picture = std::function<int(int c, int r)>;
+using test::Picture;
 
 int every_colour(int c, int r) {
     return (c + 100 * r + 7) % 256;
@@ -32,30 +33,25 @@ int all_zero(int, int) {
 }
 
 // The editor screen with the picture in both views, an Eraser pointer shown
-// and, when asked, a file name down the left of the zoom box.
+// and, when asked, a file name down the left of the zoom box; texts in the
+// kit's built-in font.
 void prepare(const Picture& picture, bool file_name) {
-    sim::reset();
+    ASSERT_TRUE(test::bring_up_editor(test::system_font_image()));
+    test::paint_picture_of(picture);
     ASSERT_TRUE(sim::call([&] {
-        detect_svga();
-        set_mode_640x480();
-        read_cursor_shapes();
-        draw_editor_screen();
-        for (int c = 0; c < 100; ++c) {
-            for (int r = 0; r < 75; ++r) {
-                const int v = picture(c, r);
-                draw_point(kDrawReplace, v, 500 + c, 50 + r);
-                fill_box(kDrawReplace, v, 50 + 4 * c, 50 + 4 * r, 53 + 4 * c, 53 + 4 * r);
-            }
-        }
+        mouse_hide();
         if (file_name) {
             draw_text_down(kDrawReplace, 43, 126, "SPRITE.PIC", 35, 27);
         }
-        mouse_enter();
         mouse_set_cursor(eraser_cursor());
-        mouse_set_range(4, 18, 622, 477);
         mouse_show();
     }));
 }
+
+class Preview : public test::SimTest {
+  protected:
+    test::ScratchFolder folder;
+};
 
 // The editor screen as it must look after the preview: fresh, with the
 // picture painted back.
@@ -77,7 +73,7 @@ void start_preview_with_button_held() {
     ASSERT_TRUE(sim::running());
 }
 
-TEST(Preview, ShowsThePictureUntilANewClickAndPaintsItBack) {
+TEST_F(Preview, ShowsThePictureUntilANewClickAndPaintsItBack) {
     const std::vector<std::uint8_t> expected = expected_editor_screen(every_colour);
     prepare(every_colour, true);
     start_preview_with_button_held();
@@ -124,7 +120,7 @@ TEST(Preview, ShowsThePictureUntilANewClickAndPaintsItBack) {
     EXPECT_EQ(y, 477);
 }
 
-TEST(Preview, AnyButtonEndsIt) {
+TEST_F(Preview, AnyButtonEndsIt) {
     for (int bit : {1, 2, 4}) {
         SCOPED_TRACE(bit);
         prepare(all_zero, false);
@@ -136,7 +132,7 @@ TEST(Preview, AnyButtonEndsIt) {
     }
 }
 
-TEST(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
+TEST_F(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
     const std::vector<std::uint8_t> expected = expected_editor_screen(all_zero);
     prepare(all_zero, false);
     sim::start([] { show_preview(); }, 0.2);
@@ -149,15 +145,15 @@ TEST(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
 
 // The progress text counts the columns as they are painted back, drawn
 // after every pixel whether the pixel is painted or not.
-TEST(Preview, ProgressCountsTheColumnsOfABlankPicture) {
+TEST_F(Preview, ProgressCountsTheColumnsOfABlankPicture) {
     const std::vector<std::uint8_t> blank_editor = expected_editor_screen(all_zero);
     ASSERT_TRUE(sim::call([] { preview_pixels.fill(0); }));
-    for (int x : {500, 501, 509, 510, 573, 599}) {
-        for (int y : {50, 124}) {
-            ASSERT_TRUE(sim::call([=] { paint_back_pixel(x, y); }));
+    for (int c : {0, 1, 9, 10, 73, 99}) {
+        for (int r : {0, 74}) {
+            ASSERT_TRUE(sim::call([=] { paint_back_pixel(c, r); }));
             EXPECT_TRUE(shows_text(sim::screen(), 25, 360,
-                                   "Percent Loaded :  " + std::to_string(x - 500) + "%", 31, 126))
-                << x << "," << y;
+                                   "Percent Loaded :  " + std::to_string(c) + "%", 31, 126))
+                << c << "," << r;
         }
     }
     ASSERT_TRUE(sim::call([] { paint_back_preview(); }));

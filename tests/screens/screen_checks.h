@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pixmora::testing_screens {
+namespace pixmora::test {
 
 // Whether the 14-row block at (x, y) shows text exactly as draw_text
 // leaves it in the built-in 8 x 14 font, fg on bg. A text with visible
@@ -35,18 +35,4 @@ inline bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, st
     return any_set;
 }
 
-// Whether every pixel of the rectangle (both corners included) is colour.
-inline bool area_is(int x1, int y1, int x2, int y2, int colour) {
-    const std::vector<std::uint8_t> screen = sim::screen();
-    const int width = sim::width();
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            if (screen[static_cast<std::size_t>(y * width + x)] != colour) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace pixmora::testing_screens
+} // namespace pixmora::test

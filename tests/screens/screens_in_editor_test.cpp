@@ -67,14 +67,14 @@ TEST_F(ScreensInEditor, PreviewStaysUntilTheNextClickWhichPaintsNothing) {
     end_preview();
     settle(0.2);
     EXPECT_EQ(picture_pixel_under(200, 200), 31);
-    EXPECT_TRUE(region_is(50 + 4 * 37, 50 + 4 * 37, 53 + 4 * 37, 53 + 4 * 37, 31));
+    EXPECT_TRUE(test::region_is(50 + 4 * 37, 50 + 4 * 37, 53 + 4 * 37, 53 + 4 * 37, 31));
     int x = 0;
     int y = 0;
     mouse_position(x, y);
     EXPECT_EQ(x, kCentreX);
     EXPECT_EQ(y, kCentreY);
     EXPECT_EQ(picture_pixel_under(kCentreX, kCentreY), 0);
-    EXPECT_TRUE(region_is(310, 246, 313, 249, 0));
+    EXPECT_TRUE(test::region_is(310, 246, 313, 249, 0));
 }
 
 TEST_F(ScreensInEditor, HelpClosedOverTheZoomBoxPaintsNothing) {
@@ -85,9 +85,9 @@ TEST_F(ScreensInEditor, HelpClosedOverTheZoomBoxPaintsNothing) {
     ASSERT_EQ(sim::pixel(528, 328), 33);
 
     sim::click(200, 200, 2);
-    EXPECT_TRUE(region_is(528, 328, 572, 352, 126));
+    EXPECT_TRUE(test::region_is(528, 328, 572, 352, 126));
     EXPECT_EQ(picture_pixel_under(200, 200), 0);
-    EXPECT_TRUE(region_is(198, 198, 201, 201, 0));
+    EXPECT_TRUE(test::region_is(198, 198, 201, 201, 0));
 
     // The same right click, now in the editor, paints the cell.
     sim::click(200, 200, 2);
@@ -101,12 +101,12 @@ TEST_F(ScreensInEditor, PreviewTakesAwayTheFileNameStrip) {
     settle(0.5);
     // The name runs down the columns left of x 35, one glyph height wide.
     const int strip_x1 = 35 - test::editor_font()[1];
-    ASSERT_GT(count_colour(strip_x1, 27, 34, 27 + 4 * test::editor_font()[0] - 1, 43), 0);
+    ASSERT_GT(test::count_colour(strip_x1, 27, 34, 27 + 4 * test::editor_font()[0] - 1, 43), 0);
 
     open_preview();
     end_preview();
     settle(0.2);
-    EXPECT_TRUE(region_is(strip_x1, 27, 34, 350, 126));
+    EXPECT_TRUE(test::region_is(strip_x1, 27, 34, 350, 126));
 }
 
 TEST_F(ScreensInEditor, AfterThePreviewTheBrushAndTheDefaultColours) {
@@ -140,7 +140,7 @@ TEST_F(ScreensInEditor, WindowClosedDuringThePreviewKeepsThePicture) {
     settle(0.5);
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
-    want[static_cast<std::size_t>(picture_record_index(10, 20))] = 31;
+    want[static_cast<std::size_t>(picture_pixel_index(10, 20))] = 31;
     std::ifstream kept(std::string(kRescueFileName), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, encode_picture(want));

@@ -4,6 +4,7 @@
 #include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "screens/title.h"
+#include "support/editor_session.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +22,7 @@ TextCell cell(int row, int column) {
 
 class TitleScreen : public ::testing::Test {
   protected:
-    void SetUp() override { sim::reset(); }
+    void SetUp() override { test::reset(); }
 };
 
 TEST_F(TitleScreen, ShadePatternFillsEveryRowOutsideTheTexts) {
@@ -104,7 +105,7 @@ TEST_F(TitleScreen, CentringRoundsHalvesToEven) {
                           {std::string(46, 'x'), 17},
                           {std::string(78, 'x'), 1}};
     for (const Case& c : cases) {
-        sim::reset();
+        test::reset();
         ASSERT_TRUE(sim::call([&] { centre_text(c.text, 5); }));
         const std::string row = sim::text_row(5);
         EXPECT_EQ(row.find('x'), static_cast<std::size_t>(c.column - 1)) << c.text.size();
@@ -120,7 +121,7 @@ TEST_F(TitleScreen, WaitsThreeSecondsOrUntilAKeyWhichStaysQueued) {
     EXPECT_NEAR(sim::now() - begin, 3.0, 0.05);
 
     // A key during the wait ends it at once and stays for the next read.
-    sim::reset();
+    test::reset();
     sim::start(show_title_screen, 1.0);
     ASSERT_TRUE(sim::running());
     sim::key(Key::Q);
@@ -132,7 +133,7 @@ TEST_F(TitleScreen, WaitsThreeSecondsOrUntilAKeyWhichStaysQueued) {
     EXPECT_EQ(queued, "q");
 
     // A key typed before the wait does not shorten it.
-    sim::reset();
+    test::reset();
     sim::key(Key::Q);
     const double second_begin = sim::now();
     ASSERT_TRUE(sim::call(show_title_screen));

@@ -13,7 +13,7 @@
 namespace pixmora {
 namespace {
 
-using namespace testing_files;
+using namespace test;
 
 class Endings : public ScratchFolderTest {};
 
@@ -27,8 +27,7 @@ const std::string kFatalErrorText =
 
 // The whole program up to the editor, with one cell painted in colour 31.
 void start_editor_with_a_cell(const sim::Config& config = {}) {
-    sim::reset(config);
-    rescue_reset();
+    test::reset(config);
     sim::start(start_up, 4.0);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
@@ -37,7 +36,7 @@ void start_editor_with_a_cell(const sim::Config& config = {}) {
 
 PictureRecords one_cell() {
     PictureRecords records{};
-    records[std::size_t(picture_record_index(10, 20))] = 31;
+    records[std::size_t(picture_pixel_index(10, 20))] = 31;
     return records;
 }
 
@@ -69,7 +68,7 @@ TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
         EXPECT_FALSE(sim::exited());
         EXPECT_EQ(sim::mode(), VideoMode::Text);
         EXPECT_EQ(text_line(3), "Error Code :  53");
-        EXPECT_EQ(sim::window_title(), "PIXMORA - picture kept in PIXMORA.REC");
+        EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in PIXMORA.REC");
         EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell()));
 
         d.act();
@@ -83,7 +82,7 @@ TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
 }
 
 TEST_F(Endings, MissingMouseLinesStayOnViewUntilAKey) {
-    sim::reset({.mouse = false, .last_message_stays = true});
+    test::reset({.mouse = false, .last_message_stays = true});
     sim::start(start_up, 30.0);
     ASSERT_TRUE(sim::last_message_on_view());
     EXPECT_EQ(text_line(3), "MOUSE REQUIRED (Driver has not been installed)");
@@ -113,8 +112,7 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::reset(c.config);
-        rescue_reset();
+        test::reset(c.config);
         sim::start(start_up, 4.0);
         c.end();
         sim::run_for(0.5);
@@ -146,8 +144,7 @@ TEST_F(Endings, EndingSignalsKeepThePictureAndEndWithStatusZero) {
 TEST_F(Endings, SignalDuringTheTitleEndsWithStatusZero) {
     for (const bool display : {true, false}) {
         SCOPED_TRACE(display ? "with a display" : "without one");
-        sim::reset({.svga = display});
-        rescue_reset();
+        test::reset({.svga = display});
         sim::start(start_up, 1.0);
         ASSERT_TRUE(sim::running());
         std::raise(SIGTERM);
@@ -218,8 +215,7 @@ TEST_F(Endings, OutOfMemoryWhileReadingTheFontIsErrorSeven) {
     for (const long allowed : {0L, 1L, 3L}) {
         SCOPED_TRACE(allowed);
         write_file("VUZAZU.FNT", std::string(4098, '\x08'));
-        sim::reset();
-        rescue_reset();
+        test::reset();
         sim::start(start_up, 1.0);
         ASSERT_TRUE(sim::running());
         sim::key(Key::Space);

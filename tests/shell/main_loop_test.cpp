@@ -78,7 +78,7 @@ int background_swatch() {
     return sim::pixel(502, 198);
 }
 
-class MainLoop : public ::testing::Test {
+class MainLoop : public test::SimTest {
   protected:
     void SetUp() override {
         test::start_editor();
@@ -112,7 +112,7 @@ TEST_F(MainLoop, ExitRegionHasStrictBoundsAndExactButtons) {
         release_all();
         sim::key(Key::Escape);
         test::settle();
-        EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+        EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
         ASSERT_TRUE(sim::running());
         EXPECT_TRUE(cursor_view().visible);
     }
@@ -121,22 +121,32 @@ TEST_F(MainLoop, ExitRegionHasStrictBoundsAndExactButtons) {
 TEST_F(MainLoop, QuitPromptAnswers) {
     struct Case {
         const char* name;
-        Key key;
-        unsigned mods;
+        KeyPress press;
         bool quits;
     };
+    KeyPress altgr_z{Key::Y, kModNone, U'z', U'\u2190'};
+    altgr_z.through_altgr = true;
     const Case cases[] = {
-        {"y", Key::Y, kModNone, true},         {"Y", Key::Y, kModShift, true},
-        {"n", Key::N, kModNone, false},        {"Enter", Key::Enter, kModNone, false},
-        {"Esc", Key::Escape, kModNone, false}, {"Alt+Y", Key::Y, kModAlt, false},
-        {"Ctrl+Y", Key::Y, kModCtrl, false},
+        {"y", sim::us_key_press(Key::Y), true},
+        {"Y", sim::us_key_press(Key::Y, kModShift), true},
+        {"n", sim::us_key_press(Key::N), false},
+        {"Enter", sim::us_key_press(Key::Enter), false},
+        {"Esc", sim::us_key_press(Key::Escape), false},
+        {"Alt+Y", sim::us_key_press(Key::Y, kModAlt), false},
+        {"Ctrl+Y", sim::us_key_press(Key::Y, kModCtrl), false},
+        // Russian: the key labelled Y and Н answers Y; a letter with no
+        // Latin letter on its key, and a dead key, still answer.
+        {"Russian Н", KeyPress{Key::Y, kModNone, U'\u043D', U'\u043D'}, true},
+        {"Russian Ж", KeyPress{Key::Semicolon, kModShift, U'\u0436', U'\u0416', true}, false},
+        {"German dead acute", KeyPress{Key::Equals}, false},
+        {"German AltGr+Z", altgr_z, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::start_editor();
         click(30, 20);
         ASSERT_TRUE(prompt_shown());
-        sim::key(c.key, c.mods);
+        sim::key_press(c.press);
         test::settle();
         if (c.quits) {
             ASSERT_TRUE(sim::exited());
@@ -144,7 +154,7 @@ TEST_F(MainLoop, QuitPromptAnswers) {
             EXPECT_EQ(sim::mode(), VideoMode::Text);
         } else {
             ASSERT_TRUE(sim::running());
-            EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+            EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
             EXPECT_TRUE(cursor_view().visible);
         }
     }
@@ -166,7 +176,7 @@ TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
     sim::key(Key::Escape);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(sim::running());
 }
 
@@ -180,7 +190,7 @@ TEST_F(MainLoop, ClicksDuringThePromptAreIgnored) {
     test::settle();
     ASSERT_TRUE(sim::running());
     // Neither a cell under the first click nor the prompt again.
-    EXPECT_EQ(count_colour(50, 50, 449, 349, 31), 0);
+    EXPECT_EQ(test::count_colour(50, 50, 449, 349, 31), 0);
     EXPECT_FALSE(prompt_shown());
 }
 
@@ -242,7 +252,7 @@ TEST_F(MainLoop, NewPromptAskedAndCancelled) {
     EXPECT_FALSE(cursor_view().visible);
     sim::key(Key::N);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(cursor_is(eraser_cursor()));
 
     // Bounds of the New button: x 66..122 react, 65 and 123 do not.
@@ -262,7 +272,7 @@ TEST_F(MainLoop, NewConfirmedStartsAFreshPictureWithTheBrush) {
     test::settle();
     sim::key(Key::Y);
     test::settle();
-    EXPECT_TRUE(region_is(10, 355, kPromptX2, kPromptY2, 126));
+    EXPECT_TRUE(test::region_is(10, 355, kPromptX2, kPromptY2, 126));
     EXPECT_TRUE(cursor_is(brush_cursor()));
     EXPECT_TRUE(sim::running());
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -35,7 +36,7 @@ std::string padded(std::string text) {
     return text;
 }
 
-class StartUp : public ::testing::Test {
+class StartUp : public test::SimTest {
   protected:
     test::ScratchFolder folder;
 };
@@ -52,7 +53,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim::reset(c.config);
+        test::reset(c.config);
         sim::start(start_up, 10.0);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
@@ -66,7 +67,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
 }
 
 TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
-    sim::reset({.mouse = false});
+    test::reset({.mouse = false});
     sim::start(start_up, 10.0);
     ASSERT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
@@ -87,7 +88,7 @@ TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
 }
 
 TEST_F(StartUp, ExactlyHalfAMegabyteIsEnough) {
-    sim::reset({.video_memory_kb = 512});
+    test::reset({.video_memory_kb = 512});
     test::write_file("VUZAZU.FNT", test::editor_font());
     sim::start(start_up, 4.0);
     EXPECT_TRUE(sim::running());
@@ -118,15 +119,15 @@ TEST_F(StartUp, BrushCursorAtTheCentreOfItsRange) {
 TEST_F(StartUp, AClickOnTheTitleScreenPaintsNothing) {
     // The editor comes up with the pointer in the zoom box; a click made
     // while the title was shown is not a click there.
-    sim::reset();
+    test::reset();
     test::write_file("VUZAZU.FNT", test::editor_font());
     sim::start(start_up, 1.0);
     sim::click(313, 247);
     sim::run_for(2.5);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    EXPECT_TRUE(region_is(50, 50, 449, 349, 0));
-    EXPECT_TRUE(region_is(500, 50, 599, 124, 0));
+    EXPECT_TRUE(test::region_is(50, 50, 449, 349, 0));
+    EXPECT_TRUE(test::region_is(500, 50, 599, 124, 0));
 }
 
 TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
@@ -136,7 +137,7 @@ TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
     };
     for (const Case c : {Case{"during the title screen", 1.0}, Case{"in the editor", 4.0}}) {
         SCOPED_TRACE(c.name);
-        sim::reset();
+        test::reset();
         test::write_file("VUZAZU.FNT", test::editor_font());
         sim::start(start_up, c.after_s);
         ASSERT_TRUE(sim::running());
@@ -167,17 +168,29 @@ void expect_fatal_error_screen(const std::string& code_line) {
     }
 }
 
+// A folder of that name cannot be opened; a link that names nothing is a
+// missing file, and nothing is made where it points.
 TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
-    sim::reset();
-    std::filesystem::create_directory("VUZAZU.FNT");
-    sim::start(start_up, 10.0);
-    expect_fatal_error_screen("Error Code :  75 ");
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { std::filesystem::create_directory("VUZAZU.FNT"); }, "Error Code :  75 "},
+        {[] { std::filesystem::create_symlink("elsewhere.fnt", "VUZAZU.FNT"); },
+         "Error Code :  53 "},
+    };
+    for (const auto& [prepare, screen] : cases) {
+        SCOPED_TRACE(screen);
+        std::filesystem::remove_all("VUZAZU.FNT");
+        test::reset();
+        prepare();
+        sim::start(start_up, 10.0);
+        expect_fatal_error_screen(screen);
+        EXPECT_FALSE(std::filesystem::exists("elsewhere.fnt"));
+    }
 }
 
 TEST_F(StartUp, FailureRightAfterTheTitleShowsTheErrorScreen) {
     // Before any check the machine is still in its text mode with the
     // title on it; the error screen replaces it in the title's colours.
-    sim::reset();
+    test::reset();
     sim::start(
         [] {
             arm_error_handler(show_fatal_error);

@@ -11,9 +11,11 @@
 // PIXMORA_SOAK_EVENTS sets the number of input events (default 100000);
 // PIXMORA_SOAK_SEED the seed.
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
+#include "platform/rect.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
@@ -134,25 +136,17 @@ const char* screen_name(Screen s) {
     return "unknown";
 }
 
-// A point drawn from a rectangle, both corners included.
-struct Area {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-};
-
 // Where the main loop reacts, as the pointer can reach it (y 18 and more).
-constexpr Area kZoomBox{50, 50, 449, 349};
-constexpr Area kPaletteStrip{50, 30, 544, 45};
-constexpr Area kPointerRange{4, 18, 622, 477};
-constexpr Area kWholeScreen{0, 0, 639, 479};
-constexpr Area kUpArrow{530, 330, 549, 350};
-constexpr Area kDownArrow{551, 330, 570, 350};
-constexpr Area kArrowGap{550, 330, 550, 350};
+constexpr Rect kZoomBox{50, 50, 449, 349};
+constexpr Rect kPaletteStrip{50, 30, 544, 45};
+constexpr Rect kPointerRange{4, 18, 622, 477};
+constexpr Rect kWholeScreen{0, 0, 639, 479};
+constexpr Rect kUpArrow{530, 330, 549, 350};
+constexpr Rect kDownArrow{551, 330, 570, 350};
+constexpr Rect kArrowGap{550, 330, 550, 350};
 
 // The inside of a menu button's hit region.
-Area button_area(std::string_view label) {
+Rect button_area(std::string_view label) {
     for (const MenuButton& button : menu_buttons) {
         if (button.label == label) {
             // Strict bounds one pixel outside the outline; Exit also takes
@@ -236,21 +230,7 @@ const std::vector<Press> kIgnoredByField = {
     {Key::F1, kModNone, "F1"},       {Key::Right, kModNone, "Right"}, {Key::Comma, kModNone, ","},
 };
 
-PictureRecords picture_on_screen() {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_record_index(c, r))] =
-                sim::pixel(L::picture_area.x1 + c, L::picture_area.y1 + r);
-        }
-    }
-    return records;
-}
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::picture_on_screen;
 
 class SoakDriver {
   public:
@@ -273,7 +253,7 @@ class SoakDriver {
     }
 
     void start_program() {
-        sim::reset();
+        test::reset();
         sim::start(start_up, 3.5);
         ++counts.starts;
         expect_end_ = false;
@@ -442,7 +422,7 @@ class SoakDriver {
         run(0.06);
     }
 
-    std::pair<int, int> point_in(const Area& area) {
+    std::pair<int, int> point_in(const Rect& area) {
         return {rng_.between(area.x1, area.x2), rng_.between(area.y1, area.y2)};
     }
 
@@ -590,8 +570,8 @@ class SoakDriver {
         static constexpr Rect kNameStrip{L::file_name_strip_x - kFontHeight, L::file_name_strip_y,
                                          L::file_name_strip_x - 1,
                                          L::file_name_strip_y + 50 * kFontWidth - 1};
-        return inside(L::zoom_inside, x, y) || inside(L::picture_area, x, y) ||
-               inside(kSwatches, x, y) || inside(kNameStrip, x, y);
+        return inside(kZoomArea, x, y) || inside(kPictureArea, x, y) || inside(kSwatches, x, y) ||
+               inside(kNameStrip, x, y);
     }
 
     void check_editor_screen() {
@@ -731,7 +711,7 @@ class SoakDriver {
         }
     }
 
-    std::vector<std::pair<int, int>> points_in(const Area& area, int count) {
+    std::vector<std::pair<int, int>> points_in(const Rect& area, int count) {
         std::vector<std::pair<int, int>> points;
         for (int i = 0; i < count; ++i) {
             points.push_back(point_in(area));
@@ -926,7 +906,7 @@ class SoakDriver {
             check_loaded(resolved.path);
         } else {
             ++counts.saves;
-            if (file_bytes(resolved.path) != encode_picture(picture)) {
+            if (test::read_file(resolved.path) != encode_picture(picture)) {
                 fail("the file saved as " + name + " is not the picture");
             }
         }
@@ -937,7 +917,7 @@ class SoakDriver {
         if (!sim::running()) {
             return; // the end is reported as such
         }
-        const std::string bytes = file_bytes(path);
+        const std::string bytes = test::read_file(path);
         const DecodedPicture decoded =
             decode_picture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         PictureRecords want{};
@@ -955,7 +935,7 @@ class SoakDriver {
         // A blank picture is not worth a file.
         const bool kept = fs::exists("PIXMORA.REC");
         const bool right =
-            blank ? !kept : kept && file_bytes("PIXMORA.REC") == encode_picture(picture);
+            blank ? !kept : kept && test::read_file("PIXMORA.REC") == encode_picture(picture);
         if (!right) {
             fail("closing the window did not keep the picture as it was");
         }

@@ -1,44 +1,64 @@
 #include "support/editor_session.h"
 
+#include "canvas/picture.h"
+#include "platform/errors.h"
 #include "platform/font_data.h"
+#include "platform/kit.h"
 #include "shell/shell.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <fstream>
-#include <unistd.h>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace pixmora::test {
 
-namespace {
+namespace fs = std::filesystem;
 
-std::filesystem::path unique_folder() {
-    static std::atomic<int> counter{0};
-    const std::string name =
-        "pixmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    return std::filesystem::temp_directory_path() / name;
+void reset(const sim::Config& config) {
+    sim::reset(config);
+    program_reset();
 }
 
-} // namespace
-
-ScratchFolder::ScratchFolder()
-    : previous_(std::filesystem::current_path()), path_(unique_folder()) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
+ScratchFolder::ScratchFolder(const fs::path& base) : previous_(fs::current_path()) {
+    std::string pattern = (base / "pixmora-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    }
+    path_ = pattern;
+    fs::current_path(path_);
 }
 
 ScratchFolder::~ScratchFolder() {
-    // A program still running on the simulated machine may hold files here.
-    sim::reset();
+    test::reset();
     std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    fs::current_path(previous_, ignored);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path_, ignored);
 }
 
-void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void write_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    write_file(path, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 FontImage patterned_font(int width, int height) {
@@ -68,40 +88,62 @@ FontImage system_font_image() {
     return font;
 }
 
-::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
-                                      int fg, int bg) {
-    const int w = font[0];
-    const int h = font[1];
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto ch = static_cast<std::uint8_t>(text[k]);
-        for (int r = 0; r < h; ++r) {
-            const int bits = font[static_cast<std::size_t>(2 + 16 * ch + r)];
-            for (int c = 0; c < w; ++c) {
-                const int px = x + static_cast<int>(k) * w + c;
-                const int py = y + r;
-                const int want = (bits & (0x80 >> c)) != 0 ? fg : bg;
-                const int got = sim::pixel(px, py);
-                if (got != want) {
-                    return ::testing::AssertionFailure()
-                           << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px
-                           << ", " << py << ") is " << got << ", expected " << want;
-                }
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 const FontImage& editor_font() {
     static const FontImage font = patterned_font(7, 12);
     return font;
 }
 
 void start_editor(const sim::Config& config) {
-    sim::reset(config);
+    test::reset(config);
     write_file("VUZAZU.FNT", editor_font());
     // The title screen waits three seconds before the editor comes up.
     sim::start(start_up, 3.5);
+}
+
+bool bring_up_editor(const FontImage& font, const sim::Config& config) {
+    test::reset(config);
+    write_file("VUZAZU.FNT", font);
+    const bool up = sim::call([] {
+        arm_error_handler(show_fatal_error);
+        detect_svga();
+        open_editor();
+    });
+    // The font is read at start-up only; without its file the folder holds
+    // just what the test puts there.
+    std::error_code ignored;
+    fs::remove("VUZAZU.FNT", ignored);
+    return up;
+}
+
+void paint_picture_of(const Picture& picture) {
+    mouse_hide();
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            paint_picture_pixel(c, r, picture(c, r));
+        }
+    }
+    mouse_show();
+}
+
+PictureRecords picture_on_screen() {
+    const std::vector<std::uint8_t> screen = sim::screen();
+    auto at = [&](int x, int y) { return int{screen[static_cast<std::size_t>(y * 640 + x)]}; };
+    PictureRecords records{};
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            int v = at(500 + c, 50 + r);
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    if (at(50 + 4 * c + dx, 50 + 4 * r + dy) != v) {
+                        v = -1;
+                    }
+                }
+            }
+            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+                static_cast<std::int16_t>(v);
+        }
+    }
+    return records;
 }
 
 void settle(double seconds) {

@@ -1,26 +1,34 @@
-// Helpers for tests that run the editor on the simulated machine: a fresh
-// working folder, font files of a known shape, the program started past
-// its title screen, and checks of text drawn on the screen.
+// Helpers for tests and benchmarks that run the editor on the simulated
+// machine: a fresh machine and program, a scratch folder, font files of a
+// known shape, and the editor brought up with or without its title.
+// Needs no test framework, so the benchmarks share it.
 #pragma once
 
+#include "files/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/sim/sim.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <gtest/gtest.h>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pixmora::test {
 
-// Makes a new empty folder the current directory; goes back and removes
-// it on destruction.
+// Every global of the machine and of the program as before start-up:
+// sim::reset and program_reset together.
+void reset(const sim::Config& config = {});
+
+// Makes a new empty folder below base the current directory. On
+// destruction ends what still runs on the machine (it may hold files
+// there), goes back, gives back any permission a test took away and
+// removes the folder.
 class ScratchFolder {
   public:
-    ScratchFolder();
+    explicit ScratchFolder(
+        const std::filesystem::path& base = std::filesystem::temp_directory_path());
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -32,23 +40,41 @@ class ScratchFolder {
 };
 
 void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+// All the bytes of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
 
 // A FontImage whose glyph rows are all different and none blank, so that
 // every text drawn in it can be told from text in any other font.
 FontImage patterned_font(int width, int height);
 // The kit's built-in 8 x 14 font in the FontImage layout.
 FontImage system_font_image();
-
-// Every pixel of the text's cells as the font draws it: fg where the
-// glyph bit is set, bg where it is clear.
-::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
-                                      int fg, int bg);
-
-// Puts a patterned font (7 x 12) in the folder as VUZAZU.FNT, starts the
-// program and runs it until the editor screen is up and waiting.
-void start_editor(const sim::Config& config = {});
-// The font start_editor installs.
+// The patterned 7 x 12 font the editor is brought up with by default.
 const FontImage& editor_font();
+
+// A fresh machine and program with the font in the current folder as
+// VUZAZU.FNT, and the program started as far as the title: the whole of
+// start_up run until the editor screen is up and waiting in the main loop.
+void start_editor(const sim::Config& config = {});
+
+// A fresh machine and program with the font in the current folder as
+// VUZAZU.FNT, and the editor screen brought up as start-up leaves it
+// after its checks, failures going to the fatal-error screen; nothing
+// runs afterwards, so a test drives one operation at a time. The font
+// file is removed again once read. False when the bring-up did not
+// return.
+bool bring_up_editor(const FontImage& font = editor_font(), const sim::Config& config = {});
+
+// A picture a test makes up: the colour of pixel (c, r).
+using Picture = std::function<int(int c, int r)>;
+// Paints it into both views of the editor screen, the pointer hidden
+// meanwhile, as the tools leave it.
+void paint_picture_of(const Picture& picture);
+
+// The picture as the screen shows it: pixel (c, r) at
+// picture_pixel_index(c, r) holds the colour of the Actual Picture Box, or
+// -1 where its zoom cell is not all of that colour.
+PictureRecords picture_on_screen();
 
 // Gives the running program time to react to the input queued so far.
 void settle(double seconds = 0.05);

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace pixmora::testing {
+namespace pixmora::test {
 
 struct Raised {
     ErrorCode code = ErrorCode::IllegalFunctionCall;
@@ -32,4 +32,4 @@ std::optional<ErrorCode> raised_by(Operation&& operation) {
     return std::nullopt;
 }
 
-} // namespace pixmora::testing
+} // namespace pixmora::test

@@ -1,23 +1,21 @@
 #include "support/sim_fixture.h"
 
-#include "files/rescue.h"
+#include "support/editor_session.h"
 
 #include <algorithm>
 #include <string>
 
-namespace pixmora {
+namespace pixmora::test {
 
-// The kept-picture state belongs to the program, not the machine, so a
-// fresh machine does not clear it: without this, a test's fatal path could
-// keep the picture of an earlier test's run.
+// The program's own state (the kept picture, the file name, ...) is not
+// the machine's, so both are made fresh: without that a test's fatal path
+// could keep the picture of an earlier test's run.
 void SimTest::SetUp() {
-    sim::reset(config());
-    rescue_reset();
+    test::reset(config());
 }
 
 void SimTest::TearDown() {
-    sim::reset();
-    rescue_reset();
+    test::reset();
 }
 
 ::testing::AssertionResult region_is(const std::vector<std::uint8_t>& pixels, int x1, int y1,
@@ -70,4 +68,28 @@ int count_colour(int colour) {
     return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
-} // namespace pixmora
+::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
+                                      int fg, int bg) {
+    const int w = font[0];
+    const int h = font[1];
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto ch = static_cast<std::uint8_t>(text[k]);
+        for (int r = 0; r < h; ++r) {
+            const int bits = font[static_cast<std::size_t>(2 + 16 * ch + r)];
+            for (int c = 0; c < w; ++c) {
+                const int px = x + static_cast<int>(k) * w + c;
+                const int py = y + r;
+                const int want = (bits & (0x80 >> c)) != 0 ? fg : bg;
+                const int got = sim::pixel(px, py);
+                if (got != want) {
+                    return ::testing::AssertionFailure()
+                           << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px
+                           << ", " << py << ") is " << got << ", expected " << want;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace pixmora::test

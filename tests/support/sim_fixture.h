@@ -1,6 +1,7 @@
-// A fresh simulated machine for every test, and checks of screen regions.
+// A fresh simulated machine and program for every test, and checks of
+// what the screen shows.
 //
-//   class MyTopic : public SimTest {};
+//   class MyTopic : public test::SimTest {};
 //   TEST_F(MyTopic, Something) {
 //       ASSERT_TRUE(sim::call([] { set_mode_640x480(); draw_editor_screen(); }));
 //       EXPECT_TRUE(region_is(10, 10, 20, 20, 126));
@@ -13,13 +14,18 @@
 // program thread. Override config() to start the machine differently.
 #pragma once
 
+#include "platform/resources.h"
 #include "platform/sim/sim.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
-namespace pixmora {
+namespace pixmora::test {
+
+// Starts every test on a fresh machine and program (test::reset) and
+// leaves them fresh after it.
 
 class SimTest : public ::testing::Test {
   protected:
@@ -42,4 +48,9 @@ int count_colour(int x1, int y1, int x2, int y2, int colour);
 // How many pixels of the whole screen have the colour.
 int count_colour(int colour);
 
-} // namespace pixmora
+// Every pixel of the text's cells as the font draws it: fg where the
+// glyph bit is set, bg where it is clear.
+::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
+                                      int fg, int bg);
+
+} // namespace pixmora::test

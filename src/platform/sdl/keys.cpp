@@ -119,13 +119,8 @@ Key numlocked_keypad_key(Key key) {
 
 } // namespace
 
-Key key_from_sdl(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 sdl_mods) {
-    if (keycode >= SDLK_a && keycode <= SDLK_z) {
-        return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
-    }
+Key key_from_sdl(SDL_Scancode scancode, Uint16 sdl_mods) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        // A letter key that types something else in this layout: name it
-        // by its place.
         return static_cast<Key>(static_cast<int>(Key::A) + (scancode - SDL_SCANCODE_A));
     }
     for (const ScancodeKey& entry : kScancodeKeys) {
@@ -135,6 +130,31 @@ Key key_from_sdl(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 sdl_mods) {
     }
     return Key::None;
 }
+
+namespace {
+
+// What a key types alone in the active layout. SDL names it by the
+// character for keys that type one, and by the key otherwise (dead keys
+// included); the keypad's digits with Num Lock on type their digits.
+char32_t layout_character(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 sdl_mods) {
+    const Key numlocked = (sdl_mods & KMOD_NUM) != 0 && scancode >= SDL_SCANCODE_KP_1 &&
+                                  scancode <= SDL_SCANCODE_KP_PERIOD
+                              ? key_from_sdl(scancode, sdl_mods)
+                              : Key::None;
+    if (numlocked >= Key::Digit0 && numlocked <= Key::Digit9) {
+        return U'0' +
+               static_cast<char32_t>(static_cast<int>(numlocked) - static_cast<int>(Key::Digit0));
+    }
+    if (numlocked == Key::Period) {
+        return U'.';
+    }
+    if ((keycode & SDLK_SCANCODE_MASK) != 0 || keycode < SDLK_SPACE || keycode == SDLK_DELETE) {
+        return 0;
+    }
+    return static_cast<char32_t>(keycode);
+}
+
+} // namespace
 
 unsigned mods_from_sdl(Uint16 sdl_mods) {
     unsigned mods = kModNone;
@@ -158,6 +178,20 @@ bool typed_through_altgr(Uint16 sdl_mods, SDL_Keycode base_keycode, char32_t typ
     }
     auto lower = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; };
     return lower(typed) != lower(static_cast<char32_t>(base_keycode));
+}
+
+KeyPress key_press_from_sdl(const SDL_Keysym& keysym, char32_t typed) {
+    KeyPress press;
+    press.key = key_from_sdl(keysym.scancode, keysym.mod);
+    press.mods = mods_from_sdl(keysym.mod);
+    press.layout_character = layout_character(keysym.scancode, keysym.sym, keysym.mod);
+    press.typed = typed;
+    press.capitals = ((keysym.mod & KMOD_SHIFT) != 0) != ((keysym.mod & KMOD_CAPS) != 0);
+    if (typed != 0 && typed_through_altgr(keysym.mod, keysym.sym, typed)) {
+        press.mods &= ~static_cast<unsigned>(kModAlt);
+        press.through_altgr = true;
+    }
+    return press;
 }
 
 bool is_fullscreen_toggle(SDL_Scancode scancode, Uint16 sdl_mods) {

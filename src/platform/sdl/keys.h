@@ -1,5 +1,5 @@
-// Translation of SDL keyboard events into the machine's physical keys and
-// modifier bits.
+// Translation of SDL keyboard events into the machine's key presses: the
+// key's place, the modifiers, and the characters the user's layout types.
 #pragma once
 
 #include "platform/keyboard_host.h"
@@ -8,12 +8,10 @@
 
 namespace pixmora::sdl {
 
-// The physical key of an SDL key event. Letters follow the user's layout
-// (so Ctrl+A is the key labelled A); everything else is the key's place on
-// the keyboard. With Num Lock on, the keypad's digits and point type their
-// characters like the main keys do. Key::None for keys the machine does
-// not know.
-Key key_from_sdl(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 sdl_mods);
+// The place of the key of an SDL key event, named after the US layout.
+// With Num Lock on, the keypad's digits and point type their characters
+// like the main keys do. Key::None for keys the machine does not know.
+Key key_from_sdl(SDL_Scancode scancode, Uint16 sdl_mods);
 
 // Shift, Ctrl and Alt held, as the machine's modifier bits. Either Alt key
 // counts as Alt.
@@ -24,6 +22,11 @@ unsigned mods_from_sdl(Uint16 sdl_mods);
 // the typed character is then text, not an Alt combination. base_keycode is
 // the key's unshifted character in the layout.
 bool typed_through_altgr(Uint16 sdl_mods, SDL_Keycode base_keycode, char32_t typed);
+
+// The key press of an SDL key event; typed is the first character of the
+// text event that SDL queued right behind it (what the key typed), 0 when
+// there was none.
+KeyPress key_press_from_sdl(const SDL_Keysym& keysym, char32_t typed);
 
 // The keys that toggle full screen and never reach the program: Alt+Enter
 // and F11.

@@ -91,16 +91,20 @@ const std::uint8_t* row_with_cursor(const std::uint8_t* framebuffer, int fb_widt
     return row.data();
 }
 
-// Blends one row of mode pixels x1..x2 into the window row out, the row's
-// colours weighing weight of kBlendWhole.
+// Blends one row of mode pixels x1..x2 into the window row out, which holds
+// another row of mode pixels converted by the same spans, the row's colours
+// weighing weight of kBlendWhole. Each span is one colour, so it is blended
+// once, and not at all where both rows have the same colour.
 void blend_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
                const ColourTable& colours, int weight, std::uint32_t* out) {
     for (int x = x1; x <= x2; ++x) {
-        const std::uint32_t colour = colours[indices[x - x1]];
+        const int begin = spans.start[x];
         const int end = spans.start[x + 1];
-        for (int p = spans.start[x]; p < end; ++p) {
-            out[p] = blend(out[p], colour, weight);
+        const std::uint32_t colour = colours[indices[x - x1]];
+        if (begin >= end || out[begin] == colour) {
+            continue;
         }
+        std::fill(out + begin, out + end, blend(out[begin], colour, weight));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_fd.h"
 
 #include <SDL.h>
@@ -34,6 +35,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace pixmora {
 
@@ -70,6 +72,10 @@ struct HostState {
     int surface_height = 0;
     sdl::ColourTable colours{};
 
+    // The window's size as the window system has it, read again after
+    // every change of size and of full screen.
+    int real_width = 0;
+    int real_height = 0;
     // The geometry of the current mode in the current window size.
     int window_width = 0;
     int window_height = 0;
@@ -99,10 +105,6 @@ struct HostState {
     bool queue_clean = false;
     Clock::time_point last_clock_poll{};
 
-    // Whether the characters typed by the last key press are the key's
-    // entry: not when the key already made one, or was a Ctrl or Alt
-    // combination.
-    bool text_allowed = false;
     bool close_pending = false;
     bool close_delivered = false;
     // The X connection broke: nothing may talk to the display any more.
@@ -144,11 +146,21 @@ bool driver_was_asked_for(const char* driver) {
     return false;
 }
 
+// Reads the window's real size: from the X server where there is one, as
+// SDL takes full screen for granted even when nothing grants it.
+void read_window_size() {
+    if (sdl::x11_window_size(g.window, g.real_width, g.real_height)) {
+        // Events the reply brought along wait in Xlib's queue.
+        g.queue_clean = false;
+        return;
+    }
+    SDL_GetWindowSize(g.window, &g.real_width, &g.real_height);
+}
+
 // Keeps the mode's geometry in step with the window size and the mode.
 const sdl::ModeMap& current_map() {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(g.window, &w, &h);
+    const int w = g.real_width;
+    const int h = g.real_height;
     const VideoMode mode = video_mode();
     if (!g.geometry_valid || w != g.window_width || h != g.window_height || mode != g.mode) {
         const bool resync = g.geometry_valid;
@@ -361,41 +373,37 @@ void present_if_due(Clock::time_point now) {
 void toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    read_window_size();
     g.full_redraw = true;
 }
 
+// The characters a key typed: SDL queues its text event right behind the
+// key event, so the next event, when it is text, belongs to the key.
+std::vector<char32_t> take_typed_text() {
+    std::vector<char32_t> typed;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        sdl::for_each_code_point(next.text.text, [&](char32_t cp) { typed.push_back(cp); });
+    }
+    return typed;
+}
+
 void key_down(const SDL_KeyboardEvent& event) {
-    const SDL_Scancode scancode = event.keysym.scancode;
-    const Uint16 sdl_mods = event.keysym.mod;
-    if (sdl::is_fullscreen_toggle(scancode, sdl_mods)) {
+    const std::vector<char32_t> typed = take_typed_text();
+    if (sdl::is_fullscreen_toggle(event.keysym.scancode, event.keysym.mod)) {
         if (event.repeat == 0) {
             toggle_fullscreen();
         }
-        g.text_allowed = false;
         return;
     }
-    const Key key = sdl::key_from_sdl(scancode, event.keysym.sym, sdl_mods);
-    unsigned mods = sdl::mods_from_sdl(sdl_mods);
-    // SDL queues the characters a key types right behind its key event, so
-    // a look at the next event tells AltGr characters from Alt combinations.
-    SDL_Event next;
-    if ((mods & kModAlt) != 0 &&
-        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-        next.type == SDL_TEXTINPUT) {
-        char32_t typed = 0;
-        bool first = true;
-        sdl::for_each_code_point(next.text.text, [&](char32_t cp) {
-            if (first) {
-                typed = cp;
-                first = false;
-            }
-        });
-        if (!first && sdl::typed_through_altgr(sdl_mods, event.keysym.sym, typed)) {
-            mods &= ~static_cast<unsigned>(kModAlt);
-        }
+    keyboard_key_press(sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front()));
+    // More than one character from one key (an input method's text): the
+    // rest arrive as text.
+    for (std::size_t i = 1; i < typed.size(); ++i) {
+        keyboard_text(typed[i]);
     }
-    const bool made_entry = keyboard_key_down(key, mods);
-    g.text_allowed = !made_entry && (mods & (kModCtrl | kModAlt)) == 0;
 }
 
 int button_bit(Uint8 button) {
@@ -431,9 +439,12 @@ bool handle_event(const SDL_Event& event) {
             g.close_pending = true;
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            read_window_size();
             g.full_redraw = true;
             return false;
         default:
@@ -443,9 +454,8 @@ bool handle_event(const SDL_Event& event) {
         key_down(event.key);
         return true;
     case SDL_TEXTINPUT:
-        if (g.text_allowed) {
-            sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
-        }
+        // Text that no key press brought, from an input method.
+        sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
         return true;
     case SDL_MOUSEMOTION:
         pointer_at(event.motion.x, event.motion.y);
@@ -734,6 +744,7 @@ bool open_host() {
     }
     g.window_id = SDL_GetWindowID(g.window);
     g.display = true;
+    sdl::set_window_icon(g.window);
     SDL_SetWindowMinimumSize(g.window, sdl::kAreaWidth, sdl::kAreaHeight);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_EnableScreenSaver();
@@ -744,6 +755,7 @@ bool open_host() {
     }
     g.x11_fd = sdl::x11_connection_fd(g.window);
     sdl::watch_x11_connection(display_lost);
+    read_window_size();
     g.full_redraw = true;
     return true;
 }
@@ -914,9 +926,14 @@ void bell() {
     }
 }
 
-void set_title(std::string_view title) {
+void set_window_title(std::string_view title) {
     if (g.window != nullptr) {
-        SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        // On X11 the title goes straight to the window's properties: SDL's
+        // own way there goes through the locale and loses (and leaks) a
+        // title the C locale cannot hold.
+        if (!sdl::x11_set_title(g.window, title)) {
+            SDL_SetWindowTitle(g.window, std::string(title).c_str());
+        }
         g.queue_clean = false;
     }
 }

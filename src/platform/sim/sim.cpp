@@ -110,17 +110,24 @@ double now() {
     return static_cast<double>(detail::now_ns()) * 1e-9;
 }
 
+KeyPress us_key_press(Key k, unsigned mods) {
+    // With Ctrl a key types nothing.
+    KeyPress press;
+    press.key = k;
+    press.mods = mods;
+    press.layout_character = typed_character(k, kModNone);
+    press.typed = (mods & kModCtrl) != 0 ? 0 : typed_character(k, mods);
+    press.capitals = (mods & kModShift) != 0;
+    return press;
+}
+
 void key(Key k, unsigned mods) {
+    key_press(us_key_press(k, mods));
+}
+
+void key_press(const KeyPress& press) {
     detail::note_input();
-    if (keyboard_key_down(k, mods)) {
-        return;
-    }
-    // Keys without a code of their own arrive as the text they type, as
-    // a window system delivers them; with Ctrl or Alt they type nothing.
-    const char32_t typed = typed_character(k, mods);
-    if (typed != 0 && (mods & (kModCtrl | kModAlt)) == 0) {
-        keyboard_text(typed);
-    }
+    keyboard_key_press(press);
 }
 
 void key_and_run(Key k, unsigned mods, double seconds) {
@@ -259,7 +266,7 @@ int bells() {
     return detail::bell_count();
 }
 std::string window_title() {
-    return detail::title();
+    return detail::window_title();
 }
 bool last_message_on_view() {
     return detail::holding_message();

@@ -61,6 +61,10 @@ double now(); // virtual seconds since reset
 // Queued at once; the program sees them at its next poll.
 void key(Key k, unsigned mods = kModNone);
 void key_and_run(Key k, unsigned mods = kModNone, double seconds = 0.05);
+// A key press as the window system reports it for any layout, and as it
+// reports a key of the US layout.
+void key_press(const KeyPress& press);
+KeyPress us_key_press(Key k, unsigned mods = kModNone);
 // Types text through a US layout: letters, digits, punctuation, and "\r",
 // "\x1b", "\b", "\t" as Enter, Esc, Backspace and Tab; each character is
 // followed by seconds of run time.
@@ -92,7 +96,7 @@ std::array<TextCell, kTextColumns * kTextRows> text_screen();
 std::string text_row(int row); // row 1..25, the characters as CP437 bytes
 int border();
 int bells();
-// The window's title as the program last set it ("PIXMORA" at start).
+// The window's title as the program last set it ("PIXMORA" at power-on).
 std::string window_title();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();

@@ -59,9 +59,9 @@ struct Machine {
     bool close_pending = false;
     std::uint64_t presses = 0;
     bool holding_message = false;
-    std::string title = "PIXMORA";
 
     int bells = 0;
+    std::string window_title = "PIXMORA";
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -194,8 +194,8 @@ void reset_machine(const Config& config) {
     machine.close_pending = false;
     machine.presses = 0;
     machine.holding_message = false;
-    machine.title = "PIXMORA";
     machine.bells = 0;
+    machine.window_title = "PIXMORA";
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     machine.pointer_x = 0;
@@ -254,12 +254,11 @@ bool holding_message() {
     return machine.holding_message;
 }
 
-const std::string& title() {
-    return machine.title;
-}
-
 int bell_count() {
     return machine.bells;
+}
+const std::string& window_title() {
+    return machine.window_title;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -376,8 +375,8 @@ void bell() {
     ++machine.bells;
 }
 
-void set_title(std::string_view title) {
-    machine.title = title;
+void set_window_title(std::string_view title) {
+    machine.window_title = title;
 }
 
 void error_line(std::string_view line) {

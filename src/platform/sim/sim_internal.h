@@ -33,9 +33,9 @@ void close_at_next_poll();
 // A mouse button went down.
 void note_press();
 bool holding_message();
-const std::string& title();
 
 int bell_count();
+const std::string& window_title();
 const std::string& captured_stdout();
 const std::string& captured_stderr();
 void host_pointer(int& x, int& y);

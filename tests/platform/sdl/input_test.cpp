@@ -2,6 +2,7 @@
 // keyboard queue and mouse, in the real window.
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/reset.h"
@@ -129,6 +130,14 @@ TEST_F(SdlInput, EveryKeyPressMakesOneEntry) {
         {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, nullptr, {}},
         // A key the machine does not know still types its character.
         {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_NONE, "<", {"<"}},
+        // German AltGr+Z types an arrow that code page 437 keeps at 27: the
+        // key press is one entry with no code, and its text is not Esc.
+        {SDL_SCANCODE_Y, SDLK_z, KMOD_RALT, "\xE2\x86\x90", {std::string(kKeyWithoutCode)}},
+        // A Cyrillic letter has no code page 437 form: the key's Latin
+        // letter.
+        {SDL_SCANCODE_Y, 0x43D, KMOD_NONE, "\xD0\xBD", {"y"}},
+        // More than one character from one key: the rest follow as text.
+        {SDL_SCANCODE_X, SDLK_x, KMOD_NONE, "xy", {"x", "y"}},
     };
     for (const Case& c : cases) {
         key(c.scancode, c.keycode, c.mods, c.text);
@@ -136,6 +145,17 @@ TEST_F(SdlInput, EveryKeyPressMakesOneEntry) {
         EXPECT_EQ(queued_keys(), c.entries) << SDL_GetScancodeName(c.scancode) << " mods " << c.mods
                                             << " text " << (c.text != nullptr ? c.text : "none");
     }
+}
+
+TEST_F(SdlInput, TextThatNoKeyPressBroughtIsTypedText) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = SDL_GetWindowID(host_window());
+    std::strncpy(typed.text.text, "a\xC3\xA9\xC4\xB1\xE2\x82\xAC", sizeof typed.text.text - 1);
+    SDL_PushEvent(&typed);
+    host::poll(host::PollSource::Keyboard);
+    EXPECT_EQ(queued_keys(),
+              (std::vector<std::string>{"a", "\x82", "i", std::string(kKeyWithoutCode)}));
 }
 
 TEST_F(SdlInput, FullScreenKeysToggleAndNeverReachTheProgram) {

@@ -1,0 +1,398 @@
+#include "platform/output_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pixmora {
+
+namespace {
+
+// Leaves room in a temporary file's name for its suffix.
+constexpr std::size_t kTempBaseLimit = 120;
+constexpr const char* kTempSuffix = ".tmp";
+
+struct OutputState {
+    unsigned temp_counter = 0;
+};
+
+OutputState output_state;
+
+std::optional<OutputFailure> failed(OutputStep step, int error) {
+    return OutputFailure{step, error};
+}
+
+std::string parent_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void close_quietly(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// A folder that exists and is still linked: a current folder that was
+// deleted can be looked at but takes no new entries.
+bool folder_exists(const std::string& folder) {
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
+}
+
+// Makes a directory entry that was just created or renamed durable.
+void sync_folder(const std::string& path) {
+    const int dir = open_retrying(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+std::string temp_name(const std::string& target) {
+    return parent_of(target) + "/." + base_of(target).substr(0, kTempBaseLimit) + "." +
+           std::to_string(getpid()) + "." + std::to_string(output_state.temp_counter++) +
+           kTempSuffix;
+}
+
+// The process that named a temporary file ".NAME.<pid>.<n>.tmp", or 0
+// when the name is not of that form.
+pid_t temp_owner(std::string_view name) {
+    if (name.size() < 8 || name[0] != '.' || !name.ends_with(kTempSuffix)) {
+        return 0;
+    }
+    name.remove_suffix(std::strlen(kTempSuffix));
+    const std::size_t counter_dot = name.find_last_of('.');
+    if (counter_dot == std::string_view::npos || counter_dot + 1 == name.size()) {
+        return 0;
+    }
+    const std::size_t pid_dot = name.find_last_of('.', counter_dot - 1);
+    if (pid_dot == std::string_view::npos || pid_dot == 0 || pid_dot + 1 == counter_dot) {
+        return 0;
+    }
+    auto all_digits = [](std::string_view digits) {
+        return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view pid_text = name.substr(pid_dot + 1, counter_dot - pid_dot - 1);
+    if (!all_digits(pid_text) || !all_digits(name.substr(counter_dot + 1)) || pid_text.size() > 9) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::strtol(std::string(pid_text).c_str(), nullptr, 10));
+}
+
+// Removes the temporary files of processes that ended before they could
+// name them, in the folder the next output goes to.
+void remove_stale_temps(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t owner = temp_owner(entry->d_name);
+        if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        struct stat info {};
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
+// Gives the unnamed file its name; 0 or errno.
+int link_unnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    if (error == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+        // Without /proc, the file can still be named by its descriptor
+        // where the process may do so.
+        return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    }
+    return error;
+}
+
+// The new file in the target's folder: unnamed where the file system
+// can make one, else under a fresh temporary name.
+std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
+    const std::string folder = parent_of(file.target);
+    file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (file.fd >= 0) {
+        return std::nullopt;
+    }
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
+        return failed(OutputStep::Create, error);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.temp = temp_name(file.target);
+        file.fd = open_retrying(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (file.fd >= 0) {
+            return std::nullopt;
+        }
+        if (errno != EEXIST) {
+            const int create_error = errno;
+            file.temp.clear();
+            return failed(OutputStep::Create, create_error);
+        }
+    }
+    file.temp.clear();
+    return failed(OutputStep::Create, EEXIST);
+}
+
+// Names the unnamed new file: directly as the target when there was none,
+// else under a temporary name that the rename then puts in its place.
+std::optional<OutputFailure> name_new_file(OutputFile& file) {
+    if (!file.replaces) {
+        const int error = link_unnamed(file.fd, file.target);
+        if (error == 0) {
+            return std::nullopt;
+        }
+        if (error != EEXIST) {
+            return failed(OutputStep::Create, error);
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.temp = temp_name(file.target);
+        const int error = link_unnamed(file.fd, file.temp);
+        if (error == 0) {
+            return std::nullopt;
+        }
+        file.temp.clear();
+        if (error != EEXIST) {
+            return failed(OutputStep::Create, error);
+        }
+    }
+    return failed(OutputStep::Create, EEXIST);
+}
+
+} // namespace
+
+int open_retrying(const char* path, int flags, mode_t mode) {
+    for (;;) {
+        const int fd = open(path, flags, mode);
+        if (fd >= 0 || errno != EINTR) {
+            return fd;
+        }
+    }
+}
+
+std::optional<OutputFailure> output_open(const std::string& path, OutputFile& file,
+                                         std::optional<FileIdentity> not_this) {
+    file = OutputFile{};
+    file.target = path;
+    struct stat link_info {};
+    const bool is_link = lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode);
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        // A link that names nothing is refused rather than followed to
+        // make a file wherever it points.
+        if (error != ENOENT || is_link || !folder_exists(parent_of(path))) {
+            file = OutputFile{};
+            return failed(OutputStep::Check, error);
+        }
+    } else if (S_ISDIR(info.st_mode)) {
+        file = OutputFile{};
+        return failed(OutputStep::Check, EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        file.direct = true;
+        file.fd = open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (file.fd < 0) {
+            const int error = errno;
+            file = OutputFile{};
+            return failed(OutputStep::Create, error);
+        }
+        return std::nullopt;
+    } else {
+        if (not_this && info.st_dev == not_this->device && info.st_ino == not_this->inode) {
+            file = OutputFile{};
+            return failed(OutputStep::SameFile, EINVAL);
+        }
+        // A file without its owner's write permission is read-only, as DOS
+        // keeps it, whoever runs the program.
+        if ((info.st_mode & S_IWUSR) == 0) {
+            file = OutputFile{};
+            return failed(OutputStep::ReadOnly, EACCES);
+        }
+        if (is_link) {
+            if (char* real = realpath(path.c_str(), nullptr)) {
+                file.target = real;
+                std::free(real);
+            }
+        }
+        file.replaces = true;
+        file.lock_fd = open_retrying(file.target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file.lock_fd < 0) {
+            const int error = errno;
+            file = OutputFile{};
+            return failed(OutputStep::Check, error);
+        }
+        if (flock(file.lock_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            output_abandon(file);
+            return failed(OutputStep::Locked, EWOULDBLOCK);
+        }
+    }
+    remove_stale_temps(parent_of(file.target));
+    const mode_t mode = file.replaces ? info.st_mode & 07777 : 0666;
+    if (auto failure = create_new_file(file, mode)) {
+        output_abandon(file);
+        return failure;
+    }
+    if (file.replaces) {
+        // The new file keeps the old one's owner where the process may
+        // give it, and its permission bits despite the umask.
+        if (fchown(file.fd, info.st_uid, info.st_gid) != 0) {
+            (void)fchown(file.fd, static_cast<uid_t>(-1), info.st_gid);
+        }
+        fchmod(file.fd, info.st_mode & 07777);
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* data,
+                                          std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(file.fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return failed(OutputStep::Write, errno);
+        }
+        if (written == 0) {
+            return failed(OutputStep::Write, EIO);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputFailure> output_finish(OutputFile& file) {
+    if (file.direct) {
+        const int fd = file.fd;
+        file.fd = -1;
+        const int error = close(fd) == 0 ? 0 : errno;
+        output_abandon(file);
+        return error == 0 ? std::nullopt : failed(OutputStep::Finish, error);
+    }
+    std::optional<OutputFailure> failure;
+    if (fsync(file.fd) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    } else if (file.temp.empty()) {
+        failure = name_new_file(file);
+    }
+    if (!failure) {
+        const int fd = file.fd;
+        file.fd = -1;
+        if (close(fd) != 0) {
+            failure = failed(OutputStep::Finish, errno);
+        }
+    }
+    if (!failure && !file.temp.empty() && rename(file.temp.c_str(), file.target.c_str()) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    }
+    if (failure) {
+        output_abandon(file);
+        return failure;
+    }
+    file.temp.clear();
+    sync_folder(file.target);
+    output_abandon(file);
+    return std::nullopt;
+}
+
+void output_abandon(OutputFile& file) {
+    close_quietly(file.fd);
+    close_quietly(file.lock_fd);
+    if (!file.temp.empty()) {
+        unlink(file.temp.c_str());
+    }
+    file = OutputFile{};
+}
+
+std::optional<OutputFailure> write_whole_file(const std::string& path, std::string_view bytes,
+                                              std::optional<FileIdentity> not_this) {
+    OutputFile file;
+    if (auto failure = output_open(path, file, not_this)) {
+        return failure;
+    }
+    if (auto failure =
+            output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        output_abandon(file);
+        return failure;
+    }
+    return output_finish(file);
+}
+
+std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes) {
+    OutputFile file;
+    file.target = path;
+    if (auto failure = create_new_file(file, 0666)) {
+        return failure;
+    }
+    std::optional<OutputFailure> failure =
+        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!failure && fsync(file.fd) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    }
+    if (!failure) {
+        // A link, unlike a rename, never takes the place of what has the
+        // name already.
+        const int error = file.temp.empty()
+                              ? link_unnamed(file.fd, path)
+                              : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            failure = failed(OutputStep::Create, error);
+        }
+    }
+    if (!failure) {
+        sync_folder(path);
+    }
+    output_abandon(file);
+    return failure;
+}
+
+std::string describe_output_failure(const std::string& path, const OutputFailure& failure) {
+    const std::string reason = std::strerror(failure.error);
+    switch (failure.step) {
+    case OutputStep::ReadOnly:
+        return path + ": the file is read-only";
+    case OutputStep::Locked:
+        return path + ": another program holds the file locked";
+    case OutputStep::SameFile:
+        return path + ": is the file being read; give the output another name";
+    case OutputStep::Create:
+        return path + ": cannot be created: " + reason;
+    case OutputStep::Write:
+        return path + ": cannot be written: " + reason;
+    case OutputStep::Finish:
+        return path + ": cannot be put in place: " + reason;
+    case OutputStep::Check:
+        break;
+    }
+    return path + ": " + reason;
+}
+
+} // namespace pixmora

@@ -1,0 +1,88 @@
+// Writing a file so that it is replaced whole or not at all, for the
+// machine's file services and for pixmora-png alike. No machine behind it:
+// failures come back as the step that failed and its errno.
+//
+// The new content goes to a file without a name in the target's folder
+// (O_TMPFILE), which gets its name only once it is complete and on the
+// disk, so a run that ends before leaves nothing behind. Where the file
+// system cannot make such a file, it gets a name of the form
+// .NAME.<pid>.<n>.tmp, and the next output into that folder removes those
+// whose process is gone. An old file keeps its permission bits (and its
+// owner where allowed); a symbolic link is written through to the file it
+// names; a device or a FIFO is written directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace pixmora {
+
+enum class OutputStep {
+    Check,    // looking at the name (ENOENT: a folder on the way is missing)
+    ReadOnly, // the file is read-only: its owner may not write it
+    Locked,   // another program holds the file locked
+    SameFile, // the file is the one being read
+    Create,   // making the new file or its directory entry
+    Write,    // writing it
+    Finish,   // syncing it and putting it in the old one's place
+};
+
+struct OutputFailure {
+    OutputStep step = OutputStep::Check;
+    int error = 0; // the errno value
+};
+
+// A file being written.
+struct OutputFile {
+    int fd = -1;
+    // The old file, held open and locked until it is replaced.
+    int lock_fd = -1;
+    // Where the bytes end up: the file a link names, for a link.
+    std::string target;
+    // The new file's name while it has one; empty while it has none.
+    std::string temp;
+    // Written in place: a device or a FIFO.
+    bool direct = false;
+    // There was a file of that name before.
+    bool replaces = false;
+};
+
+// A regular file that an output must not replace.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// open(2) again when a signal interrupted it; the descriptor or -1.
+int open_retrying(const char* path, int flags, mode_t mode = 0);
+
+// Starts writing path. On failure nothing is left open or created.
+std::optional<OutputFailure> output_open(const std::string& path, OutputFile& file,
+                                         std::optional<FileIdentity> not_this = std::nullopt);
+// Writes all of the bytes.
+std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* data,
+                                          std::size_t size);
+// Puts the complete file in place of the old one and closes it. On
+// failure the old file stays as it was and nothing new is left.
+std::optional<OutputFailure> output_finish(OutputFile& file);
+// Closes the file unfinished: the old one stays as it was.
+void output_abandon(OutputFile& file);
+
+// A whole file in one go.
+std::optional<OutputFailure> write_whole_file(const std::string& path, std::string_view bytes,
+                                              std::optional<FileIdentity> not_this = std::nullopt);
+
+// A whole new file that never replaces one: it gets its name only once it
+// is complete and on the disk, and a name that is taken meanwhile is a
+// failure at Create with EEXIST.
+std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes);
+
+// The failure in words for a person, after the path: "PATH: the file is
+// read-only", "PATH: cannot be written: No space left on device".
+std::string describe_output_failure(const std::string& path, const OutputFailure& failure);
+
+} // namespace pixmora

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# scripts/check-includes against small source trees: each broken tree must
+# fail with the fault named, and a tree that forms a stack must pass.
+#   test_check_includes.sh SOURCE_DIR
+set -euo pipefail
+checker="$1/scripts/check-includes"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# make_tree NAME FILE=INCLUDE... : one file per pair, each including the
+# header after "=" ("<...>" for a system header, else the project's).
+make_tree() {
+    local dir="$work/$1"
+    shift
+    local pair file header
+    for pair in "$@"; do
+        file="${pair%%=*}"
+        header="${pair#*=}"
+        mkdir -p "$(dirname "$dir/src/$file")"
+        touch "$dir/src/$file"
+        if [ -n "$header" ]; then
+            case "$header" in
+            \<*) echo "#include $header" >>"$dir/src/$file" ;;
+            *) echo "#include \"$header\"" >>"$dir/src/$file" ;;
+            esac
+        fi
+    done
+    echo "$dir"
+}
+
+# expect NAME STATUS MESSAGE TREE
+expect() {
+    local name="$1" want_status="$2" want_text="$3" dir="$4" out status=0
+    out="$(python3 "$checker" "$dir" 2>&1)" || status=$?
+    if [ "$status" -ne "$want_status" ] || ! grep -qF -- "$want_text" <<<"$out"; then
+        echo "FAIL $name: status $status (wanted $want_status), output:"
+        echo "$out"
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+
+expect "a stack passes" 0 "folders form a stack" "$(make_tree stack \
+    main.cpp=shell/s.h shell/s.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h= \
+    platform/sdl/w.cpp='<SDL.h>')"
+
+expect "two folders in a circle" 1 "canvas -> shell  (src/canvas/c.h:1)" "$(make_tree circle \
+    shell/s.h=canvas/c.h canvas/c.h=shell/s.h)"
+
+expect "a circle through three folders" 1 "platform -> shell" "$(make_tree long-circle \
+    shell/s.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h=shell/s.h)"
+
+expect "SDL through a project header" 1 "src/main.cpp:1 includes platform/sdl/w.h" "$(make_tree sdl-through \
+    main.cpp=platform/sdl/w.h platform/sdl/w.h='<SDL.h>')"
+
+expect "SDL in the machine below the hosts" 1 "src/platform/kit.cpp:1 includes SDL.h" "$(make_tree sdl-machine \
+    platform/kit.cpp='<SDL.h>')"
+
+expect "the program on the hosts' side" 1 "src/canvas/c.cpp:1 includes platform/kit_host.h" "$(make_tree host-side \
+    canvas/c.cpp=platform/kit_host.h platform/kit_host.h=)"
+
+expect "the program on a host" 1 "includes platform/sim/sim.h" "$(make_tree program-on-sim \
+    files/f.cpp=platform/sim/sim.h platform/sim/sim.h=)"
+
+expect "the test seam in a host" 1 "test_seam.h is for tests: src/platform/sdl/h.cpp:1" "$(make_tree seam \
+    platform/sdl/h.cpp=platform/test_seam.h platform/test_seam.h=)"
+
+expect "this repository" 0 "folders form a stack" "$1"
+
+[ "$failures" -eq 0 ]
