@@ -15,6 +15,7 @@
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
+#include "platform/kit_host.h"
 #include "platform/rect.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
@@ -417,9 +418,14 @@ class SoakDriver {
             run(0.0005);
         }
         buttons_up(buttons);
-        // The kit hands out the way a drag went one pixel per mouse
-        // reading and drops what is older than 50 ms.
+        // The kit hands out the whole way a drag went, one pixel per mouse
+        // reading: the program has drawn it once no reading waits (a few
+        // thousand pixels take a fraction of a second), unless the drag
+        // ended where the program stops reading the mouse, at a prompt.
         run(0.06);
+        for (int i = 0; i < 100 && mouse_readings_waiting(); ++i) {
+            run(0.01);
+        }
     }
 
     std::pair<int, int> point_in(const Rect& area) {

@@ -799,6 +799,7 @@ bool mouse_driver_present() {
 }
 
 void poll(PollSource source) {
+    mouse_host_poll();
     const Clock::time_point now = Clock::now();
     if (source == PollSource::Clock) {
         g.last_clock_poll = now;
@@ -810,7 +811,8 @@ void poll(PollSource source) {
         }
         return;
     }
-    if (g.empty_polls < kEmptyPollsBeforeWait) {
+    // Readings the program has still to take are work in hand, not idling.
+    if (g.empty_polls < kEmptyPollsBeforeWait || mouse_readings_waiting()) {
         const Drained drained = drain_events();
         deliver_close();
         present_if_due(now);
@@ -832,6 +834,7 @@ void poll(PollSource source) {
 }
 
 void wait_for_input(double timeout_s) {
+    mouse_host_timed_wait();
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(std::max(0.0, timeout_s)));

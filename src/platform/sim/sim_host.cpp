@@ -7,6 +7,7 @@
 #include "platform/console_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/process_host.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
@@ -292,6 +293,7 @@ bool mouse_driver_present() {
 }
 
 void poll(PollSource /*source*/) {
+    mouse_host_poll();
     // Called on the test's own thread (a test driving the kit directly),
     // a poll only takes its time.
     if (!on_program_thread) {
@@ -314,6 +316,7 @@ void poll(PollSource /*source*/) {
 }
 
 void wait_for_input(double timeout_s) {
+    mouse_host_timed_wait();
     // At least one step, so that a loop of zero waits still moves time on.
     const std::int64_t wait_ns = std::max(to_ns(timeout_s), kPollStep_ns);
     if (!on_program_thread) {
