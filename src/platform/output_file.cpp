@@ -349,6 +349,34 @@ std::optional<OutputFailure> write_whole_file(const std::string& path, std::stri
     return output_finish(file);
 }
 
+std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes) {
+    OutputFile file;
+    file.target = path;
+    if (auto failure = create_new_file(file, 0666)) {
+        return failure;
+    }
+    std::optional<OutputFailure> failure =
+        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!failure && fsync(file.fd) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    }
+    if (!failure) {
+        // A link, unlike a rename, never takes the place of what has the
+        // name already.
+        const int error = file.temp.empty()
+                              ? link_unnamed(file.fd, path)
+                              : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            failure = failed(OutputStep::Create, error);
+        }
+    }
+    if (!failure) {
+        sync_folder(path);
+    }
+    output_abandon(file);
+    return failure;
+}
+
 void output_use_named_files_only(bool named_only) {
     output_state.named_only = named_only;
 }
