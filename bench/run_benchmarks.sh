@@ -124,6 +124,9 @@ sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels and 7500 progres
         10000.0)
 sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 1000.0)
 sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 1000.0)
+sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)
+sim_row("BM_UndoOneCellStroke", "Undo of a one-cell stroke (sim)", 1, 1000.0)
+sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)
 
 window = load("window.json")
 if window:

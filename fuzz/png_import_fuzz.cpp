@@ -18,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pixmora::png::Indices pixels{};
     std::string error;
     for (bool nearest : {false, true}) {
-        if (!pixmora::png::decode_png(data, size, nearest, palette, pixels, error) &&
+        // With nearest, transparent pixels also become an index of their own.
+        const pixmora::png::TransparentIndex transparent =
+            nearest ? pixmora::png::TransparentIndex(static_cast<std::uint8_t>(size))
+                    : pixmora::png::TransparentIndex{};
+        if (!pixmora::png::decode_png(data, size, nearest, palette, pixels, error, transparent) &&
             error.empty()) {
             __builtin_trap(); // a refusal always says why
         }

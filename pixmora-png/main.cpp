@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +13,45 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  pixmora-png export PICTURE OUT.png [--scale N]\n"
-    "  pixmora-png import IN.png PICTURE [--nearest]\n"
+    "  pixmora-png export PICTURE OUT.png [--scale N] [--transparent I]\n"
+    "  pixmora-png import IN.png PICTURE [--nearest] [--transparent I]\n"
     "\n"
     "export  writes the picture file PICTURE as an indexed PNG of 100x75 pixels in the\n"
     "        default VGA palette (all 256 entries, in index order); --scale N (1 to 16)\n"
-    "        repeats every pixel N x N times.\n"
+    "        repeats every pixel N x N times; --transparent I (0 to 255) adds a tRNS\n"
+    "        chunk that makes colour I fully transparent.\n"
     "import  reads a PNG of 100x75 pixels, or an exact N-times enlargement of one, and\n"
     "        writes it as the picture file PICTURE. An indexed PNG in the VGA palette keeps\n"
     "        its indices; any other colour must be a palette colour (the lowest index with\n"
     "        that colour is taken) unless --nearest maps it to the nearest palette colour.\n"
-    "        Fully transparent pixels become colour 0.\n"
+    "        Fully transparent pixels become colour 0, or colour I with --transparent I.\n"
     "\n"
     "The output file is replaced only when the whole conversion succeeded.\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "pixmora-png: %s\n%s", message.c_str(), kUsage);
     return 2;
+}
+
+// The number after option args[i] (which then moves past it), from low
+// to high; empty, with the usage error printed, when there is none or it
+// does not fit.
+std::optional<long> option_number(const std::vector<std::string_view>& args, std::size_t& i,
+                                  long low, long high, const std::string& what) {
+    const std::string needs = std::string(args[i]) + " needs " + what + " from " +
+                              std::to_string(low) + " to " + std::to_string(high);
+    if (i + 1 >= args.size()) {
+        usage_error(needs);
+        return std::nullopt;
+    }
+    const std::string value(args[++i]);
+    char* end = nullptr;
+    const long parsed = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || parsed < low || parsed > high) {
+        usage_error(needs + ", not \"" + value + "\"");
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 } // namespace
@@ -46,19 +69,21 @@ int main(int argc, char** argv) {
     int scale = 1;
     bool nearest = false;
     bool scale_given = false;
+    pixmora::png::TransparentIndex transparent;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--scale") {
-            if (i + 1 >= args.size()) {
-                return usage_error("--scale needs a number from 1 to 16");
+            const std::optional<long> parsed = option_number(args, i, 1, 16, "a number");
+            if (!parsed) {
+                return 2;
             }
-            const std::string value(args[++i]);
-            char* end = nullptr;
-            const long parsed = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || parsed < 1 || parsed > 16) {
-                return usage_error("--scale needs a number from 1 to 16, not \"" + value + "\"");
-            }
-            scale = static_cast<int>(parsed);
+            scale = static_cast<int>(*parsed);
             scale_given = true;
+        } else if (args[i] == "--transparent") {
+            const std::optional<long> parsed = option_number(args, i, 0, 255, "a colour index");
+            if (!parsed) {
+                return 2;
+            }
+            transparent = static_cast<std::uint8_t>(*parsed);
         } else if (args[i] == "--nearest") {
             nearest = true;
         } else if (args[i] == "--help" || args[i] == "-h") {
@@ -80,13 +105,13 @@ int main(int argc, char** argv) {
             return usage_error("--nearest goes with import");
         }
         ok = pixmora::png::export_picture(std::string(positional[0]), std::string(positional[1]),
-                                          scale, error);
+                                          scale, error, transparent);
     } else if (args[0] == "import") {
         if (scale_given) {
             return usage_error("--scale goes with export; import finds the scale itself");
         }
         ok = pixmora::png::import_picture(std::string(positional[0]), std::string(positional[1]),
-                                          nearest, error);
+                                          nearest, error, transparent);
     } else {
         return usage_error("unknown command " + std::string(args[0]));
     }

@@ -179,14 +179,18 @@ bool read_rows(png_structp png, png_bytepp rows) {
     return true;
 }
 
-bool write_png(png_structp png, png_infop info, const png_color* palette, png_uint_32 width,
-               png_uint_32 height, png_bytepp rows) {
+// alpha holds alpha_count entries, none when alpha_count is 0.
+bool write_png(png_structp png, png_infop info, const png_color* palette, const png_byte* alpha,
+               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
+    if (alpha_count > 0) {
+        png_set_tRNS(png, info, alpha, alpha_count, nullptr);
+    }
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -218,7 +222,7 @@ int nearest_index(const Palette& palette, Colour c) {
 } // namespace
 
 bool encode_png(const Indices& pixels, int scale, const Palette& palette,
-                std::vector<std::uint8_t>& out, std::string& error) {
+                std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
     if (scale < 1 || scale > kMaxScale) {
         error = "the scale must be 1 to 16";
         return false;
@@ -239,6 +243,15 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     for (int i = 0; i < 256; ++i) {
         entries[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
     }
+    // The tRNS chunk lists the entries up to the transparent one; those
+    // after it are opaque without being listed.
+    png_byte alpha[256] = {};
+    int alpha_count = 0;
+    if (transparent) {
+        alpha_count = *transparent + 1;
+        std::fill(alpha, alpha + *transparent, png_byte{255});
+        alpha[*transparent] = 0;
+    }
 
     ErrorSink sink;
     png_structp png =
@@ -251,7 +264,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     }
     out.clear();
     png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    const bool ok = write_png(png, info, entries, width, height, rows.data());
+    const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         error = std::string("cannot write the PNG: ") + sink.message;
@@ -260,7 +273,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 }
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                Indices& out, std::string& error) {
+                Indices& out, std::string& error, TransparentIndex transparent) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -351,7 +364,9 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
                 if (keep_indices) {
-                    out[static_cast<std::size_t>(r * kPictureColumns + c)] = p[0];
+                    const bool clear = transparent && image.palette_alpha[p[0]] == 0;
+                    out[static_cast<std::size_t>(r * kPictureColumns + c)] =
+                        clear ? *transparent : p[0];
                     continue;
                 }
                 colour = {image.palette[p[0]].red, image.palette[p[0]].green,
@@ -361,7 +376,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                 colour = {p[0], p[1], p[2]};
                 alpha = p[3];
             }
-            int index = 0;
+            int index = transparent.value_or(0);
             if (alpha != 0) {
                 const auto found = lowest_index.find((std::uint32_t{colour.r} << 16) |
                                                      (std::uint32_t{colour.g} << 8) | colour.b);

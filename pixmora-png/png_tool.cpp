@@ -92,7 +92,7 @@ std::string describe_picture_error(ErrorCode code, int count) {
 } // namespace
 
 bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
-                    std::string& error) {
+                    std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> bytes;
     FileIdentity input;
     if (!read_whole_file(picture_path, bytes, input, error)) {
@@ -113,7 +113,7 @@ bool export_picture(const std::string& picture_path, const std::string& png_path
         }
     }
     std::vector<std::uint8_t> png;
-    if (!encode_png(pixels, scale, default_palette(), png, error)) {
+    if (!encode_png(pixels, scale, default_palette(), png, error, transparent)) {
         return false;
     }
     return write_output(png_path, {reinterpret_cast<const char*>(png.data()), png.size()}, input,
@@ -121,14 +121,15 @@ bool export_picture(const std::string& picture_path, const std::string& png_path
 }
 
 bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
-                    std::string& error) {
+                    std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> bytes;
     FileIdentity input;
     if (!read_whole_file(png_path, bytes, input, error)) {
         return false;
     }
     Indices pixels{};
-    if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error)) {
+    if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error,
+                    transparent)) {
         error = png_path + ": " + error;
         return false;
     }

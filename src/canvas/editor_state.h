@@ -2,6 +2,8 @@
 // of the current pass. The main loop owns it and hands it to the tools.
 #pragma once
 
+#include "platform/kit.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,7 +19,16 @@ struct EditorState {
     std::int16_t buttons = 0; // 1 left, 2 right, 4 middle
 };
 
-// Reads the mouse into the state's position and buttons.
-void sample_mouse(EditorState& state);
+// Reads the mouse into the state's position and buttons. Inline, since
+// the main loop does it on every pass.
+inline void sample_mouse(EditorState& state) {
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+    mouse_status(x, y, buttons);
+    state.mouse_x = static_cast<std::int16_t>(x);
+    state.mouse_y = static_cast<std::int16_t>(y);
+    state.buttons = static_cast<std::int16_t>(buttons);
+}
 
 } // namespace pixmora

@@ -125,10 +125,13 @@ void pick_from_screen(EditorState& state) {
     mouse_show();
 
     // The click that started the pick (on the Idrop button) counts only
-    // when it is still held after this wait.
+    // when it is still held after this wait, and so does any other click
+    // made during it: the pick is a click made after the wait, or a button
+    // still held when it ends.
     const double start_s = seconds_since_midnight();
     while (seconds_since(start_s) < kPickDelay_s) {
     }
+    mouse_drop_readings();
 
     for (;;) {
         sample_mouse(state);
@@ -142,6 +145,9 @@ void pick_from_screen(EditorState& state) {
             show_colour(state, which);
         }
         if (state.buttons != 0) {
+            // The state keeps the click for the rows after the pick in this
+            // pass; the button held on after it is the pick's, not a tool's.
+            mouse_use_up_buttons();
             mouse_set_cursor(tool_cursor(state));
             mouse_show();
             return;

@@ -1,5 +1,5 @@
 // The narrow boundary between the machine (kit, console, keyboard, clock,
-// files) and whatever really runs it. Two hosts implement it, chosen at
+// disk) and whatever really runs it. Two hosts implement it, chosen at
 // link time: sdl/ (a real window) and sim/ (a scripted machine for tests).
 // Only the machine's modules in src/platform, the two hosts and the
 // hosts' own tests include this header; scripts/check-includes keeps the
@@ -29,6 +29,16 @@ void poll(PollSource source);
 // what arrives as poll() does.
 void wait_for_input(double timeout_s);
 
+// A long operation is running: shows what is due at the display's
+// refresh and honours a close or an ending signal (request_close, which
+// never returns). Returns at once when nothing is due.
+void keep_alive();
+
+// Waits until the descriptor can be read or timeout_s has passed, and then
+// does what keep_alive does: a read that waits for its data keeps the
+// window alive and can always be ended.
+void wait_readable(int fd, double timeout_s);
+
 // The local time of day in seconds, going back to 0 at midnight.
 double time_of_day_s();
 
@@ -45,9 +55,12 @@ void set_window_title(std::string_view title);
 // One line of text on standard error.
 void error_line(std::string_view line);
 
-// Ends the run with the given status: shows nothing more. The SDL host
-// writes the last text screen to standard output and leaves the process;
-// the simulated host ends the program's run and records the status.
+// Ends the run with the given status. When the text screen holds text and
+// a window shows it, the window keeps it on view until a key, a click, a
+// close or an ending signal; a blank screen closes at once. Then the SDL
+// host writes the last text screen to standard output and leaves the
+// process; the simulated host ends the program's run and records the
+// status.
 [[noreturn]] void exit(int status);
 
 } // namespace pixmora::host

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -95,28 +96,32 @@ const ShapeBytes& arrow_shape() {
     return shape;
 }
 
-struct PathStep {
+enum class ReadingKind { Press, Release, Step };
+
+// One reading of the mouse as mouse_status hands it out: where the pointer
+// was and which buttons were held at one moment the host reported.
+struct Reading {
     int x = 0;
     int y = 0;
     unsigned buttons = 0;
-    double queued_s = 0.0; // host time of day when the step was queued
+    ReadingKind kind = ReadingKind::Step;
 };
 
-// A longer way between two samples is cut short rather than delayed.
-constexpr std::size_t kMaxPathSteps = 2048;
-// A step of a drag's way is out of date when mouse_status comes more than
-// this long after the step was queued: the program was busy elsewhere (a
-// timed wait, a prompt) and should see where the pointer is now. A click
-// that came and went between two samples is out of date when its button
-// went up more than this long before the sample. A step or a release
-// stamped later than the sample (the clock went back to 0 at midnight
-// meanwhile) counts as out of date too.
-constexpr double kPathStepLifetime_s = 0.05;
-constexpr std::array<unsigned, 3> kButtonBits{1, 2, 4};
+// Room for the readings the program has not taken yet: a thousand quick
+// clicks on distinct cells need two thousand. When it is full the oldest
+// step of a drag way goes first, so room never costs a press.
+constexpr std::size_t kMaxReadings = 8192;
+// The main loop polls the keyboard once between two mouse readings, so a
+// program that polled more often than this since its last mouse_status was
+// busy elsewhere (a prompt waiting for its key, a timed wait, the
+// eye-dropper's wait): the clicks it did not read meanwhile were never
+// meant for what it reads next.
+constexpr int kPollsWhileReading = 8;
 
 struct Kit {
     FontBytes font{};
-    // The mouse: position and range in the current mode's pixels.
+    // The mouse: position and range in the current mode's pixels. The
+    // position is the pointer's now, where the cursor is drawn.
     bool mouse_active = false;
     bool cursor_shown = false;
     int mouse_x = 0;
@@ -124,20 +129,18 @@ struct Kit {
     Rect range{0, 0, kMaxScreenWidth - 1, kMaxScreenHeight - 1};
     ShapeBytes shape{};
     unsigned held_buttons = 0;
-    // Buttons pressed since the last mouse_status, held or not.
-    unsigned pressed_since_sample = 0;
-    // Host time of day when each button (left, right, middle) last went up.
-    std::array<double, 3> released_s{};
-    // While a button is held, the pointer's way from one host position to
-    // the next, one pixel a step, handed out one step per mouse_status:
-    // the program samples the pointer once per pass, and a drag that the
-    // window system reports in jumps must still pass over every cell. Steps
-    // that wait too long to be sampled are skipped.
-    std::array<PathStep, kMaxPathSteps> path{};
-    std::size_t path_first = 0;
-    std::size_t path_count = 0;
-    int path_end_x = 0; // where the last queued step leads
-    int path_end_y = 0;
+    // Held buttons whose click has been used up: left out of every reading
+    // until they are released.
+    unsigned used_up_buttons = 0;
+    // The buttons of the last reading handed out.
+    unsigned last_buttons = 0;
+    // While mouse handling is active, every press and release with the
+    // place where it happened, and while a button is held every pixel of
+    // the pointer's way (the drag way), oldest first: the program takes
+    // one per mouse_status, so quick clicks stay apart and a drag the
+    // window system reports in jumps still passes over every cell.
+    std::deque<Reading> readings;
+    int polls_since_read = 0; // the host's polls since the last mouse_status
 };
 
 Kit kit;
@@ -216,20 +219,54 @@ void move_pointer(int x, int y) {
     mark_cursor();
 }
 
-void clear_path() {
-    kit.path_first = 0;
-    kit.path_count = 0;
+// A full queue gives up its oldest drag step, or when it holds only
+// presses and releases, its oldest release: that press then runs on into
+// the next one, so its cell is still painted.
+void make_room() {
+    auto& readings = kit.readings;
+    auto gone = std::find_if(readings.begin(), readings.end(),
+                             [](const Reading& r) { return r.kind == ReadingKind::Step; });
+    if (gone == readings.end()) {
+        gone = std::find_if(readings.begin(), readings.end(),
+                            [](const Reading& r) { return r.kind == ReadingKind::Release; });
+    }
+    if (gone == readings.end()) {
+        gone = readings.begin();
+    }
+    readings.erase(gone);
 }
 
-void queue_step(int x, int y, unsigned buttons) {
-    if (kit.path_count == kMaxPathSteps) {
-        clear_path();
+// The buttons held now as readings give them.
+unsigned buttons_now() {
+    return kit.held_buttons & ~kit.used_up_buttons;
+}
+
+void queue_reading(int x, int y, ReadingKind kind) {
+    Reading* const last = kit.readings.empty() ? nullptr : &kit.readings.back();
+    if (kind != ReadingKind::Step && last != nullptr && last->kind == kind && last->x == x &&
+        last->y == y) {
+        // Buttons pressed together, or let go together, are one reading.
+        last->buttons = buttons_now();
+        return;
     }
-    kit.path[(kit.path_first + kit.path_count) % kMaxPathSteps] =
-        PathStep{x, y, buttons, host::time_of_day_s()};
-    ++kit.path_count;
-    kit.path_end_x = x;
-    kit.path_end_y = y;
+    if (kit.readings.size() >= kMaxReadings) {
+        make_room();
+    }
+    kit.readings.push_back(Reading{x, y, buttons_now(), kind});
+}
+
+// The program comes back to the mouse after being busy elsewhere: the
+// clicks that were over before it came back are dropped, every reading up
+// to the last one with no button held. A button held since then keeps its
+// press and its whole way.
+void drop_clicks_missed() {
+    std::size_t missed = 0;
+    for (std::size_t i = 0; i < kit.readings.size(); ++i) {
+        if (kit.readings[i].buttons == 0) {
+            missed = i + 1;
+        }
+    }
+    kit.readings.erase(kit.readings.begin(), kit.readings.begin() + static_cast<long>(missed));
 }
 
 // Visits the points of the straight line from (x1, y1) to (x2, y2), both
@@ -255,19 +292,6 @@ void walk_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
             y += step_y;
         }
     }
-}
-
-// Queues every pixel of the straight way from where the queued steps lead
-// to (x, y), with the buttons held on it.
-void queue_way_to(int x, int y, unsigned buttons) {
-    const int from_x = kit.path_count > 0 ? kit.path_end_x : kit.mouse_x;
-    const int from_y = kit.path_count > 0 ? kit.path_end_y : kit.mouse_y;
-    walk_line(from_x, from_y, x, y, [&](std::int64_t step_x, std::int64_t step_y) {
-        if (step_x != from_x || step_y != from_y) {
-            queue_step(static_cast<int>(step_x), static_cast<int>(step_y), buttons);
-        }
-        return true;
-    });
 }
 
 // The font to draw with: the current one, or the built-in one when the
@@ -528,7 +552,9 @@ int mouse_detect() {
 }
 
 void mouse_enter() {
-    clear_path();
+    kit.readings.clear();
+    kit.used_up_buttons = 0;
+    kit.polls_since_read = 0;
     mark_cursor();
     kit.mouse_active = true;
     kit.cursor_shown = false;
@@ -539,7 +565,8 @@ void mouse_enter() {
 }
 
 void mouse_exit() {
-    clear_path();
+    kit.readings.clear();
+    kit.used_up_buttons = 0;
     mark_cursor();
     kit.mouse_active = false;
     kit.cursor_shown = false;
@@ -568,37 +595,37 @@ void mouse_position(int& x, int& y) {
 // and buttons, as a driver does that is merely not drawing its cursor.
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
-    unsigned reported = kit.held_buttons;
-    const double now_s = host::time_of_day_s();
-    while (kit.path_count > 0) {
-        const PathStep step = kit.path[kit.path_first];
-        kit.path_first = (kit.path_first + 1) % kMaxPathSteps;
-        --kit.path_count;
-        move_pointer(step.x, step.y);
-        // Out-of-date steps are walked through at once; the first step in
-        // date is reported. When none is, the pointer stands at the way's
-        // end and the buttons are those held now.
-        const double age_s = now_s - step.queued_s;
-        if (age_s >= 0.0 && age_s <= kPathStepLifetime_s) {
-            reported = step.buttons;
-            break;
-        }
+    if (kit.polls_since_read > kPollsWhileReading) {
+        drop_clicks_missed();
     }
-    // A click that came and went since the last sample is reported only
-    // while in date: one that ended long before (during the title screen,
-    // or a prompt waiting for a key) is not a click on whatever lies under
-    // the pointer now.
-    unsigned clicked = kit.pressed_since_sample & ~kit.held_buttons;
-    for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
-        const double age_s = now_s - kit.released_s[i];
-        if (age_s < 0.0 || age_s > kPathStepLifetime_s) {
-            clicked &= ~kButtonBits[i];
-        }
+    kit.polls_since_read = 0;
+    if (kit.readings.empty()) {
+        x = kit.mouse_x;
+        y = kit.mouse_y;
+        kit.last_buttons = buttons_now();
+    } else {
+        const Reading reading = kit.readings.front();
+        kit.readings.pop_front();
+        x = reading.x;
+        y = reading.y;
+        kit.last_buttons = reading.buttons;
     }
-    x = kit.mouse_x;
-    y = kit.mouse_y;
-    buttons = static_cast<int>(reported | (kit.pressed_since_sample & kit.held_buttons) | clicked);
-    kit.pressed_since_sample = 0;
+    buttons = static_cast<int>(kit.last_buttons);
+}
+
+void mouse_drop_readings() {
+    kit.readings.clear();
+}
+
+void mouse_use_up_buttons() {
+    // Walks the readings still to come: a button leaves the used-up set at
+    // its release, so a later press of it is a click of its own.
+    unsigned used_up = kit.last_buttons;
+    for (Reading& reading : kit.readings) {
+        used_up &= reading.buttons;
+        reading.buttons &= ~used_up;
+    }
+    kit.used_up_buttons |= used_up & kit.held_buttons;
 }
 
 void mouse_set_cursor(std::span<const std::uint8_t> shape) {
@@ -611,7 +638,7 @@ void mouse_set_cursor(std::span<const std::uint8_t> shape) {
 }
 
 void mouse_set_range(int x1, int y1, int x2, int y2) {
-    clear_path();
+    kit.readings.clear();
     kit.range = ordered(x1, y1, x2, y2);
     mark_cursor();
     kit.mouse_x = kit.range.x1 + (kit.range.x2 - kit.range.x1) / 2;
@@ -623,30 +650,40 @@ void mouse_set_range(int x1, int y1, int x2, int y2) {
 void mouse_host_motion(int x, int y) {
     const int to_x = std::clamp(x, kit.range.x1, kit.range.x2);
     const int to_y = std::clamp(y, kit.range.y1, kit.range.y2);
-    if (kit.held_buttons != 0 && kit.mouse_active) {
-        queue_way_to(to_x, to_y, kit.held_buttons);
-    } else if (kit.path_count > 0) {
-        // The rest of a drag is still to be sampled; this move comes after it.
-        queue_step(to_x, to_y, 0);
-    } else {
-        move_pointer(to_x, to_y);
+    if (kit.mouse_active && kit.held_buttons != 0) {
+        const int from_x = kit.mouse_x;
+        const int from_y = kit.mouse_y;
+        walk_line(from_x, from_y, to_x, to_y, [&](std::int64_t step_x, std::int64_t step_y) {
+            if (step_x != from_x || step_y != from_y) {
+                queue_reading(static_cast<int>(step_x), static_cast<int>(step_y),
+                              ReadingKind::Step);
+            }
+            return true;
+        });
     }
+    move_pointer(to_x, to_y);
 }
 
 void mouse_host_button(int button_bit, bool down) {
     const unsigned bit = static_cast<unsigned>(button_bit) & 7u;
-    if (down) {
-        kit.held_buttons |= bit;
-        kit.pressed_since_sample |= bit;
-    } else {
-        kit.held_buttons &= ~bit;
-        const double now_s = host::time_of_day_s();
-        for (std::size_t i = 0; i < kButtonBits.size(); ++i) {
-            if ((bit & kButtonBits[i]) != 0) {
-                kit.released_s[i] = now_s;
-            }
-        }
+    const unsigned before = kit.held_buttons;
+    kit.held_buttons = down ? before | bit : before & ~bit;
+    kit.used_up_buttons &= kit.held_buttons;
+    if (kit.mouse_active && kit.held_buttons != before) {
+        queue_reading(kit.mouse_x, kit.mouse_y, down ? ReadingKind::Press : ReadingKind::Release);
     }
+}
+
+void mouse_host_poll() {
+    kit.polls_since_read = std::min(kit.polls_since_read + 1, kPollsWhileReading + 1);
+}
+
+void mouse_host_timed_wait() {
+    kit.polls_since_read = kPollsWhileReading + 1;
+}
+
+bool mouse_readings_waiting() {
+    return !kit.readings.empty() && kit.polls_since_read <= kPollsWhileReading;
 }
 
 CursorView cursor_view() {

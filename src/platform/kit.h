@@ -61,7 +61,24 @@ void mouse_exit();
 void mouse_show();
 void mouse_hide();
 // Position in pixels; buttons 1 = left, 2 = right, 4 = middle, summed.
+// Each call hands out one reading, the oldest not yet taken:
+// - a press or a release gives the position where it happened, so a pick
+//   takes the pixel under the pointer at the moment its button went down,
+//   and quick clicks are one reading each, however fast they came;
+// - while a button is held, every pixel of the pointer's way, one a call
+//   (the drag way), so a stroke passes over every cell however far the
+//   pointer jumped and however long the program was busy;
+// - when nothing is waiting, the position now and the buttons held now.
+// Clicks that were over while the program was busy elsewhere (a prompt,
+// a timed wait) are dropped when it comes back; a button still held keeps
+// its press and its way.
 void mouse_status(int& x, int& y, int& buttons);
+// Drops every reading not yet taken, clicks and drag ways alike: the next
+// mouse_status gives the position now and the buttons held now.
+void mouse_drop_readings();
+// The click of the last reading is used up: its buttons are left out of
+// every reading until they are released, so holding one on does nothing.
+void mouse_use_up_buttons();
 // Installs a CursorShape (hotspot x, hotspot y, 24 rows of 16 colour
 // indices, 255 transparent). Refuses, keeping the previous shape, one
 // that is not 386 bytes or whose hotspot lies outside 0..15 x 0..23.

@@ -12,9 +12,9 @@ namespace pixmora {
 
 // True while mouse handling is active (between mouse_enter and mouse_exit).
 bool mouse_active();
-// Where the kit draws its pointer now, within its range; during a drag,
-// the last point of the way that mouse_status has reported. Asks the host
-// nothing.
+// Where the kit draws its pointer now: the host's last pointer position,
+// within the range, even while mouse_status still hands out older
+// readings. Asks the host nothing.
 void mouse_position(int& x, int& y);
 
 // The colours the console writes and clears in next.

@@ -6,6 +6,7 @@
 #include "files/picture_codec.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
@@ -87,6 +88,116 @@ TEST_F(Drawing, ARightDragWithTheEraserBlanksItsWay) {
         expected[picture_pixel_index(c, 12)] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
+}
+
+// Gives the program time until it has taken every mouse reading waiting.
+void take_all_readings() {
+    test::settle();
+    for (int i = 0; i < 100 && mouse_readings_waiting(); ++i) {
+        test::settle(0.01);
+    }
+    ASSERT_FALSE(mouse_readings_waiting());
+    test::settle();
+}
+
+TEST_F(Drawing, QuickClicksDrainedTogetherEachPaintTheirCell) {
+    struct Burst {
+        const char* what;
+        int clicks;
+    };
+    for (const Burst& burst : {Burst{"two clicks with a move between", 2},
+                               Burst{"a thousand clicks on distinct cells", 1000}}) {
+        SCOPED_TRACE(burst.what);
+        sim::key_and_run(Key::N, kModCtrl);
+        sim::type("y");
+        ASSERT_EQ(picture_on_screen(), Picture{});
+        // Cells in ten rows of the picture, all clicked before the program
+        // reads the mouse once.
+        Picture expected{};
+        for (int i = 0; i < burst.clicks; ++i) {
+            const int c = (i * 37) % kPictureColumns;
+            const int r = (i / kPictureColumns) * 7 + 3;
+            sim::move(cell_x(c) + 20, cell_y(r) + 9);
+            sim::move(cell_x(c), cell_y(r));
+            sim::press(1);
+            sim::release(1);
+            expected[picture_pixel_index(c, r)] = 31;
+        }
+        take_all_readings();
+        EXPECT_EQ(picture_on_screen(), expected);
+    }
+}
+
+TEST_F(Drawing, OneLongMotionWithTheButtonHeldPaintsEveryCellOnItsWay) {
+    sim::move(50, 200);
+    sim::press(1);
+    test::settle(0.2);
+    sim::move(449, 200); // the whole width of the zoom box in one report
+    test::settle(0.001);
+    sim::release(1);
+    take_all_readings();
+    Picture expected{};
+    for (int c = 0; c < kPictureColumns; ++c) {
+        expected[picture_pixel_index(c, 37)] = 31;
+    }
+    EXPECT_EQ(picture_on_screen(), expected);
+}
+
+// The click that ends an eye-dropper pick is the pick's own: held on over
+// the zoom box, it paints and erases nothing.
+TEST_F(Drawing, APickHeldOnLeavesThePictureAlone) {
+    struct Hold {
+        const char* tool;
+        int button;
+    };
+    for (const Hold hold :
+         {Hold{"Brush", 1}, Hold{"Brush", 2}, Hold{"Eraser", 1}, Hold{"Eraser", 2}}) {
+        SCOPED_TRACE(std::string(hold.tool) + " " + std::to_string(hold.button));
+        sim::key_and_run(Key::N, kModCtrl);
+        sim::type("y");
+        for (int c = 20; c <= 22; ++c) {
+            click(cell_x(c), cell_y(20)); // 31 in front
+        }
+        if (std::string(hold.tool) == "Eraser") {
+            sim::click(400, 15);
+        }
+        const Picture before = picture_on_screen();
+        sim::click(280, 15); // Idrop
+        test::settle(0.2);
+        sim::move(cell_x(21), cell_y(20));
+        sim::press(hold.button);
+        test::settle(0.1);
+        const int swatch_y = hold.button == 1 ? 151 : 176;
+        EXPECT_TRUE(test::region_is(501, swatch_y, 509, swatch_y + 23, 31))
+            << "the pick took the cell's colour";
+        // Held on, over painted and blank cells.
+        for (int x = cell_x(21); x <= cell_x(30); ++x) {
+            sim::move(x, cell_y(20));
+            test::settle(0.003);
+        }
+        sim::move(cell_x(25), cell_y(40));
+        test::settle(0.1);
+        EXPECT_EQ(picture_on_screen(), before);
+        sim::release(hold.button);
+        take_all_readings();
+        EXPECT_EQ(picture_on_screen(), before);
+        EXPECT_TRUE(
+            cursor_is(std::string(hold.tool) == "Eraser" ? eraser_cursor() : brush_cursor()));
+    }
+}
+
+TEST_F(Drawing, AQuickPickOnTheEraserButtonSwitchesTheTool) {
+    click(cell_x(5), cell_y(5)); // 31 with the Brush
+    sim::click(280, 15);         // Idrop
+    test::settle(0.2);
+    click(390, 15); // the Eraser button's menu-bar colour, 34
+    EXPECT_TRUE(test::region_is(501, 151, 509, 175, 34));
+    EXPECT_TRUE(cursor_is(eraser_cursor()));
+    // The left Eraser leaves a cell that is not the front colour; the
+    // Brush would have painted it 34.
+    click(cell_x(5), cell_y(5));
+    EXPECT_TRUE(test::region_is(70, 70, 73, 73, 31));
+    EXPECT_TRUE(sim::running());
 }
 
 // The pick's click stays in the state, so the rows after the eye-dropper

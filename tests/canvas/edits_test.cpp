@@ -9,19 +9,13 @@
 #include "support/sim_fixture.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace pixmora {
 namespace {
-
-constexpr int kColumns = 100;
-constexpr int kRows = 75;
 
 // The middle of zoom cell (c, r) on the screen.
 int cell_x(int c) {
@@ -31,33 +25,23 @@ int cell_y(int r) {
     return 50 + 4 * r + 2;
 }
 
-// The picture as both views show it: the value of each picture pixel, or
-// -1 where its zoom cell is not wholly that colour.
-std::vector<int> picture() {
-    const std::vector<std::uint8_t> screen = sim::screen();
-    std::vector<int> cells;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const int value = screen[static_cast<std::size_t>((50 + r) * 640 + 500 + c)];
-            bool whole = true;
-            for (int y = 0; y < 4; ++y) {
-                for (int x = 0; x < 4; ++x) {
-                    const int zoom = (50 + 4 * r + y) * 640 + 50 + 4 * c + x;
-                    whole = whole && screen[static_cast<std::size_t>(zoom)] == value;
-                }
-            }
-            cells.push_back(whole ? value : -1);
-        }
-    }
-    return cells;
+// The picture as both views show it (-1 where they disagree).
+PictureRecords picture() {
+    return test::picture_on_screen();
 }
 
-int cell(const std::vector<int>& cells, int c, int r) {
-    return cells[static_cast<std::size_t>(c + kColumns * r)];
+int cell(const PictureRecords& pixels, int c, int r) {
+    return pixels[static_cast<std::size_t>(picture_pixel_index(c, r))];
 }
 
-std::vector<int> blank_picture() {
-    return std::vector<int>(kColumns * kRows, 0);
+PictureRecords uniform_picture(int colour) {
+    PictureRecords pixels{};
+    pixels.fill(static_cast<std::int16_t>(colour));
+    return pixels;
+}
+
+PictureRecords blank_picture() {
+    return uniform_picture(0);
 }
 
 // The screen outside both views of the picture, as a list of pixels.
@@ -150,7 +134,7 @@ class Edits : public ::testing::Test {
 
 TEST_F(Edits, AStrokeIsOneStepInBothViews) {
     drag_row(10, 5, 40);
-    const std::vector<int> stroke = picture();
+    const PictureRecords stroke = picture();
     for (int c = 5; c <= 40; ++c) {
         ASSERT_EQ(cell(stroke, c, 10), 31) << "cell " << c;
     }
@@ -168,10 +152,10 @@ TEST_F(Edits, AStrokeIsOneStepInBothViews) {
 
 TEST_F(Edits, EachStrokeItsOwnStepWhicheverToolAndButton) {
     drag_row(3, 0, 9); // Brush, left
-    const std::vector<int> first = picture();
+    const PictureRecords first = picture();
     click_at(400, 20);    // Eraser
     drag_row(3, 4, 6, 2); // right Eraser: any colour
-    const std::vector<int> erased = picture();
+    const PictureRecords erased = picture();
     EXPECT_EQ(cell(erased, 5, 3), 0);
     sim::type("=");    // foreground 32: the left Eraser
     drag_row(3, 0, 9); // takes only 32, none here
@@ -187,7 +171,7 @@ TEST_F(Edits, ANewStrokeDropsTheRedo) {
     drag_row(1, 0, 3);
     undo();
     drag_row(2, 0, 3);
-    const std::vector<int> second = picture();
+    const PictureRecords second = picture();
     redo();
     EXPECT_EQ(picture(), second);
     EXPECT_EQ(cell(second, 0, 1), 0);
@@ -197,7 +181,7 @@ TEST_F(Edits, ANewStrokeDropsTheRedo) {
 
 TEST_F(Edits, UndoAndRedoOfANewPicture) {
     drag_row(20, 10, 30);
-    const std::vector<int> drawn = picture();
+    const PictureRecords drawn = picture();
     ctrl(Key::N);
     sim::type("y");
     ASSERT_EQ(picture(), blank_picture());
@@ -217,20 +201,20 @@ TEST_F(Edits, UndoAndRedoOfANewPicture) {
 
 TEST_F(Edits, UndoAndRedoOfALoad) {
     PictureRecords records{};
-    for (int c = 0; c < kColumns; ++c) {
-        for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
             records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
                 static_cast<std::int16_t>((c * 7 + r * 3) % 256);
         }
     }
-    std::ofstream("OTHER.PIC", std::ios::binary) << encode_picture(records);
+    test::write_file("OTHER.PIC", encode_picture(records));
 
     drag_row(0, 0, 99);
-    const std::vector<int> drawn = picture();
+    const PictureRecords drawn = picture();
     ctrl(Key::L);
     sim::type("nOTHER.PIC\r", 0.05);
     test::settle(0.5);
-    const std::vector<int> loaded = picture();
+    const PictureRecords loaded = picture();
     ASSERT_EQ(cell(loaded, 10, 20), (10 * 7 + 20 * 3) % 256);
 
     undo();
@@ -252,7 +236,7 @@ TEST_F(Edits, UndoAndRedoOfALoad) {
 TEST_F(Edits, TheOldestStepGoesFirst) {
     // 1001 clicks on cells 0, 1, 2, ...: each one a step.
     for (int k = 0; k <= 1000; ++k) {
-        press_at(cell_x(k % kColumns), cell_y(k / kColumns));
+        press_at(cell_x(k % kPictureColumns), cell_y(k / kPictureColumns));
         sim::release(1);
         test::settle(0.005);
     }
@@ -260,9 +244,41 @@ TEST_F(Edits, TheOldestStepGoesFirst) {
         sim::key(Key::Z, kModCtrl);
         test::settle(0.002);
     }
-    std::vector<int> want = blank_picture();
+    PictureRecords want = blank_picture();
     want[0] = 31;
     EXPECT_EQ(picture(), want);
+}
+
+TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
+    // German QWERTZ: Z and Y swap places, and AltGr with U and I types the
+    // arrows that code page 437 keeps at the codes of Ctrl+Y and Ctrl+Z.
+    const auto key = [](KeyPress press) {
+        sim::key_press(press);
+        test::settle();
+    };
+    const auto altgr = [](Key place, char32_t own, char32_t typed) {
+        KeyPress press{place, kModNone, own, typed};
+        press.through_altgr = true;
+        return press;
+    };
+    const KeyPress ctrl_z{Key::Y, kModCtrl, U'z'};
+    const KeyPress ctrl_y{Key::Z, kModCtrl, U'y'};
+    click_cell(3, 4);
+    PictureRecords painted = blank_picture();
+    painted[static_cast<std::size_t>(picture_pixel_index(3, 4))] = 31;
+    key(altgr(Key::I, U'i', U'\u2192'));
+    key(altgr(Key::U, U'u', U'\u2193'));
+    EXPECT_EQ(picture(), painted) << "AltGr+I or AltGr+U undid the click";
+    key(ctrl_z);
+    EXPECT_EQ(picture(), blank_picture());
+    key(altgr(Key::U, U'u', U'\u2193'));
+    key(altgr(Key::I, U'i', U'\u2192'));
+    EXPECT_EQ(picture(), blank_picture()) << "AltGr+U or AltGr+I redid the click";
+    key(ctrl_y);
+    EXPECT_EQ(picture(), painted);
+    // Russian: the key labelled Z and Я undoes.
+    key(KeyPress{Key::Z, kModCtrl, U'\u044F'});
+    EXPECT_EQ(picture(), blank_picture());
 }
 
 TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
@@ -296,7 +312,7 @@ TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
 
 TEST_F(Edits, TheKeysDoNothingWhereOthersHaveTheKeyboard) {
     drag_row(5, 0, 9);
-    const std::vector<int> drawn = picture();
+    const PictureRecords drawn = picture();
 
     // The name field of a save: the key is no character of a name.
     ctrl(Key::S);
@@ -344,7 +360,7 @@ TEST_F(Edits, FillTakesTheAreaOfTheClickedColour) {
     sim::key(Key::Equals, kModAlt); // background 1
     sim::key(Key::Equals, kModAlt); // background 2
     choose_fill();
-    const std::vector<int> outline = picture();
+    const PictureRecords outline = picture();
 
     struct Case {
         const char* name;
@@ -364,7 +380,7 @@ TEST_F(Edits, FillTakesTheAreaOfTheClickedColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         click_cell(c.c, c.r, c.button);
-        const std::vector<int> filled = picture();
+        const PictureRecords filled = picture();
         EXPECT_EQ(cell(filled, 15, 14), c.inside);
         EXPECT_EQ(cell(filled, 11, 11), c.inside);
         EXPECT_EQ(cell(filled, 19, 17), c.inside);
@@ -388,7 +404,7 @@ TEST_F(Edits, FillFollowsSidesNotCorners) {
     sim::type("=");
     choose_fill();
     click_cell(5, 5);
-    const std::vector<int> filled = picture();
+    const PictureRecords filled = picture();
     EXPECT_EQ(cell(filled, 5, 5), 32);
     EXPECT_EQ(cell(filled, 4, 4), 0);
     EXPECT_EQ(cell(filled, 6, 6), 0);
@@ -398,16 +414,16 @@ TEST_F(Edits, FillFollowsSidesNotCorners) {
 TEST_F(Edits, FillOfTheWholePictureAndItsUndo) {
     choose_fill();
     click_cell(50, 40);
-    EXPECT_EQ(picture(), std::vector<int>(kColumns * kRows, 31));
+    EXPECT_EQ(picture(), uniform_picture(31));
     undo();
     EXPECT_EQ(picture(), blank_picture());
     redo();
-    EXPECT_EQ(picture(), std::vector<int>(kColumns * kRows, 31));
+    EXPECT_EQ(picture(), uniform_picture(31));
 }
 
 TEST_F(Edits, OneFillPerPressHoweverLongItIsHeld) {
     draw_square(10, 10, 20, 18);
-    const std::vector<int> outline = picture();
+    const PictureRecords outline = picture();
     choose_fill();
     sim::type("=="); // foreground 33
     press_at(cell_x(15), cell_y(14));
@@ -417,7 +433,7 @@ TEST_F(Edits, OneFillPerPressHoweverLongItIsHeld) {
     sim::move(cell_x(0), cell_y(0));
     test::settle(0.3);
     release();
-    const std::vector<int> filled = picture();
+    const PictureRecords filled = picture();
     EXPECT_EQ(cell(filled, 15, 14), 33);
     EXPECT_EQ(cell(filled, 0, 0), 0);
 
@@ -476,7 +492,7 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
         EXPECT_TRUE(cursor_is(c.cursor()));
         // A click in the zoom box paints or erases one cell, never fills.
         click_cell(30, 30);
-        const std::vector<int> after = picture();
+        const PictureRecords after = picture();
         EXPECT_EQ(std::count_if(after.begin(), after.end(), [](int v) { return v != 0; }),
                   c.cursor == eraser_cursor ? 0 : 1);
         ctrl(Key::N);
@@ -491,14 +507,11 @@ TEST_F(Edits, TheKeptPictureIsThePictureAsItStands) {
     sim::close_window();
     test::settle(0.5);
     ASSERT_TRUE(sim::exited());
-    std::ifstream kept("PIXMORA.REC", std::ios::binary);
-    std::stringstream text;
-    text << kept.rdbuf();
     PictureRecords want{};
     for (int c = 0; c <= 9; ++c) {
         want[static_cast<std::size_t>(picture_pixel_index(c, 1))] = 31;
     }
-    EXPECT_EQ(text.str(), encode_picture(want));
+    EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(want));
 }
 
 } // namespace

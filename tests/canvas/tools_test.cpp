@@ -112,6 +112,17 @@ class Tools : public test::SimTest {
         sim::start([this] { pick_from_screen(state); });
     }
 
+    // The left button goes down at (x, y) and the pass that will start the
+    // pick reads it.
+    void press_seen_by_the_pass(int x, int y) {
+        sim::move(x, y);
+        sim::press(1);
+        run([] {
+            int mx = 0, my = 0, buttons = 0;
+            mouse_status(mx, my, buttons);
+        });
+    }
+
     test::ScratchFolder folder;
     EditorState state;
 };
@@ -413,12 +424,7 @@ TEST_F(Tools, TheStartingClickCountsOnlyWhenStillHeldAfterTheWait) {
 
     // Let go within the wait: the pick goes on to the next click. The
     // press was seen by the pass that started the pick.
-    sim::move(20, 400);
-    sim::press(1);
-    run([] {
-        int x = 0, y = 0, buttons = 0;
-        mouse_status(x, y, buttons);
-    });
+    press_seen_by_the_pass(20, 400);
     start_pick();
     sim::run_for(0.1);
     sim::release(1);
@@ -429,6 +435,82 @@ TEST_F(Tools, TheStartingClickCountsOnlyWhenStillHeldAfterTheWait) {
     ASSERT_FALSE(sim::running());
     EXPECT_EQ(state.background, 126);
     EXPECT_EQ(state.foreground, 34);
+}
+
+// A double-click on Idrop: the pass that starts the pick sees the first
+// press; the rest of that click and a second click come during the wait.
+struct WaitCase {
+    const char* what;
+    double press_at_s;   // second press, from the start of the pick
+    double release_at_s; // of the second press; 0 while still held
+    bool picks_at_once;
+};
+
+class ToolsPickWait : public Tools, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(ToolsPickWait, OnlyAClickAfterTheWaitOrAButtonStillHeldIsThePick) {
+    const WaitCase wc = GetParam();
+    press_seen_by_the_pass(280, 15);
+    start_pick();
+    sim::run_for(0.01);
+    sim::release(1);
+    sim::run_for(wc.press_at_s - 0.01);
+    sim::move(63, 15); // the menu bar, 34
+    sim::press(1);
+    if (wc.release_at_s > 0.0) {
+        sim::run_for(wc.release_at_s - wc.press_at_s);
+        sim::release(1);
+    } else {
+        sim::run_for(0.14 - wc.press_at_s);
+        sim::move(20, 400); // held on, onto the screen background, 126
+    }
+    sim::run_for(0.3);
+    if (wc.picks_at_once) {
+        ASSERT_FALSE(sim::running());
+        // Taken when the wait ends, where the pointer is then.
+        EXPECT_EQ(state.foreground, 126);
+        EXPECT_EQ(state.mouse_x, 20);
+        EXPECT_EQ(state.buttons, 1);
+        sim::release(1);
+        return;
+    }
+    ASSERT_TRUE(sim::running()) << "a click inside the wait ended the pick";
+    EXPECT_EQ(state.foreground, 31);
+    sim::click(510, 60, 1, 0.02, 0.05); // the picture, blank
+    ASSERT_FALSE(sim::running());
+    EXPECT_EQ(state.foreground, 0);
+    EXPECT_EQ(state.mouse_x, 510);
+}
+
+INSTANTIATE_TEST_SUITE_P(DoubleClick, ToolsPickWait,
+                         ::testing::Values(WaitCase{"at_0_02", 0.02, 0.025, false},
+                                           WaitCase{"at_0_09", 0.09, 0.095, false},
+                                           WaitCase{"at_0_14", 0.14, 0.145, false},
+                                           WaitCase{"held_through", 0.12, 0.0, true}),
+                         [](const ::testing::TestParamInfo<WaitCase>& param_info) {
+                             return std::string(param_info.param.what);
+                         });
+
+TEST_F(Tools, APickTakesThePixelWhereTheButtonWentDown) {
+    run([] {
+        mouse_hide();
+        paint_picture_pixel(10, 10, 77); // zoom x 90..93
+        mouse_show();
+    });
+    start_pick();
+    sim::run_for(0.2);
+    // The pointer sweeps on as the button goes down at the cell's last
+    // column, and the program reads it all at once.
+    sim::move(60, 91);
+    sim::move(93, 91);
+    sim::press(1);
+    sim::move(94, 91);
+    sim::move(200, 91);
+    sim::run_for(0.02);
+    ASSERT_FALSE(sim::running());
+    EXPECT_EQ(state.foreground, 77);
+    EXPECT_EQ(state.mouse_x, 93);
+    sim::release(1);
 }
 
 TEST_F(Tools, TheEyeDropperLeavesTheKeyboardAlone) {

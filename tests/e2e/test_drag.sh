@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real window: dragging the pointer quickly across a
 # row of the zoom box with the left button held paints every cell along the
-# way, with no gap, in the zoom box and in the Actual Picture Box.
+# way, with no gap, in the zoom box and in the Actual Picture Box; so does a
+# single motion across the whole box after the button has been held still.
 #
 # Usage: test_drag.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
@@ -33,6 +34,25 @@ dragged() {
         rect_only 640 500 86 599 86 0 && rect_only 640 50 194 449 197 0
 }
 wait_until 10 "an unbroken row of cells 2 to 62" dragged
+
+# One motion of 396 pixels along row 50 (screen y 250..253), reported as a
+# single jump after the program has idled with the button down.
+read -r wx wy <<<"$(to_window 640 52 251)"
+xdotool mousemove --window "$window" "$wx" "$wy"
+sleep 0.1
+xdotool mousedown 1
+sleep 0.5
+read -r wx wy <<<"$(to_window 640 448 251)"
+xdotool mousemove --window "$window" "$wx" "$wy"
+sleep 0.5
+xdotool mouseup 1
+park_pointer
+
+jumped() {
+    shoot && rect_only 640 500 100 599 100 31 && rect_only 640 50 250 449 253 31 &&
+        rect_only 640 500 99 599 99 0 && rect_only 640 500 101 599 101 0
+}
+wait_until 10 "an unbroken row of all 100 cells" jumped
 
 kill -TERM "$pid"
 wait_for_end

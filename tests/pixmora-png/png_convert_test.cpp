@@ -57,6 +57,15 @@ std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std:
     return out;
 }
 
+// Pixel (x, y) of a 100x75 RGBA image.
+void put_rgba(std::vector<std::uint8_t>& rgba, int x, int y, Colour c, std::uint8_t alpha) {
+    auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = alpha;
+}
+
 void append_be32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out += static_cast<char>((value >> shift) & 0xFF);
@@ -209,12 +218,8 @@ TEST_F(PngConversion, ExportTakesTheLowEightBitsAsTheEditorDraws) {
 TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     const Palette palette = vga();
     std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
-    auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
-        auto* p = &rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = alpha;
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha = 255) {
+        put_rgba(rgba, x, y, c, alpha);
     };
     for (int y = 0; y < 75; ++y) {
         for (int x = 0; x < 100; ++x) {
@@ -233,6 +238,118 @@ TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     EXPECT_EQ(pixels[2], 0);
     EXPECT_EQ(pixels[3], 15);
     EXPECT_EQ(pixels[4], 0);
+}
+
+TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
+    write_bytes(path("in.pic"), encode_picture(every_index_picture()));
+    for (const int index : {0, 9, 255}) {
+        SCOPED_TRACE(index);
+        std::string error;
+        ASSERT_TRUE(export_picture(path("in.pic"), path("out.png"), 2, error,
+                                   static_cast<std::uint8_t>(index)))
+            << error;
+        // The chunk lists every entry up to the transparent one: opaque,
+        // then fully transparent.
+        const auto bytes = read_bytes(path("out.png"));
+        const std::string data(bytes.begin(), bytes.end());
+        const auto at = data.find("tRNS");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_LT(data.find("PLTE"), at);
+        ASSERT_LT(at, data.find("IDAT"));
+        const auto length = (std::uint32_t(std::uint8_t(data[at - 4])) << 24) |
+                            (std::uint32_t(std::uint8_t(data[at - 3])) << 16) |
+                            (std::uint32_t(std::uint8_t(data[at - 2])) << 8) |
+                            std::uint8_t(data[at - 1]);
+        ASSERT_EQ(length, std::uint32_t(index + 1));
+        for (int i = 0; i <= index; ++i) {
+            EXPECT_EQ(std::uint8_t(data[at + 4 + std::size_t(i)]), i == index ? 0 : 255) << i;
+        }
+
+        // Read as RGBA, exactly the pixels of that index have no alpha.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path("out.png").c_str()));
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+        const PictureRecords records = every_index_picture();
+        for (int c = 0; c < 100; ++c) {
+            for (int r = 0; r < 75; ++r) {
+                const bool clear = records[std::size_t(picture_pixel_index(c, r))] == index;
+                const auto alpha = rgba[std::size_t(((2 * r) * 200 + 2 * c) * 4 + 3)];
+                ASSERT_EQ(alpha, clear ? 0 : 255) << "pixel (" << c << ", " << r << ")";
+            }
+        }
+    }
+
+    // Without the option there is no such chunk.
+    std::string error;
+    ASSERT_TRUE(export_picture(path("in.pic"), path("plain.png"), 1, error)) << error;
+    const auto plain = read_bytes(path("plain.png"));
+    EXPECT_EQ(std::string(plain.begin(), plain.end()).find("tRNS"), std::string::npos);
+}
+
+TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) {
+    const Palette palette = vga();
+    std::vector<std::uint8_t> rgba(100 * 75 * 4, 0);
+    const auto put = [&](int x, int y, Colour c, std::uint8_t alpha) {
+        put_rgba(rgba, x, y, c, alpha);
+    };
+    for (int y = 0; y < 75; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            put(x, y, palette[44], 255);
+        }
+    }
+    put(1, 0, palette[200], 0);    // fully transparent, of any colour
+    put(2, 0, Colour{1, 2, 3}, 0); // fully transparent, off the palette
+    put(3, 0, palette[15], 1);     // nearly transparent: its own colour
+    const auto rgb_png = rgba_png(100, 75, rgba);
+
+    // An indexed PNG in the VGA palette whose index 9 is transparent.
+    PictureRecords records{};
+    records[std::size_t(picture_pixel_index(5, 5))] = 9;
+    records[std::size_t(picture_pixel_index(6, 5))] = 44;
+    write_bytes(path("in.pic"), encode_picture(records));
+    std::string error;
+    ASSERT_TRUE(export_picture(path("in.pic"), path("keyed.png"), 1, error, std::uint8_t{9}))
+        << error;
+    const auto keyed_png = read_bytes(path("keyed.png"));
+
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& png;
+        TransparentIndex transparent;
+        std::vector<std::pair<int, int>> pixels; // (row-major place, index)
+    };
+    const Case cases[] = {
+        {"RGBA, no index", rgb_png, {}, {{0, 44}, {1, 0}, {2, 0}, {3, 15}}},
+        {"RGBA, index 7", rgb_png, std::uint8_t{7}, {{0, 44}, {1, 7}, {2, 7}, {3, 15}}},
+        {"RGBA, index 255", rgb_png, std::uint8_t{255}, {{1, 255}, {2, 255}, {3, 15}}},
+        {"indexed, the same index", keyed_png, std::uint8_t{9}, {{505, 9}, {506, 44}, {0, 0}}},
+        {"indexed, another index", keyed_png, std::uint8_t{3}, {{505, 3}, {506, 44}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Indices pixels{};
+        ASSERT_TRUE(
+            decode_png(c.png.data(), c.png.size(), false, palette, pixels, error, c.transparent))
+            << error;
+        for (const auto& [place, index] : c.pixels) {
+            EXPECT_EQ(pixels[std::size_t(place)], index) << "place " << place;
+        }
+    }
+
+    // Through the files: the transparent pixels land as the index in the
+    // picture file.
+    std::ofstream(path("rgb.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgb_png.data()), std::streamsize(rgb_png.size()));
+    ASSERT_TRUE(import_picture(path("rgb.png"), path("out.pic"), false, error, std::uint8_t{7}))
+        << error;
+    const auto text = read_bytes(path("out.pic"));
+    const DecodedPicture back = decode_picture(text);
+    ASSERT_FALSE(back.error);
+    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(1, 0))], 7);
+    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(3, 0))], 15);
 }
 
 TEST_F(PngConversion, OffPaletteColourIsRefusedWithItsPlaceUnlessNearest) {
@@ -465,7 +582,11 @@ TEST(PngCommand, HelpAndUsageErrors) {
     for (const Case& c :
          {Case{"--help", 0}, Case{"", 2}, Case{"export only-one", 2},
           Case{"export a b --scale 17", 2}, Case{"import a b --scale 2", 2},
-          Case{"frobnicate a b", 2}, Case{"export /nonexistent/x.pic /tmp/x.png", 1}}) {
+          Case{"frobnicate a b", 2}, Case{"export /nonexistent/x.pic /tmp/x.png", 1},
+          Case{"export a b --transparent 256", 2}, Case{"import a b --transparent -1", 2},
+          Case{"export a b --transparent", 2}, Case{"import a b --transparent 7x", 2},
+          Case{"export /nonexistent/x.pic /tmp/x.png --transparent 255", 1},
+          Case{"import /nonexistent/x.png /tmp/x.pic --transparent 0", 1}}) {
         const std::string command = tool + " " + c.args + " >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw)) << c.args;

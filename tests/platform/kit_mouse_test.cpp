@@ -1,7 +1,10 @@
-// The mouse: range and clamping, buttons and the click latch, the cursor
-// shape and how it is laid over the screen, and mode switches.
+// The mouse: range and clamping, buttons and the readings of clicks and
+// drags, the cursor shape and how it is laid over the screen, and mode
+// switches.
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
@@ -159,24 +162,56 @@ TEST_F(KitMouse, AClickOverLongBeforeTheSampleIsNotReported) {
     EXPECT_EQ(sample().buttons, 2);
     sim::release(2);
 
-    // A click that ends just before the sample still counts.
+    // Nor is a click whose press came then and whose release comes just
+    // before the sample, nor clicks that came before the program went
+    // away and were still to be read.
     sim::press(1);
     ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
     sim::release(1);
+    EXPECT_EQ(sample().buttons, 0);
+    sim::press(1);
+    sim::release(1);
+    sim::press(2);
+    sim::release(2);
     EXPECT_EQ(sample().buttons, 1);
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    EXPECT_EQ(sample().buttons, 0);
+    EXPECT_EQ(sample().buttons, 0);
+
+    // A program that polls the keyboard once between mouse readings, as
+    // the main loop does, misses nothing; one that polls it again and
+    // again, as a prompt does, is not reading the mouse.
+    sim::press(1);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] { poll_key(); }));
+    EXPECT_EQ(sample().buttons, 1);
+    EXPECT_EQ(sample().buttons, 0);
+    sim::press(1);
+    sim::release(1);
+    ASSERT_TRUE(sim::call([] {
+        for (int i = 0; i < 100; ++i) {
+            poll_key();
+        }
+    }));
+    EXPECT_FALSE(mouse_readings_waiting()) << "the host may idle at a prompt";
     EXPECT_EQ(sample().buttons, 0);
 }
 
 TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     sim::move(100, 100);
     EXPECT_EQ(sample().x, 100);
-    // The window system reports the drag in two jumps; the samples still
-    // walk each pixel, with the button held, then the release.
+    // The window system reports the drag in two jumps; the samples give
+    // the press where it happened, then walk each pixel with the button
+    // held, then the release.
     sim::press(1);
     sim::move(104, 102);
     sim::move(106, 102);
     sim::release(1);
-    Sample previous{100, 100, 1};
+    const Sample pressed = sample();
+    EXPECT_EQ(pressed.x, 100);
+    EXPECT_EQ(pressed.y, 100);
+    EXPECT_EQ(pressed.buttons, 1);
+    Sample previous = pressed;
     bool passed_first_jump = false;
     for (int i = 0; i < 6; ++i) {
         const Sample s = sample();
@@ -199,19 +234,26 @@ TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     EXPECT_EQ(moved.y, 200);
 }
 
-TEST_F(KitMouse, AWayNotSampledInTimeIsSkipped) {
+TEST_F(KitMouse, AStrokeIsWholeHoweverLongTheProgramWasAway) {
     sim::move(100, 100);
     sample();
     sim::press(1);
-    sim::move(200, 100);
-    // The program was busy for longer than a drag step may wait: it sees
-    // where the pointer is now, not where it was.
+    sim::move(500, 100);
+    // The program was busy for far longer than a click is remembered; the
+    // button is still held, so its way is still to be drawn.
     ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
-    const Sample s = sample();
-    EXPECT_EQ(s.x, 200);
-    EXPECT_EQ(s.buttons, 1);
+    EXPECT_EQ(sample().x, 100);
+    for (int x = 101; x <= 500; ++x) {
+        const Sample s = sample();
+        ASSERT_EQ(s.x, x);
+        ASSERT_EQ(s.y, 100);
+        ASSERT_EQ(s.buttons, 1);
+    }
+    const Sample now = sample();
+    EXPECT_EQ(now.x, 500);
+    EXPECT_EQ(now.buttons, 1);
 
-    // Let go while the program was busy: the old way is not painted with a
+    // Let go while the program was busy: the way is not painted with a
     // button that is no longer held.
     sim::move(250, 100);
     sim::release(1);
@@ -219,6 +261,137 @@ TEST_F(KitMouse, AWayNotSampledInTimeIsSkipped) {
     const Sample later = sample();
     EXPECT_EQ(later.x, 250);
     EXPECT_EQ(later.buttons, 0);
+}
+
+TEST_F(KitMouse, EachClickIsAReadingAtItsOwnPlace) {
+    // Two clicks and the moves around them all arrive before one sample.
+    sim::move(10, 10);
+    sim::press(1);
+    sim::release(1);
+    sim::move(150, 60);
+    sim::move(300, 200);
+    sim::press(2);
+    sim::release(2);
+    sim::move(400, 400);
+    struct Expected {
+        int x, y, buttons;
+    };
+    for (const Expected& e : {Expected{10, 10, 1}, Expected{10, 10, 0}, Expected{300, 200, 2},
+                              Expected{300, 200, 0}, Expected{400, 400, 0}}) {
+        const Sample s = sample();
+        EXPECT_EQ(s.x, e.x);
+        EXPECT_EQ(s.y, e.y);
+        EXPECT_EQ(s.buttons, e.buttons) << "at " << e.x << ", " << e.y;
+    }
+}
+
+// More input than the queue holds before the program reads any of it:
+// drag steps give way, presses never do.
+TEST_F(KitMouse, TheQueueBoundKeepsEveryPress) {
+    struct Burst {
+        const char* what;
+        bool drag_between; // the right button held, sweeping the screen
+        int clicks;
+    };
+    for (const Burst& burst : {Burst{"clicks between sweeps of a drag", true, 300},
+                               Burst{"clicks alone", false, 6000}}) {
+        SCOPED_TRACE(burst.what);
+        sim::move(0, 0);
+        if (burst.drag_between) {
+            sim::press(2);
+        }
+        std::vector<std::pair<int, int>> pressed_at;
+        for (int i = 0; i < burst.clicks; ++i) {
+            const int x = 1 + i % 638;
+            const int y = 1 + (i / 638) * 7;
+            if (burst.drag_between) {
+                sim::move(i % 2 == 0 ? 639 : 0, y);
+            }
+            sim::move(x, y);
+            sim::press(1);
+            sim::release(1);
+            pressed_at.emplace_back(x, y);
+        }
+        if (burst.drag_between) {
+            sim::release(2);
+        }
+        // Where the left button is down in the readings, each place once:
+        // a press whose release had to give way runs on into the next one,
+        // so its cell is still reached.
+        std::vector<std::pair<int, int>> read_at;
+        int readings = 0;
+        for (;; ++readings) {
+            const Sample s = sample();
+            if ((s.buttons & 1) != 0 &&
+                (read_at.empty() || read_at.back() != std::pair{s.x, s.y})) {
+                read_at.emplace_back(s.x, s.y);
+            }
+            if (s.buttons == 0 && std::pair{s.x, s.y} == pressed_at.back()) {
+                break;
+            }
+            ASSERT_LT(readings, 100000) << "the readings never reach the last click";
+        }
+        EXPECT_LE(readings, 8192 + 8) << "more readings than the queue holds";
+        EXPECT_TRUE(read_at == pressed_at) << read_at.size() << " of " << pressed_at.size();
+    }
+}
+
+TEST_F(KitMouse, AUsedUpClickIsLeftOutUntilReleased) {
+    sim::move(100, 100);
+    sim::press(1);
+    EXPECT_EQ(sample().buttons, 1);
+    mouse_use_up_buttons();
+    // Held on and dragged: nothing, until a new press of its own.
+    sim::move(110, 100);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(sample().buttons, 0) << "reading " << i;
+    }
+    sim::press(2);
+    const Sample right = sample();
+    EXPECT_EQ(right.buttons, 2);
+    EXPECT_EQ(right.x, 110);
+    sim::release(1);
+    sim::release(2);
+    sim::press(1);
+    EXPECT_EQ(sample().buttons, 0); // the right button let go
+    EXPECT_EQ(sample().buttons, 1);
+
+    // Used up while its release and a new click already wait: the new
+    // click is its own.
+    sim::release(1);
+    sample();
+    sim::move(200, 100);
+    sim::press(1);
+    EXPECT_EQ(sample().buttons, 1);
+    sim::move(210, 100);
+    sim::release(1);
+    sim::move(300, 100);
+    sim::press(1);
+    sim::release(1);
+    mouse_use_up_buttons();
+    Sample s = sample();
+    while (s.x != 300) {
+        EXPECT_EQ(s.buttons, 0) << "at " << s.x;
+        s = sample();
+    }
+    EXPECT_EQ(s.buttons, 1);
+    EXPECT_EQ(sample().buttons, 0);
+}
+
+TEST_F(KitMouse, DroppedReadingsLeaveThePositionAndButtonsNow) {
+    sim::move(100, 100);
+    sim::press(1);
+    sim::release(1);
+    sim::move(200, 150);
+    sim::press(2);
+    sim::move(250, 150);
+    mouse_drop_readings();
+    const Sample s = sample();
+    EXPECT_EQ(s.x, 250);
+    EXPECT_EQ(s.y, 150);
+    EXPECT_EQ(s.buttons, 2);
+    sim::move(260, 150);
+    EXPECT_EQ(sample().x, 251) << "a drag goes on from where it stands";
 }
 
 TEST_F(KitMouse, ReportsTheHostWhileHandlingIsStopped) {

@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # make_tree NAME FILE=INCLUDE... : one file per pair, each including the
-# header after "=" ("<...>" for a system header, else the project's).
+# header after "=" ("<...>" for a system header, else the project's). A
+# FILE is under src/ unless it starts with tests/ or bench/.
 make_tree() {
     local dir="$work/$1"
     shift
@@ -17,12 +18,16 @@ make_tree() {
     for pair in "$@"; do
         file="${pair%%=*}"
         header="${pair#*=}"
-        mkdir -p "$(dirname "$dir/src/$file")"
-        touch "$dir/src/$file"
+        case "$file" in
+        tests/* | bench/*) ;;
+        *) file="src/$file" ;;
+        esac
+        mkdir -p "$(dirname "$dir/$file")"
+        touch "$dir/$file"
         if [ -n "$header" ]; then
             case "$header" in
-            \<*) echo "#include $header" >>"$dir/src/$file" ;;
-            *) echo "#include \"$header\"" >>"$dir/src/$file" ;;
+            \<*) echo "#include $header" >>"$dir/$file" ;;
+            *) echo "#include \"$header\"" >>"$dir/$file" ;;
             esac
         fi
     done
@@ -44,7 +49,8 @@ expect() {
 
 expect "a stack passes" 0 "folders form a stack" "$(make_tree stack \
     main.cpp=shell/s.h shell/s.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h= \
-    platform/sdl/w.cpp='<SDL.h>')"
+    platform/sdl/w.h='<SDL.h>' tests/platform/sdl/w_test.cpp=platform/sdl/w.h \
+    bench/sdl_w_bench.cpp='<SDL.h>')"
 
 expect "two folders in a circle" 1 "canvas -> shell  (src/canvas/c.h:1)" "$(make_tree circle \
     shell/s.h=canvas/c.h canvas/c.h=shell/s.h)"
@@ -57,6 +63,12 @@ expect "SDL through a project header" 1 "src/main.cpp:1 includes platform/sdl/w.
 
 expect "SDL in the machine below the hosts" 1 "src/platform/kit.cpp:1 includes SDL.h" "$(make_tree sdl-machine \
     platform/kit.cpp='<SDL.h>')"
+
+expect "SDL in a test of the program" 1 "tests/shell/s_test.cpp:1 includes platform/sdl/w.h" "$(make_tree sdl-test \
+    tests/shell/s_test.cpp=platform/sdl/w.h platform/sdl/w.h='<SDL.h>')"
+
+expect "SDL in a benchmark of the machine" 1 "bench/kit_bench.cpp:1 includes SDL.h" "$(make_tree sdl-bench \
+    bench/kit_bench.cpp='<SDL.h>' platform/kit.h=)"
 
 expect "the program on the hosts' side" 1 "src/canvas/c.cpp:1 includes platform/kit_host.h" "$(make_tree host-side \
     canvas/c.cpp=platform/kit_host.h platform/kit_host.h=)"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pixmora::sdl {
 
@@ -91,23 +92,6 @@ const std::uint8_t* row_with_cursor(const std::uint8_t* framebuffer, int fb_widt
     return row.data();
 }
 
-// Blends one row of mode pixels x1..x2 into the window row out, which holds
-// another row of mode pixels converted by the same spans, the row's colours
-// weighing weight of kBlendWhole. Each span is one colour, so it is blended
-// once, and not at all where both rows have the same colour.
-void blend_row(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
-               const ColourTable& colours, int weight, std::uint32_t* out) {
-    for (int x = x1; x <= x2; ++x) {
-        const int begin = spans.start[x];
-        const int end = spans.start[x + 1];
-        const std::uint32_t colour = colours[indices[x - x1]];
-        if (begin >= end || out[begin] == colour) {
-            continue;
-        }
-        std::fill(out + begin, out + end, blend(out[begin], colour, weight));
-    }
-}
-
 // Copies the first window row of a span down over the rest of its rows.
 void repeat_row(const WindowPixels& dest, int first_row, int end_row, int x_begin, int x_end) {
     const std::uint32_t* source = dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch;
@@ -151,14 +135,17 @@ Spans spans_for(const AxisMap& axis, int window_extent) {
     return spans;
 }
 
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b) {
-    const auto wb = static_cast<std::uint32_t>(weight_b);
-    const std::uint32_t wa = kBlendWhole - wb;
-    const std::uint32_t red_blue =
-        (((a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const std::uint32_t alpha_green =
-        (((a >> 8) & 0x00FF00FFu) * wa + ((b >> 8) & 0x00FF00FFu) * wb + 0x00800080u) & 0xFF00FF00u;
-    return red_blue | alpha_green;
+// Byte by byte, in a plain loop the compiler can vectorise.
+void blend_rows(const std::uint32_t* below, int begin, int end, int weight, std::uint32_t* out) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out + begin);
+    const auto* below_bytes = reinterpret_cast<const std::uint8_t*>(below + begin);
+    const auto weight_below = static_cast<std::uint16_t>(weight);
+    const auto weight_out = static_cast<std::uint16_t>(kBlendWhole - weight);
+    const std::size_t count = sizeof(std::uint32_t) * static_cast<std::size_t>(end - begin);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(
+            (bytes[i] * weight_out + below_bytes[i] * weight_below + 0x80) >> 8);
+    }
 }
 
 FrameSpans frame_spans(const ModeMap& map, const WindowPixels& dest) {
@@ -205,16 +192,20 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
         convert_row(indices, x1, x2, spans.x, colours, window_row(first_row));
         repeat_row(dest, first_row, end_row, x_begin, x_end);
     }
-    // The seam rows next to the area's rows blend the rows on either side.
+    // The seam rows next to the area's rows blend the rows on either side:
+    // the row below is converted beside the window row, then blended in.
+    std::vector<std::uint32_t> below;
     for (int s = std::max(y1, 1); s <= std::min(y2 + 1, spans.y.length - 1); ++s) {
         if (spans.y.seam[s] == 0) {
             continue;
         }
+        below.resize(static_cast<std::size_t>(x_end));
         std::uint32_t* out = window_row(spans.y.start[s] - 1);
         convert_row(row_with_cursor(framebuffer, fb_width, s - 1, x1, x2, cursor, row), x1, x2,
                     spans.x, colours, out);
-        blend_row(row_with_cursor(framebuffer, fb_width, s, x1, x2, cursor, row), x1, x2, spans.x,
-                  colours, kBlendWhole - spans.y.seam[s], out);
+        convert_row(row_with_cursor(framebuffer, fb_width, s, x1, x2, cursor, row), x1, x2, spans.x,
+                    colours, below.data());
+        blend_rows(below.data(), x_begin, x_end, kBlendWhole - spans.y.seam[s], out);
     }
     const int y_begin = spans.y.start[y1] - (spans.y.seam[y1] != 0 ? 1 : 0);
     return {x_begin, y_begin, x_end - x_begin, spans.y.start[y2 + 1] - y_begin};

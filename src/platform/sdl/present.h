@@ -44,9 +44,10 @@ struct Spans {
 };
 Spans spans_for(const AxisMap& axis, int window_extent);
 
-// Colour a weighing kBlendWhole - weight_b and b weighing weight_b, channel
-// by channel (8-bit channels in a 32-bit pixel).
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight_b);
+// Blends window pixels begin..end - 1 of row below into row out, channel by
+// channel (8-bit channels in 32-bit pixels), below weighing weight and out
+// kBlendWhole - weight.
+void blend_rows(const std::uint32_t* below, int begin, int end, int weight, std::uint32_t* out);
 
 struct FrameSpans {
     Spans x;

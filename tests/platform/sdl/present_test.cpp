@@ -239,9 +239,17 @@ TEST_F(SdlPresent, BlendWeighsEachChannel) {
         {0xFF000000u, 0xFFFFFFFFu, 128, 0xFF808080u}, {0xFF204060u, 0xFF6040A0u, 64, 0xFF304070u},
         {0x00FF0000u, 0x0000FF00u, 51, 0x00CC3300u},  {0x000000FFu, 0x00FF0000u, 205, 0x00CC0033u},
     };
+    // Rows longer than a vector and of an odd length, blended between 5
+    // and 30 only.
+    constexpr int kLength = 37;
     for (const Case& c : cases) {
-        EXPECT_EQ(blend(c.a, c.b, c.weight_b), c.want)
-            << std::hex << c.a << " " << c.b << " " << std::dec << c.weight_b;
+        std::vector<std::uint32_t> out(kLength, c.a);
+        const std::vector<std::uint32_t> below(kLength, c.b);
+        blend_rows(below.data(), 5, 30, c.weight_b, out.data());
+        for (int p = 0; p < kLength; ++p) {
+            EXPECT_EQ(out[static_cast<std::size_t>(p)], p >= 5 && p < 30 ? c.want : c.a)
+                << std::hex << c.a << " " << c.b << " " << std::dec << c.weight_b << " at " << p;
+        }
     }
 }
 
