@@ -68,17 +68,6 @@ inline void prepare_editor(const Picture& picture) {
     paint_picture_of(picture);
 }
 
-inline PictureRecords records_of(const Picture& picture) {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(picture(c, r));
-        }
-    }
-    return records;
-}
-
 // A text-screen row without its trailing blanks.
 inline std::string text_line(int row) {
     std::string line = sim::text_row(row);
