@@ -50,11 +50,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         SCOPED_TRACE(e.name);
         // Four columns and a little of the fifth.
         const int writer = feed_pipe("FIFO", 4 * kPictureRows + 10);
-        test::reset();
-        sim::start(start_up, 4.0);
-        ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-        // Picture pixel (10, 20) in colour 31.
-        sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+        start_editor_with_a_cell();
         sim::key_and_run(Key::L, kModCtrl);
         sim::type("nFIFO\r");
         sim::run_for(5.0);
@@ -70,9 +66,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         sim::run_for(0.1);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
-        PictureRecords before{};
-        before[std::size_t(picture_pixel_index(10, 20))] = 31;
-        EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(before));
+        EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(one_cell_picture()));
         close(writer);
         fs::remove("FIFO");
         fs::remove("PIXMORA.REC");
@@ -105,10 +99,7 @@ TEST_F(SlowSource, PipeWithoutAWriterWaitsAliveAndLoadsWhatComes) {
 // the picture kept.
 TEST_F(SlowSource, SaveToAPipeWithoutAReaderEndsOnAClose) {
     ASSERT_EQ(mkfifo("OUT", 0600), 0);
-    test::reset();
-    sim::start(start_up, 4.0);
-    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    start_editor_with_a_cell();
     sim::key_and_run(Key::S, kModCtrl);
     sim::type("OUT\r");
     sim::run_for(5.0);
@@ -117,9 +108,7 @@ TEST_F(SlowSource, SaveToAPipeWithoutAReaderEndsOnAClose) {
     sim::run_for(0.1);
     ASSERT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
-    PictureRecords before{};
-    before[std::size_t(picture_pixel_index(10, 20))] = 31;
-    EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(before));
+    EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(one_cell_picture()));
 }
 
 // A save to a pipe that takes a little at a time goes on as it is read,
