@@ -20,6 +20,7 @@ constexpr const char* kTempSuffix = ".tmp";
 
 struct OutputState {
     unsigned temp_counter = 0;
+    bool named_only = false;
 };
 
 OutputState output_state;
@@ -135,14 +136,16 @@ int link_unnamed(int fd, const std::string& name) {
 // The new file in the target's folder: unnamed where the file system
 // can make one, else under a fresh temporary name.
 std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
-    const std::string folder = parent_of(file.target);
-    file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (file.fd >= 0) {
-        return std::nullopt;
-    }
-    const int error = errno;
-    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
-        return failed(OutputStep::Create, error);
+    if (!output_state.named_only) {
+        const std::string folder = parent_of(file.target);
+        file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (file.fd >= 0) {
+            return std::nullopt;
+        }
+        const int error = errno;
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
+            return failed(OutputStep::Create, error);
+        }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         file.temp = temp_name(file.target);
@@ -401,6 +404,10 @@ std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::
     }
     output_abandon(file);
     return failure;
+}
+
+void output_use_named_files_only(bool named_only) {
+    output_state.named_only = named_only;
 }
 
 std::string describe_output_failure(const std::string& path, const OutputFailure& failure) {

@@ -88,6 +88,10 @@ std::optional<OutputFailure> write_whole_file(const std::string& path, std::stri
 // failure at Create with EEXIST.
 std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes);
 
+// Test seam: every new file is made under a temporary name, as on a file
+// system that cannot make one without a name.
+void output_use_named_files_only(bool named_only);
+
 // The failure in words for a person, after the path: "PATH: the file is
 // read-only", "PATH: cannot be written: No space left on device".
 std::string describe_output_failure(const std::string& path, const OutputFailure& failure);

@@ -68,17 +68,6 @@ inline void prepare_editor(const Picture& picture) {
     paint_picture_of(picture);
 }
 
-inline PictureRecords records_of(const Picture& picture) {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(picture(c, r));
-        }
-    }
-    return records;
-}
-
 // The whole program, started and run up to the editor, with pixel (10, 20)
 // painted in the default foreground, colour 31, by a click in its cell.
 inline void start_editor_with_a_cell(const sim::Config& config = {}) {

@@ -207,10 +207,12 @@ const std::vector<Press> kEditorKeys = {
     {Key::Enter, kModNone, "Enter"}, {Key::Q, kModNone, "q"},
     {Key::Space, kModNone, "Space"}, {Key::Left, kModNone, "Left"},
     {Key::F5, kModNone, "F5"},       {Key::Digit2, kModNone, "2"},
+    {Key::Z, kModCtrl, "Ctrl+Z"},    {Key::Y, kModCtrl, "Ctrl+Y"},
+    {Key::F3, kModNone, "F3"},
 };
 // How often each of kEditorKeys comes.
-const std::vector<double> kEditorKeyWeights = {4, 4, 1, 3, 3, 1, 1, 1, 1,
-                                               1, 1, 1, 1, 1, 1, 1, 1, 1};
+const std::vector<double> kEditorKeyWeights = {4, 4, 1, 3, 3, 1, 1, 1, 1, 1, 1,
+                                               1, 1, 1, 1, 1, 1, 1, 2, 1, 1};
 
 // Answers to a Y/N prompt other than yes: every one of them cancels, and
 // some go on to run their own action in the same pass.
@@ -222,7 +224,7 @@ const std::vector<Press> kNotYes = {
     {Key::F2, kModNone, "F2"},       {Key::Digit1, kModNone, "1"},
     {Key::N, kModCtrl, "Ctrl+N"},    {Key::L, kModCtrl, "Ctrl+L"},
     {Key::S, kModCtrl, "Ctrl+S"},    {Key::Up, kModNone, "Up"},
-    {Key::T, kModShift, "T"},
+    {Key::T, kModShift, "T"},        {Key::Z, kModCtrl, "Ctrl+Z"},
 };
 
 // Keys the file-name field ignores.
@@ -330,6 +332,7 @@ class SoakDriver {
         long helps = 0;
         long picks = 0;
         long news = 0;
+        long undos = 0; // Ctrl+Z or Ctrl+Y in the editor
         long checks = 0;
     };
     Counts counts;
@@ -343,8 +346,8 @@ class SoakDriver {
             << " program starts (" << counts.quits << " quit, " << counts.closes << " closed); "
             << counts.saves << " saves, " << counts.loads << " loads, " << counts.previews
             << " previews, " << counts.helps << " help openings, " << counts.picks
-            << " eyedropper openings, " << counts.news << " new pictures; " << counts.checks
-            << " full checks";
+            << " eyedropper openings, " << counts.news << " new pictures, " << counts.undos
+            << " undo or redo keys; " << counts.checks << " full checks";
         return out.str();
     }
 
@@ -481,7 +484,8 @@ class SoakDriver {
             if (cursor_is(view, idrop_cursor())) {
                 return Screen::Eyedropper;
             }
-            if (!cursor_is(view, brush_cursor()) && !cursor_is(view, eraser_cursor())) {
+            if (!cursor_is(view, brush_cursor()) && !cursor_is(view, eraser_cursor()) &&
+                !cursor_is(view, fill_cursor())) {
                 return Screen::Unknown;
             }
             return sim::pixel(528, 328) == 33 ? Screen::Help : Screen::Editor;
@@ -700,6 +704,9 @@ class SoakDriver {
             break;
         case KeyPress: {
             const Press& press = kEditorKeys[rng_.weighted(kEditorKeyWeights)];
+            if (press.mods == kModCtrl && (press.key == Key::Z || press.key == Key::Y)) {
+                ++counts.undos;
+            }
             key(press);
             break;
         }
@@ -1012,6 +1019,7 @@ TEST(Soak, RandomInputKeepsTheEditorWholeAndItsMemoryFlat) {
         EXPECT_GT(driver.counts.helps, 0);
         EXPECT_GT(driver.counts.picks, 0);
         EXPECT_GT(driver.counts.news, 0);
+        EXPECT_GT(driver.counts.undos, 0);
         EXPECT_GT(driver.counts.quits, 0);
         EXPECT_GT(driver.counts.checks, 0);
     }
