@@ -68,6 +68,23 @@ inline void prepare_editor(const Picture& picture) {
     paint_picture_of(picture);
 }
 
+// The whole program, started and run up to the editor, with pixel (10, 20)
+// painted in the default foreground, colour 31, by a click in its cell.
+inline void start_editor_with_a_cell(const sim::Config& config = {}) {
+    test::reset(config);
+    sim::start(start_up, 4.0);
+    ASSERT_TRUE(sim::running());
+    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+}
+
+// The picture start_editor_with_a_cell paints.
+inline PictureRecords one_cell_picture() {
+    PictureRecords records{};
+    records[std::size_t(picture_pixel_index(10, 20))] = 31;
+    return records;
+}
+
 // A text-screen row without its trailing blanks.
 inline std::string text_line(int row) {
     std::string line = sim::text_row(row);
