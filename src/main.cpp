@@ -3,10 +3,21 @@
 // run the program, which ends through its own exits. The entry point
 // stands above every subsystem, so that none of them depends on another
 // that depends on it.
+#include "platform/errors.h"
 #include "platform/sdl/sdl_host.h"
 #include "shell/shell.h"
 
+#include <exception>
+
 int main(int, char**) {
+    // An exception that would end the program unseen (one thrown where
+    // none may pass) takes the one failure path instead.
+    std::set_terminate([] {
+        const pixmora::ErrorCode code = std::current_exception()
+                                            ? pixmora::error_code_of_current_exception()
+                                            : pixmora::ErrorCode::IllegalFunctionCall;
+        pixmora::raise_error(code);
+    });
     pixmora::sdl::open_host();
     pixmora::start_up();
 }

@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/process.h"
 #include "platform/text_rules.h"
 
 #include <array>
@@ -44,18 +45,9 @@ const std::string kPromptBlank(78, ' ');
 const std::string kProgressBlank(L::progress_blank_length, ' ');
 const std::string kStripBlank(50, ' ');
 
-// Bytes a load takes from the file at a time.
-constexpr std::size_t kReadChunk = 4096;
-
-// The file a load is reading, in the pieces the picture reader asks for.
-struct LoadSource {
-    FileHandle file = 0;
-    std::array<std::uint8_t, kReadChunk> buffer{};
-};
-
+// The picture reader takes the file in the pieces it comes in.
 std::span<const std::uint8_t> refill_from_file(void* context) {
-    auto& source = *static_cast<LoadSource*>(context);
-    return {source.buffer.data(), file_read_bytes(source.file, source.buffer)};
+    return file_read_some(*static_cast<const FileHandle*>(context));
 }
 
 // Draws the prompt, takes a name in the field and blanks the row again;
@@ -103,6 +95,7 @@ void save_picture() {
         }
         file_write_text(file, column_text);
         show_progress("Percent Saved : ", c);
+        keep_alive();
     }
     blank_progress();
     file_close(file);
@@ -130,11 +123,10 @@ void load_picture() {
         mouse_show();
         return;
     }
-    LoadSource source;
-    source.file = file_open_input(picture_file_name);
+    FileHandle file = file_open_input(picture_file_name);
     PictureReader reader;
     reader.refill = refill_from_file;
-    reader.context = &source;
+    reader.context = &file;
 
     // Until the last value is drawn the screen holds a mix of two
     // pictures; should the program end meanwhile, the old one is kept.
@@ -149,12 +141,13 @@ void load_picture() {
             paint_picture_pixel(c, r, read.value);
         }
         show_progress("Percent Loaded : ", c);
+        keep_alive();
     }
     rescue_release();
     end_picture_change();
     picture_loaded();
     blank_progress();
-    file_close(source.file);
+    file_close(file);
     show_name_strip();
     mouse_show();
 }

@@ -1,17 +1,33 @@
 // Keeping the user's picture when the program ends any way but the quit
-// prompt's Y: on the fatal-error path and when the window is closed or the
-// process is told to stop, the picture goes to PIXMORA.REC in the current
-// folder, in the picture file format.
+// prompt's Y: on the fatal-error path, when the window is closed, the X
+// server goes away or the process is told to stop, the picture goes to a
+// new file in the picture file format. A rescue never replaces a file:
+// PIXMORA.REC, or when that name is taken the first free one of
+// PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
+// folder cannot take it (full, read-only, gone, every name taken), under
+// the same names in $XDG_STATE_HOME/pixmora (~/.local/state/pixmora).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pixmora {
 
-// The file the picture is kept in, in the current folder.
+// The first name a picture is kept under.
 constexpr std::string_view kRescueFileName = "PIXMORA.REC";
+// How many more names there are: PIXMORA.R01 to PIXMORA.R99.
+constexpr int kRescueSpareNames = 99;
 
-// From now on the editor screen is up and holds the picture.
+// The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99.
+std::string rescue_file_name(int n);
+
+// The folder a rescue goes to when the current one cannot take it:
+// $XDG_STATE_HOME/pixmora when that is an absolute path, otherwise
+// $HOME/.local/state/pixmora; empty when neither is set.
+std::string rescue_state_folder();
+
+// From now on the editor screen is up and holds the picture. Puts aside
+// the memory the rescue needs, so that it works when memory is exhausted.
 void rescue_arm();
 // An operation is about to overwrite or take away the picture on the
 // screen (a load, the preview): remember it as it stands now, so that a
@@ -21,9 +37,10 @@ void rescue_arm();
 void rescue_hold_current_picture();
 // The operation finished: the screen holds the picture again.
 void rescue_release();
-// Writes PIXMORA.REC (atomically) unless the picture is all colour 0, and
-// names it in one line on standard error. Never raises; does nothing
-// before rescue_arm(), and nothing more once it has run.
+// Keeps the picture unless it is all colour 0, names the file written in
+// one line on standard error and puts it in the window's title. Never
+// raises; does nothing before rescue_arm(), and nothing more once it has
+// run.
 void rescue_write();
 // Back to the state before rescue_arm(): nothing armed, nothing held.
 // For runs of the program that follow one another in one process.

@@ -8,7 +8,9 @@
 #include "platform/disk.h"
 
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/output_file.h"
+#include "platform/process.h"
 #include "platform/reset.h"
 #include "platform/test_seam.h"
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +46,9 @@ struct OpenFile {
     std::vector<std::uint8_t> buffer;
     std::size_t next = 0;
     bool at_end = false;
+    // Input from a pipe or a device, whose data may be slow to come: it is
+    // waited for with the window kept alive, never in a blocking read.
+    bool waits_for_data = false;
 };
 
 struct DiskState {
@@ -232,16 +238,31 @@ void flush_output(OpenFile& file) {
     file.buffer.clear();
 }
 
-// Reads more of an input or binary file; false at its end.
+// How long one wait for a slow input lasts before the window is looked at.
+constexpr double kDataWait_s = 0.01;
+
+bool readable_now(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+}
+
+// Reads more of an input or binary file; false at its end. A pipe or a
+// device is read only once it has data (or has ended), so a source that
+// never ends, or never sends, never stops the program for good.
 bool refill(OpenFile& file) {
     if (file.at_end) {
         return false;
     }
+    keep_alive();
     file.buffer.resize(kBufferSize);
     file.next = 0;
     for (;;) {
+        if (file.waits_for_data && !readable_now(file.fd)) {
+            host::wait_for_descriptor(file.fd, host::Readiness::Read, kDataWait_s);
+            continue;
+        }
         const ssize_t got = read(file.fd, file.buffer.data(), kBufferSize);
-        if (got < 0 && errno == EINTR) {
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         if (got < 0) {
@@ -260,7 +281,7 @@ bool refill(OpenFile& file) {
 // where it points.
 int open_or_create(const std::string& path) {
     for (;;) {
-        const int fd = open_retrying(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = open_retrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0 || errno != ENOENT) {
             return fd;
         }
@@ -270,7 +291,7 @@ int open_or_create(const std::string& path) {
             return -1;
         }
         const int created =
-            open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
         if (created >= 0 || errno != EEXIST) {
             return created;
         }
@@ -291,20 +312,30 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
             fail(ErrorCode::PathFileAccessError);
         }
     }
-    OpenFile file;
-    file.mode = mode;
-    file.fd = mode == FileMode::Binary ? open_or_create(name.path)
-                                       : open_retrying(name.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // In the table with its buffer before the descriptor exists, so that
+    // whatever fails later (memory included) closes it on the way out.
+    OpenFile entry;
+    entry.mode = mode;
+    entry.buffer.reserve(kBufferSize);
+    const FileHandle handle = add_file(std::move(entry));
+    OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
+    // Without O_NONBLOCK opening a pipe would wait for its writer unseen.
+    file.fd = mode == FileMode::Binary
+                  ? open_or_create(name.path)
+                  : open_retrying(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file.fd < 0) {
-        fail(open_error(errno, name.path));
+        const ErrorCode code = open_error(errno, name.path);
+        drop(file);
+        fail(code);
     }
+    struct stat opened {};
+    file.waits_for_data = fstat(file.fd, &opened) == 0 && !S_ISREG(opened.st_mode);
     // Another program's exclusive lock keeps the file from us.
     if (flock(file.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close_quietly(file.fd);
+        drop(file);
         fail(ErrorCode::PermissionDenied);
     }
-    file.buffer.reserve(kBufferSize);
-    return add_file(std::move(file));
+    return handle;
 }
 
 } // namespace
@@ -354,18 +385,30 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
     return ResolvedName{path, std::nullopt};
 }
 
+// A device or a pipe that is not ready to take the bytes (or a pipe with no
+// reader yet, fd -1) is waited for with the window kept alive.
+void wait_for_device(int fd) {
+    host::wait_for_descriptor(fd, host::Readiness::Write, kDataWait_s);
+}
+
 FileHandle file_open_output(std::string_view dos_name) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
         fail(*name.error);
     }
-    OpenFile file;
-    file.mode = FileMode::Output;
+    // In the table with its buffer before the new file exists, so that
+    // whatever fails later (memory included) abandons it on the way out.
+    OpenFile entry;
+    entry.mode = FileMode::Output;
+    entry.buffer.reserve(kBufferSize);
+    const FileHandle handle = add_file(std::move(entry));
+    OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
+    set_output_wait(wait_for_device);
     if (const auto failure = output_open(name.path, file.output)) {
+        drop(file);
         fail(output_error(*failure));
     }
-    file.buffer.reserve(kBufferSize);
-    return add_file(std::move(file));
+    return handle;
 }
 
 FileHandle file_open_input(std::string_view dos_name) {
@@ -422,6 +465,20 @@ std::size_t file_read_bytes(FileHandle handle, std::span<std::uint8_t> target) {
     return filled;
 }
 
+std::span<const std::uint8_t> file_read_some(FileHandle handle) {
+    OpenFile& file = file_for(handle);
+    if (file.mode == FileMode::Output) {
+        fail(ErrorCode::BadFileMode);
+    }
+    if (file.next == file.buffer.size() && !refill(file)) {
+        return {};
+    }
+    const std::span<const std::uint8_t> piece(file.buffer.data() + file.next,
+                                              file.buffer.size() - file.next);
+    file.next = file.buffer.size();
+    return piece;
+}
+
 void file_close(FileHandle handle) {
     OpenFile& file = file_for(handle);
     if (file.mode != FileMode::Output) {
@@ -451,6 +508,11 @@ void disk_reset() {
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     return !write_whole_file(path, bytes);
+}
+
+int write_new_file(const std::string& path, std::string_view bytes) {
+    const auto failure = write_new_whole_file(path, bytes);
+    return failure ? failure->error : 0;
 }
 
 } // namespace pixmora

@@ -37,6 +37,11 @@ void file_write_text(FileHandle file, std::string_view text);
 // Fills target from the current position; past the end of the file the
 // rest of target is set to 0. Returns how many bytes came from the file.
 std::size_t file_read_bytes(FileHandle file, std::span<std::uint8_t> target);
+// The bytes that are there to be read next, as many as one read brings
+// (at least one, but for the end of the file, where it is empty). A pipe
+// that is slow to fill gives what has come so far. Valid until the next
+// read or close of the file.
+std::span<const std::uint8_t> file_read_some(FileHandle file);
 // Closes the file; for an output file this is where it takes the place
 // of the old one.
 void file_close(FileHandle file);
@@ -55,5 +60,10 @@ ResolvedName resolve_dos_name(std::string_view dos_name);
 // Writes a whole file in one go, atomically, without raising: used on the
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);
+
+// Writes a whole new file, never replacing one: the file appears under its
+// name only when complete and on the disk. Never raises; returns 0, or the
+// errno that stopped it (EEXIST when the name is taken).
+int write_new_file(const std::string& path, std::string_view bytes);
 
 } // namespace pixmora

@@ -9,8 +9,16 @@ namespace pixmora {
 using ErrorHandler = void (*)(ErrorCode);
 
 // Installs the handler that every later failure is handed to. The handler
-// must not return: it ends the program.
+// must not return: it ends the program. From then on an allocation that
+// fails is the failure OutOfMemory too: a block of memory is put aside
+// now and given back first, so that the handler (and the picture's
+// rescue in it) has room to run when memory is exhausted.
 void arm_error_handler(ErrorHandler handler);
+
+// Inside a catch block: the ErrorCode of the exception being handled: OutOfMemory for a failed
+// allocation, OutOfStringSpace for a text or table grown past its limit,
+// IllegalFunctionCall for anything else.
+ErrorCode error_code_of_current_exception();
 
 // Hands a failure to the armed handler. Without one, the program ends with
 // exit status 0 (nothing else is ever reported).

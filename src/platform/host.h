@@ -29,6 +29,20 @@ void poll(PollSource source);
 // what arrives as poll() does.
 void wait_for_input(double timeout_s);
 
+// A long operation is running: shows what is due at the display's
+// refresh and honours a close or an ending signal (request_close, which
+// never returns). Returns at once when nothing is due.
+void keep_alive();
+
+// What a wait on a file descriptor waits for.
+enum class Readiness { Read, Write };
+
+// Waits until the descriptor can be read (or written) or timeout_s has
+// passed, and then does what keep_alive does: a read or write that waits
+// for a pipe or a device keeps the window alive and can always be ended.
+// A descriptor of -1 only waits the time.
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s);
+
 // The local time of day in seconds, going back to 0 at midnight.
 double time_of_day_s();
 
@@ -45,9 +59,12 @@ void set_window_title(std::string_view title);
 // One line of text on standard error.
 void error_line(std::string_view line);
 
-// Ends the run with the given status: shows nothing more. The SDL host
-// writes the last text screen to standard output and leaves the process;
-// the simulated host ends the program's run and records the status.
+// Ends the run with the given status. When the text screen holds text and
+// a window shows it, the window keeps it on view until a key, a click, a
+// close or an ending signal; a blank screen closes at once. Then the SDL
+// host writes the last text screen to standard output and leaves the
+// process; the simulated host ends the program's run and records the
+// status.
 [[noreturn]] void exit(int status);
 
 } // namespace pixmora::host

@@ -20,6 +20,7 @@ constexpr const char* kTempSuffix = ".tmp";
 
 struct OutputState {
     unsigned temp_counter = 0;
+    bool named_only = false;
 };
 
 OutputState output_state;
@@ -135,14 +136,16 @@ int link_unnamed(int fd, const std::string& name) {
 // The new file in the target's folder: unnamed where the file system
 // can make one, else under a fresh temporary name.
 std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
-    const std::string folder = parent_of(file.target);
-    file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (file.fd >= 0) {
-        return std::nullopt;
-    }
-    const int error = errno;
-    if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
-        return failed(OutputStep::Create, error);
+    if (!output_state.named_only) {
+        const std::string folder = parent_of(file.target);
+        file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (file.fd >= 0) {
+            return std::nullopt;
+        }
+        const int error = errno;
+        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
+            return failed(OutputStep::Create, error);
+        }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         file.temp = temp_name(file.target);
@@ -186,7 +189,32 @@ std::optional<OutputFailure> name_new_file(OutputFile& file) {
     return failed(OutputStep::Create, EEXIST);
 }
 
+struct OutputWaiting {
+    OutputWait wait = nullptr;
+};
+OutputWaiting waiting;
+
+// Opens a device or a FIFO for writing. With a wait, a FIFO that has no
+// reader yet is waited on rather than blocked on, and the descriptor does
+// not block.
+int open_direct(const std::string& path) {
+    if (waiting.wait == nullptr) {
+        return open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    for (;;) {
+        const int fd = open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) {
+            return fd;
+        }
+        waiting.wait(-1);
+    }
+}
+
 } // namespace
+
+void set_output_wait(OutputWait wait) {
+    waiting.wait = wait;
+}
 
 int open_retrying(const char* path, int flags, mode_t mode) {
     for (;;) {
@@ -217,7 +245,7 @@ std::optional<OutputFailure> output_open(const std::string& path, OutputFile& fi
         return failed(OutputStep::Check, EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
         file.direct = true;
-        file.fd = open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        file.fd = open_direct(path);
         if (file.fd < 0) {
             const int error = errno;
             file = OutputFile{};
@@ -276,6 +304,10 @@ std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* 
         const ssize_t written = write(file.fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN && waiting.wait != nullptr) {
+                waiting.wait(file.fd);
                 continue;
             }
             return failed(OutputStep::Write, errno);
@@ -344,6 +376,38 @@ std::optional<OutputFailure> write_whole_file(const std::string& path, std::stri
         return failure;
     }
     return output_finish(file);
+}
+
+std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes) {
+    OutputFile file;
+    file.target = path;
+    if (auto failure = create_new_file(file, 0666)) {
+        return failure;
+    }
+    std::optional<OutputFailure> failure =
+        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!failure && fsync(file.fd) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    }
+    if (!failure) {
+        // A link, unlike a rename, never takes the place of what has the
+        // name already.
+        const int error = file.temp.empty()
+                              ? link_unnamed(file.fd, path)
+                              : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            failure = failed(OutputStep::Create, error);
+        }
+    }
+    if (!failure) {
+        sync_folder(path);
+    }
+    output_abandon(file);
+    return failure;
+}
+
+void output_use_named_files_only(bool named_only) {
+    output_state.named_only = named_only;
 }
 
 std::string describe_output_failure(const std::string& path, const OutputFailure& failure) {

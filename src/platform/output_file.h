@@ -57,6 +57,13 @@ struct FileIdentity {
     ino_t inode = 0;
 };
 
+// How a device or a FIFO that is not ready to take bytes is waited for:
+// called with its descriptor (-1 while a FIFO has no reader yet) in place
+// of blocking, and the write is tried again when it returns. Without one
+// (the default) the writer blocks.
+using OutputWait = void (*)(int fd);
+void set_output_wait(OutputWait wait);
+
 // open(2) again when a signal interrupted it; the descriptor or -1.
 int open_retrying(const char* path, int flags, mode_t mode = 0);
 
@@ -75,6 +82,15 @@ void output_abandon(OutputFile& file);
 // A whole file in one go.
 std::optional<OutputFailure> write_whole_file(const std::string& path, std::string_view bytes,
                                               std::optional<FileIdentity> not_this = std::nullopt);
+
+// A whole new file that never replaces one: it gets its name only once it
+// is complete and on the disk, and a name that is taken meanwhile is a
+// failure at Create with EEXIST.
+std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes);
+
+// Test seam: every new file is made under a temporary name, as on a file
+// system that cannot make one without a name.
+void output_use_named_files_only(bool named_only);
 
 // The failure in words for a person, after the path: "PATH: the file is
 // read-only", "PATH: cannot be written: No space left on device".

@@ -1,6 +1,7 @@
 // Ending the process: the program's own exit, the handler that runs when
-// the user closes the window or the process is asked to terminate, and a
-// line on standard error.
+// the user closes the window or the process is asked to terminate, what a
+// long operation does to stay answerable meanwhile, and a line on standard
+// error.
 #pragma once
 
 #include <string_view>
@@ -12,10 +13,16 @@ namespace pixmora {
 [[noreturn]] void exit_program(int status);
 
 // Called (on the program's own thread, from inside an input poll) when the
-// user closes the window or the process is asked to terminate. Without a
-// handler the program leaves graphics mode and exits with status 0.
+// user closes the window, the X server goes away or the process gets a
+// signal that ends a desktop program. Without a handler the program leaves
+// graphics mode and exits with status 0.
 using CloseHandler = void (*)();
 void arm_close_handler(CloseHandler handler);
+
+// A long operation (a save, a load) calls this now and then: the host shows
+// what is due at the display's refresh and honours a close or an ending
+// signal, which never returns. Costs a clock read when nothing is due.
+void keep_alive();
 
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).

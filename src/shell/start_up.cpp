@@ -18,6 +18,8 @@
 #include "shell/main_loop.h"
 #include "shell/shell.h"
 
+#include <exception>
+
 namespace pixmora {
 
 namespace {
@@ -31,12 +33,8 @@ void close_requested() {
     shutdown();
 }
 
-} // namespace
-
-void start_up() {
-    arm_error_handler(show_fatal_error);
-    arm_close_handler(close_requested);
-
+// Everything from the title screen on.
+void run_program() {
     show_title_screen();
 
     // Each check ends the program quietly, except a missing mouse driver,
@@ -59,6 +57,8 @@ void start_up() {
     open_editor();
     main_loop();
 }
+
+} // namespace
 
 void open_editor() {
     set_mode_640x480();
@@ -87,6 +87,20 @@ void program_reset() {
     picture_file_name.clear();
     help_lines = HelpTable{};
     preview_pixels.fill(0);
+}
+
+void start_up() {
+    arm_error_handler(show_fatal_error);
+    arm_close_handler(close_requested);
+    try {
+        run_program();
+    } catch (const std::exception&) {
+        // What a library throws (a failed allocation where no handler is
+        // asked, a text past its limit) is a failure like any other.
+        raise_error(error_code_of_current_exception());
+    }
+    // main_loop never returns; should it, the program ends as a quit does.
+    shutdown();
 }
 
 void shutdown() {

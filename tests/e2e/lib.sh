@@ -120,9 +120,10 @@ display_ready() {
 
 # An X server of its own, on a display number that no other test uses, so
 # that tests running side by side never see each other's windows or input.
-# Further arguments go to Xvfb. -noreset: by default the server starts
-# itself again each time its last client leaves, and a client connecting
-# meanwhile (the program, xdotool, import) is refused.
+# It never resets when its last client goes (-noreset): a program started
+# right after another has ended, or right after an xdotool or import, would
+# meet a server that is resetting and refuses it. Further arguments go to
+# Xvfb.
 start_display() { # [width x height [Xvfb option...]]
     local size="${1:-1920x1080}"
     shift || true
@@ -156,14 +157,21 @@ read_geometry() {
     view_y0=$(((win_h - 480 * scale) / 2))
 }
 
-# start_pixmora <name>: starts the program in the fresh folder $work/<name>
-# holding the shipped font file, and finds its window.
+# A command the program is started through (exec'ing it in turn, so that
+# the pid stays the program's), for a test that changes how it runs.
+launcher=()
+
+# start_pixmora <name> [folder]: starts the program in the fresh folder
+# $work/<name> holding the shipped font file, or in the folder given, and
+# finds its window.
 start_pixmora() {
     run_name="$1"
-    run_dir="$work/$run_name"
-    mkdir "$run_dir"
-    cp "$source_dir/data/VUZAZU.FNT" "$run_dir/"
-    (cd "$run_dir" && exec "$binary" >"$work/$run_name.out" 2>"$work/$run_name.err") &
+    run_dir="${2:-$work/$run_name}"
+    if [ -z "${2:-}" ]; then
+        mkdir "$run_dir"
+        cp "$source_dir/data/VUZAZU.FNT" "$run_dir/"
+    fi
+    (cd "$run_dir" && exec "${launcher[@]}" "$binary" >"$work/$run_name.out" 2>"$work/$run_name.err") &
     pid=$!
     echo "$pid" >>"$work/pids"
     wait_until 20 "a visible window titled PIXMORA" find_window

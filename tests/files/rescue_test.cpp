@@ -7,7 +7,10 @@
 #include "platform/keyboard_host.h"
 #include "support/editor_session.h"
 
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,16 +66,17 @@ TEST_F(PictureRescue, FinishedLoadIsWhatIsKeptAfterIt) {
 }
 
 TEST_F(PictureRescue, KeptPictureLoadsLikeAnyOther) {
-    write_file("PIXMORA.REC", "stale");
+    write_file("PIXMORA.REC", "an earlier rescue");
     prepare_editor(varied);
     sim::start([] { load_picture(); });
     sim::type("nNOSUCH.DAT\r");
     sim::run_for(0.5);
     ASSERT_EQ(fatal_error_code(), 53);
+    EXPECT_EQ(kept(), "an earlier rescue");
 
     prepare_editor(all_zero);
     sim::start([] { load_picture(); });
-    sim::type("npixmora.rec\r");
+    sim::type("npixmora.r01\r");
     sim::run_for(0.5);
     EXPECT_FALSE(sim::exited());
     EXPECT_TRUE(picture_on_screen() == records_of(varied));
@@ -125,6 +129,148 @@ TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     PictureRecords want{};
     want[std::size_t(picture_pixel_index(99, 74))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+using namespace test;
+
+// Environment variables set for one test and put back afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class RescueNames : public ScratchFolderTest {};
+
+// The editor with a picture, the folders made ready, then the rescue.
+std::string keep_now(const std::function<void()>& prepare_folders = [] {}) {
+    prepare_editor(varied);
+    prepare_folders();
+    EXPECT_TRUE(sim::call([] { rescue_write(); }));
+    return sim::stderr_text();
+}
+
+TEST_F(RescueNames, NamesGoFromRecThroughR01ToR99) {
+    EXPECT_EQ(rescue_file_name(0), "PIXMORA.REC");
+    EXPECT_EQ(rescue_file_name(1), "PIXMORA.R01");
+    EXPECT_EQ(rescue_file_name(10), "PIXMORA.R10");
+    EXPECT_EQ(rescue_file_name(kRescueSpareNames), "PIXMORA.R99");
+}
+
+TEST_F(RescueNames, ARescueNeverReplacesAnother) {
+    struct Case {
+        std::vector<std::string> taken;
+        std::string written;
+    };
+    const Case cases[] = {
+        {{}, "PIXMORA.REC"},
+        {{"PIXMORA.REC"}, "PIXMORA.R01"},
+        {{"PIXMORA.REC", "PIXMORA.R01", "PIXMORA.R02"}, "PIXMORA.R03"},
+        // A name taken by anything, even a link to nowhere, is passed by.
+        {{"PIXMORA.REC", "link:PIXMORA.R01"}, "PIXMORA.R02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        for (const std::string& name : c.taken) {
+            if (name.rfind("link:", 0) == 0) {
+                fs::create_symlink("nowhere/at/all", name.substr(5));
+            } else {
+                write_file(name, "kept before: " + name);
+            }
+        }
+        EXPECT_EQ(keep_now(), "PIXMORA: picture kept in " + c.written + "\n");
+        EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in " + c.written);
+        EXPECT_TRUE(read_file(c.written) == encode_picture(records_of(varied)));
+        for (const std::string& name : c.taken) {
+            if (name.rfind("link:", 0) != 0) {
+                EXPECT_EQ(read_file(name), "kept before: " + name);
+            }
+        }
+        EXPECT_FALSE(fs::exists("nowhere"));
+        for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+            fs::remove(entry.path());
+        }
+    }
+}
+
+// When the current folder cannot take the rescue, it goes to the state
+// folder, under the same names, and the line gives the full path.
+TEST_F(RescueNames, AFolderThatCannotTakeItSendsItToTheStateFolder) {
+    const fs::path scratch = fs::current_path();
+    const fs::path state_home = scratch / "state";
+    const fs::path home = scratch / "home";
+    struct Case {
+        const char* name;
+        bool state_home_set;
+        std::function<void()> setup;
+        fs::path expected;
+    };
+    auto every_name_taken = [] {
+        for (int n = 0; n <= kRescueSpareNames; ++n) {
+            write_file(rescue_file_name(n), "taken");
+        }
+    };
+    auto folder_gone = [scratch] {
+        fs::create_directory(scratch / "gone");
+        fs::current_path(scratch / "gone");
+        fs::remove(scratch / "gone");
+    };
+    const Case cases[] = {
+        {"every name taken", true, every_name_taken, state_home / "pixmora" / "PIXMORA.REC"},
+        {"the folder gone", true, folder_gone, state_home / "pixmora" / "PIXMORA.REC"},
+        {"the folder gone, no XDG_STATE_HOME", false, folder_gone,
+         home / ".local" / "state" / "pixmora" / "PIXMORA.REC"},
+        {"a rescue already in the state folder", true,
+         [&] {
+             folder_gone();
+             fs::create_directories(state_home / "pixmora");
+             write_file(state_home / "pixmora" / "PIXMORA.REC", "an earlier one");
+         },
+         state_home / "pixmora" / "PIXMORA.R01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::current_path(scratch);
+        ScopedEnv home_env("HOME", home.string());
+        std::optional<ScopedEnv> state_env;
+        if (c.state_home_set) {
+            state_env.emplace("XDG_STATE_HOME", state_home.string());
+        } else {
+            // A relative XDG_STATE_HOME does not count.
+            state_env.emplace("XDG_STATE_HOME", "relative/state");
+        }
+        EXPECT_EQ(keep_now(c.setup), "PIXMORA: picture kept in " + c.expected.string() + "\n");
+        EXPECT_TRUE(read_file(c.expected) == encode_picture(records_of(varied)));
+        fs::current_path(scratch);
+        fs::remove_all(state_home);
+        fs::remove_all(home);
+        for (int n = 0; n <= kRescueSpareNames; ++n) {
+            fs::remove(rescue_file_name(n));
+        }
+    }
 }
 
 } // namespace

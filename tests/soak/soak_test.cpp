@@ -23,6 +23,7 @@
 #include "platform/test_seam.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
+#include "support/sim_fixture.h"
 
 #include <algorithm>
 #include <array>
@@ -207,10 +208,12 @@ const std::vector<Press> kEditorKeys = {
     {Key::Enter, kModNone, "Enter"}, {Key::Q, kModNone, "q"},
     {Key::Space, kModNone, "Space"}, {Key::Left, kModNone, "Left"},
     {Key::F5, kModNone, "F5"},       {Key::Digit2, kModNone, "2"},
+    {Key::Z, kModCtrl, "Ctrl+Z"},    {Key::Y, kModCtrl, "Ctrl+Y"},
+    {Key::F3, kModNone, "F3"},
 };
 // How often each of kEditorKeys comes.
-const std::vector<double> kEditorKeyWeights = {4, 4, 1, 3, 3, 1, 1, 1, 1,
-                                               1, 1, 1, 1, 1, 1, 1, 1, 1};
+const std::vector<double> kEditorKeyWeights = {4, 4, 1, 3, 3, 1, 1, 1, 1, 1, 1,
+                                               1, 1, 1, 1, 1, 1, 1, 2, 1, 1};
 
 // Answers to a Y/N prompt other than yes: every one of them cancels, and
 // some go on to run their own action in the same pass.
@@ -222,7 +225,7 @@ const std::vector<Press> kNotYes = {
     {Key::F2, kModNone, "F2"},       {Key::Digit1, kModNone, "1"},
     {Key::N, kModCtrl, "Ctrl+N"},    {Key::L, kModCtrl, "Ctrl+L"},
     {Key::S, kModCtrl, "Ctrl+S"},    {Key::Up, kModNone, "Up"},
-    {Key::T, kModShift, "T"},
+    {Key::T, kModShift, "T"},        {Key::Z, kModCtrl, "Ctrl+Z"},
 };
 
 // Keys the file-name field ignores.
@@ -330,6 +333,7 @@ class SoakDriver {
         long helps = 0;
         long picks = 0;
         long news = 0;
+        long undos = 0; // Ctrl+Z or Ctrl+Y in the editor
         long checks = 0;
     };
     Counts counts;
@@ -343,8 +347,8 @@ class SoakDriver {
             << " program starts (" << counts.quits << " quit, " << counts.closes << " closed); "
             << counts.saves << " saves, " << counts.loads << " loads, " << counts.previews
             << " previews, " << counts.helps << " help openings, " << counts.picks
-            << " eyedropper openings, " << counts.news << " new pictures; " << counts.checks
-            << " full checks";
+            << " eyedropper openings, " << counts.news << " new pictures, " << counts.undos
+            << " undo or redo keys; " << counts.checks << " full checks";
         return out.str();
     }
 
@@ -439,27 +443,10 @@ class SoakDriver {
 
     // --- Looking at the screen -------------------------------------------
 
-    // Whether the 8 x 14 cells at (x, y) show the text in the editor's font.
-    bool shows_text(const std::vector<std::uint8_t>& pixels, std::string_view text, int x, int y,
-                    int fg, int bg) const {
-        const FontImage& font = font_image_buffer();
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            const auto ch = static_cast<std::uint8_t>(text[k]);
-            for (int row = 0; row < kFontHeight; ++row) {
-                const int bits = font[static_cast<std::size_t>(2 + 16 * ch + row)];
-                for (int column = 0; column < kFontWidth; ++column) {
-                    const int px = x + static_cast<int>(k) * kFontWidth + column;
-                    if (px >= 640) {
-                        continue;
-                    }
-                    const int want = (bits & (0x80 >> column)) != 0 ? fg : bg;
-                    if (pixels[static_cast<std::size_t>((y + row) * 640 + px)] != want) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
+    // Whether the cells at (x, y) show the text in the editor's font.
+    static bool shows_text(const std::vector<std::uint8_t>& pixels, std::string_view text, int x,
+                           int y, int fg, int bg) {
+        return !test::text_difference(pixels, font_image_buffer(), text, x, y, fg, bg);
     }
 
     static bool cursor_is(const CursorView& view, const CursorShape& shape) {
@@ -481,7 +468,8 @@ class SoakDriver {
             if (cursor_is(view, idrop_cursor())) {
                 return Screen::Eyedropper;
             }
-            if (!cursor_is(view, brush_cursor()) && !cursor_is(view, eraser_cursor())) {
+            if (!cursor_is(view, brush_cursor()) && !cursor_is(view, eraser_cursor()) &&
+                !cursor_is(view, fill_cursor())) {
                 return Screen::Unknown;
             }
             return sim::pixel(528, 328) == 33 ? Screen::Help : Screen::Editor;
@@ -700,6 +688,9 @@ class SoakDriver {
             break;
         case KeyPress: {
             const Press& press = kEditorKeys[rng_.weighted(kEditorKeyWeights)];
+            if (press.mods == kModCtrl && (press.key == Key::Z || press.key == Key::Y)) {
+                ++counts.undos;
+            }
             key(press);
             break;
         }
@@ -1012,6 +1003,7 @@ TEST(Soak, RandomInputKeepsTheEditorWholeAndItsMemoryFlat) {
         EXPECT_GT(driver.counts.helps, 0);
         EXPECT_GT(driver.counts.picks, 0);
         EXPECT_GT(driver.counts.news, 0);
+        EXPECT_GT(driver.counts.undos, 0);
         EXPECT_GT(driver.counts.quits, 0);
         EXPECT_GT(driver.counts.checks, 0);
     }

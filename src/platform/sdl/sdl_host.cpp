@@ -34,6 +34,7 @@
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pixmora {
@@ -94,6 +95,8 @@ struct HostState {
 
     Clock::duration refresh_period = std::chrono::microseconds(1000000 / kDefaultRefresh_hz);
     Clock::time_point next_present_due{};
+    // When a long operation next looks at the window.
+    Clock::time_point next_keep_alive{};
     int empty_polls = 0;
     // The X connection, and whether nothing has talked to the window
     // system since a pump found no events (so nothing can wait unseen in
@@ -104,6 +107,11 @@ struct HostState {
 
     bool close_pending = false;
     bool close_delivered = false;
+    // The X connection broke: nothing may talk to the display any more.
+    bool display_lost = false;
+    // host::exit has begun, with this status.
+    bool exiting = false;
+    int exit_status = 0;
 
     std::time_t clock_second = -1;
     double clock_second_of_day = 0.0;
@@ -488,9 +496,22 @@ Drained drain_events() {
     return drained;
 }
 
-// The window's close button or a termination signal: the program is told
-// on its own thread, once.
+// The ending signals' pipe is emptied once they are noticed, so that it
+// does not wake every later wait.
+void drain_signal_pipe() {
+    const int fd = ending_signal_fd();
+    char bytes[64];
+    while (fd >= 0 && read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
+// The window's close button or an ending signal: the program is told on
+// its own thread, once.
 void deliver_close() {
+    if (ending_signal_arrived() && !g.close_pending) {
+        g.close_pending = true;
+        drain_signal_pipe();
+    }
     if (g.close_pending && !g.close_delivered) {
         g.close_delivered = true;
         request_close();
@@ -523,6 +544,26 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
     return std::max(1, wait_ms);
 }
 
+// Waits up to timeout_ms for the X connection or the ending signals' pipe
+// to become readable, or one more descriptor to become ready for events.
+void wait_on_descriptors(int extra_fd, int timeout_ms, short extra_events = POLLIN) {
+    std::array<pollfd, 3> fds{};
+    nfds_t count = 0;
+    for (const int fd : {g.x11_fd, ending_signal_fd()}) {
+        if (fd >= 0) {
+            fds[count++] = pollfd{fd, POLLIN, 0};
+        }
+    }
+    if (extra_fd >= 0) {
+        fds[count++] = pollfd{extra_fd, extra_events, 0};
+    }
+    if (count == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+        return;
+    }
+    ::poll(fds.data(), count, timeout_ms);
+}
+
 // Waits up to timeout_ms for an event and hands over what arrives. On X11
 // the host waits on the server connection itself, right after a pump that
 // left nothing behind: SDL's own wait pumps the window system several times
@@ -536,8 +577,7 @@ Drained wait_events(int timeout_ms) {
                 return drained;
             }
         }
-        pollfd connection{g.x11_fd, POLLIN, 0};
-        ::poll(&connection, 1, timeout_ms);
+        wait_on_descriptors(-1, timeout_ms);
         return drain_events();
     }
     Drained drained;
@@ -550,6 +590,100 @@ Drained wait_events(int timeout_ms) {
     return drained;
 }
 
+bool is_modifier(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+           scancode == SDL_SCANCODE_MODE || scancode == SDL_SCANCODE_CAPSLOCK;
+}
+
+// Whether an event, while the last message is on view, asks for the end:
+// a key (not a modifier alone, not a repeat), a click or the close button.
+bool dismisses_message(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            g.full_redraw = true;
+        }
+        return false;
+    case SDL_KEYDOWN:
+        if (sdl::is_fullscreen_toggle(event.key.keysym.scancode, event.key.keysym.mod)) {
+            if (event.key.repeat == 0) {
+                toggle_fullscreen();
+            }
+            return false;
+        }
+        return event.key.repeat == 0 && !is_modifier(event.key.keysym.scancode);
+    case SDL_MOUSEBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text screen the program ended on stays in the window until the user
+// dismisses it, so that a program started from the desktop shows it too.
+void keep_last_message_on_view() {
+    present(Clock::now());
+    // What was typed or clicked before the message appeared does not end it.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    for (;;) {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            if (dismisses_message(event)) {
+                return;
+            }
+        }
+        if (ending_signal_arrived() || !g.display) {
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        present_if_due(now);
+        wait_on_descriptors(-1, idle_wait_ms(now, kInputWaitCap_ms));
+    }
+}
+
+// The last step of every ending: the text screen's copy on standard output
+// (a broken output changes nothing), then the process ends.
+[[noreturn]] void finish_exit(int status) {
+    const std::string text = console_dump_utf8();
+    if (!text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (text.back() != '\n') {
+            std::fputc('\n', stdout);
+        }
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (g.display_lost) {
+        // Closing the window or SDL would talk to the server that is gone.
+        _exit(status);
+    }
+    sdl::close_host();
+    std::exit(status);
+}
+
+// The X server went away: from here on the host has no display, and the
+// program ends as for a close, keeping its picture.
+void display_lost() {
+    g.display_lost = true;
+    g.display = false;
+    g.window = nullptr;
+    g.surface = nullptr;
+    g.shadow = nullptr;
+    g.x11_fd = -1;
+    if (g.exiting) {
+        finish_exit(g.exit_status);
+    }
+    request_close();
+}
+
 } // namespace
 
 namespace sdl {
@@ -559,12 +693,17 @@ bool open_host() {
         return g.display;
     }
     g.opened = true;
+    // From the start, with or without a display, every ending signal ends
+    // the program through its close path.
+    watch_ending_signals();
     g.trace_first_frame = std::getenv("PIXMORA_TRACE_FIRST_FRAME") != nullptr;
     // The window surface is fastest with the least memory; a screensaver
     // and the compositor are left alone.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The program watches the ending signals itself (watch_ending_signals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a display to name SDL would only try every driver in vain,
     // and some of them complain on standard error on the way.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
@@ -618,6 +757,7 @@ bool open_host() {
         g.refresh_period = std::chrono::microseconds(1000000 / mode.refresh_rate);
     }
     g.x11_fd = sdl::x11_connection_fd(g.window);
+    sdl::watch_x11_connection(display_lost);
     read_window_size();
     g.full_redraw = true;
     return true;
@@ -668,8 +808,9 @@ void poll(PollSource source) {
         g.last_clock_poll = now;
     }
     if (!g.display) {
+        deliver_close();
         if (++g.empty_polls >= kEmptyPollsBeforeWait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kNoDisplayWait_ms));
+            wait_on_descriptors(-1, kNoDisplayWait_ms);
         }
         return;
     }
@@ -701,7 +842,12 @@ void wait_for_input(double timeout_s) {
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(std::max(0.0, timeout_s)));
     if (!g.display) {
-        std::this_thread::sleep_until(deadline);
+        // An ending signal ends the wait, and the program, at once.
+        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+            deliver_close();
+            wait_on_descriptors(-1, ms_until(now, deadline));
+        }
+        deliver_close();
         return;
     }
     for (;;) {
@@ -721,6 +867,33 @@ void wait_for_input(double timeout_s) {
             return;
         }
     }
+}
+
+void keep_alive() {
+    deliver_close();
+    if (!g.display) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now < g.next_keep_alive) {
+        return;
+    }
+    g.next_keep_alive = now + g.refresh_period;
+    drain_events();
+    deliver_close();
+    present_if_due(now);
+}
+
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
+    deliver_close();
+    const Clock::time_point now = Clock::now();
+    int wait_ms = std::max(1, static_cast<int>(std::ceil(std::max(0.0, timeout_s) * 1000.0)));
+    if (g.display) {
+        wait_ms = std::min(wait_ms, idle_wait_ms(now, wait_ms));
+    }
+    wait_on_descriptors(fd, wait_ms, readiness == Readiness::Read ? POLLIN : POLLOUT);
+    g.next_keep_alive = Clock::time_point{};
+    keep_alive();
 }
 
 double time_of_day_s() {
@@ -778,16 +951,12 @@ void error_line(std::string_view line) {
 }
 
 void exit(int status) {
-    const std::string text = console_dump_utf8();
-    if (!text.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (text.back() != '\n') {
-            std::fputc('\n', stdout);
-        }
+    g.exiting = true;
+    g.exit_status = status;
+    if (g.display && video_mode() == VideoMode::Text && !console_dump_utf8().empty()) {
+        keep_last_message_on_view();
     }
-    std::fflush(stdout);
-    sdl::close_host();
-    std::exit(status);
+    finish_exit(status);
 }
 
 } // namespace host

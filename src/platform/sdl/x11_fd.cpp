@@ -9,6 +9,25 @@
 
 namespace pixmora::sdl {
 
+namespace {
+
+struct X11Watch {
+    void (*lost)() = nullptr;
+};
+X11Watch watch;
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)
+// Xlib ends the process when this returns, so it never does.
+int connection_lost(Display* /*display*/) {
+    if (watch.lost != nullptr) {
+        watch.lost();
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
 int x11_connection_fd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -63,6 +82,15 @@ bool x11_set_title(SDL_Window* window, std::string_view title) {
     (void)title;
 #endif
     return false;
+}
+
+void watch_x11_connection(void (*lost)()) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)
+    watch.lost = lost;
+    XSetIOErrorHandler(connection_lost);
+#else
+    (void)lost;
+#endif
 }
 
 } // namespace pixmora::sdl

@@ -1,5 +1,6 @@
 // The X server under an SDL window: its connection, for waiting on it
-// directly, and the window's size as the server has it.
+// directly and for noticing when it is lost, and the window's size and
+// title as the server has them.
 #pragma once
 
 #include <SDL.h>
@@ -19,5 +20,10 @@ bool x11_window_size(SDL_Window* window, int& width, int& height);
 // Gives the window its title as UTF-8 text (_NET_WM_NAME and WM_NAME),
 // whatever the process's locale; false when the window is not on X11.
 bool x11_set_title(SDL_Window* window, std::string_view title);
+
+// From now on a lost X connection (the server ended, the session closed)
+// calls lost() instead of ending the process. lost() must not return and
+// must not use the display again. Does nothing without Xlib.
+void watch_x11_connection(void (*lost)());
 
 } // namespace pixmora::sdl

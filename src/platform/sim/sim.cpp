@@ -190,6 +190,7 @@ void move(int x, int y) {
 
 void press(int button_bit) {
     detail::note_input();
+    detail::note_press();
     mouse_host_button(button_bit, true);
 }
 
@@ -266,6 +267,9 @@ int bells() {
 }
 std::string window_title() {
     return detail::window_title();
+}
+bool last_message_on_view() {
+    return detail::holding_message();
 }
 std::string stdout_text() {
     return detail::captured_stdout();

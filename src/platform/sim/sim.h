@@ -28,6 +28,10 @@ struct Config {
     int video_memory_kb = 1024;
     // Local time of day when the machine starts.
     double start_seconds = 12 * 3600.0;
+    // Whether a last text screen stays on view until a key, a click or a
+    // close, as it does in the real window. Off unless a test looks at the
+    // ending itself, so that other tests see a run end at once.
+    bool last_message_stays = false;
 };
 
 // Virtual seconds that one keyboard, mouse or clock poll takes.
@@ -72,7 +76,8 @@ void press(int button_bit);
 void release(int button_bit);
 // Moves, presses, runs hold_s, releases, runs after_s.
 void click(int x, int y, int button_bit = 1, double hold_s = 0.1, double after_s = 0.1);
-// The window is closed, or the process gets SIGTERM.
+// The window is closed. (The signals that end the program can be sent to
+// the test process itself with std::raise: the machine watches them.)
 void close_window();
 // Where the host's own pointer is: the last move, or where the kit last
 // put it (mouse_set_range).
@@ -93,6 +98,8 @@ int border();
 int bells();
 // The window's title as the program last set it ("PIXMORA" at power-on).
 std::string window_title();
+// The program has ended and its last text screen waits for the user.
+bool last_message_on_view();
 // What the program left on standard output when it ended (the SDL host
 // prints the last text screen there) and what it wrote to standard error.
 std::string stdout_text();

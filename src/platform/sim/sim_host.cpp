@@ -10,12 +10,14 @@
 #include "platform/kit_host.h"
 #include "platform/process_host.h"
 #include "platform/reset.h"
+#include "platform/screen.h"
 #include "platform/sim/sim_internal.h"
 
 #include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 
 namespace pixmora {
@@ -56,6 +58,8 @@ struct Machine {
     int exit_status = 0;
     std::uint64_t input_serial = 0;
     bool close_pending = false;
+    std::uint64_t presses = 0;
+    bool holding_message = false;
 
     int bells = 0;
     std::string window_title = "PIXMORA";
@@ -98,10 +102,39 @@ void abort_if_ending() {
 }
 
 void close_if_asked() {
-    if (machine.close_pending) {
+    if (machine.close_pending || ending_signal_arrived()) {
         machine.close_pending = false;
         request_close();
     }
+}
+
+// Program side: lets virtual time run up to the end of the slice and hands
+// over; false when the run is being ended.
+bool wait_for_the_test() {
+    machine.now_ns = std::max(machine.now_ns, machine.deadline_ns);
+    yield_to_test();
+    abort_if_ending();
+    return !machine.aborting;
+}
+
+// The last text screen stays until a key, a click, a close or an ending
+// signal; a blank one, or one without a window, ends the run at once.
+void keep_last_message_on_view() {
+    if (!machine.config.svga || !machine.config.last_message_stays ||
+        video_mode() != VideoMode::Text || console_dump_utf8().empty()) {
+        return;
+    }
+    machine.holding_message = true;
+    machine.close_pending = false;
+    const std::uint64_t keys = keyboard_press_count();
+    const std::uint64_t presses = machine.presses;
+    while (!machine.close_pending && !ending_signal_arrived() && keyboard_press_count() == keys &&
+           machine.presses == presses) {
+        if (!wait_for_the_test()) {
+            return;
+        }
+    }
+    machine.holding_message = false;
 }
 
 void program_main(std::function<void()> fn) {
@@ -152,6 +185,7 @@ void end_run() {
 void reset_machine(const Config& config) {
     end_run();
     platform_reset();
+    watch_ending_signals();
     machine.config = config;
     machine.now_ns = 0;
     machine.deadline_ns = 0;
@@ -159,6 +193,8 @@ void reset_machine(const Config& config) {
     machine.exit_status = 0;
     machine.input_serial = 0;
     machine.close_pending = false;
+    machine.presses = 0;
+    machine.holding_message = false;
     machine.bells = 0;
     machine.window_title = "PIXMORA";
     machine.stdout_text.clear();
@@ -209,6 +245,14 @@ void note_input() {
 void close_at_next_poll() {
     machine.close_pending = true;
     note_input();
+}
+
+void note_press() {
+    ++machine.presses;
+}
+
+bool holding_message() {
+    return machine.holding_message;
 }
 
 int bell_count() {
@@ -296,11 +340,29 @@ void wait_for_input(double timeout_s) {
         if (machine.aborting) {
             return;
         }
-        if (machine.input_serial != serial) {
+        if (machine.input_serial != serial || ending_signal_arrived()) {
             break;
         }
     }
     close_if_asked();
+}
+
+// A long operation takes no virtual time of its own (a save or a load of a
+// file is over at once, as before); it only notices a close.
+void keep_alive() {
+    if (on_program_thread && !machine.aborting) {
+        close_if_asked();
+    }
+}
+
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
+    const short events = readiness == Readiness::Read ? POLLIN : POLLOUT;
+    pollfd ready{fd, events, 0};
+    if (fd < 0 || ::poll(&ready, 1, 0) == 0) {
+        wait_for_input(timeout_s);
+        return;
+    }
+    keep_alive();
 }
 
 double time_of_day_s() {
@@ -327,6 +389,9 @@ void error_line(std::string_view line) {
 }
 
 void exit(int status) {
+    if (on_program_thread) {
+        keep_last_message_on_view();
+    }
     machine.exited = true;
     machine.exit_status = status;
     machine.stdout_text = console_dump_utf8();

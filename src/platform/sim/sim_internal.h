@@ -30,6 +30,9 @@ std::int64_t now_ns();
 void note_input();
 // The program's next poll runs request_close.
 void close_at_next_poll();
+// A mouse button went down.
+void note_press();
+bool holding_message();
 
 int bell_count();
 const std::string& window_title();
