@@ -93,19 +93,30 @@ e2e_setup() {
     watchdog_pid=$!
 }
 
+# How many times longer than on a quick machine every wait may last, a
+# whole number: a build with sanitizers, or a loaded machine, is slower.
+time_factor="${PIXMORA_E2E_TIME_FACTOR:-1}"
+[[ "$time_factor" =~ ^[1-9][0-9]*$ ]] || {
+    echo "PIXMORA_E2E_TIME_FACTOR must be a whole number from 1: $time_factor" >&2
+    exit 2
+}
+
 # wait_until <timeout s> <what> <command...>: runs the command until it
 # succeeds; fails the test with <what> and the last problem it saw when it
-# has not succeeded in time.
+# has not succeeded in time (the timeout times $time_factor). The check
+# that fails it began after the deadline, so a check slower than the
+# timeout still gets its look at the screen once the time is up.
 wait_until() {
     local timeout_s="$1" what="$2"
     shift 2
-    local deadline=$((SECONDS + timeout_s))
+    local deadline=$((SECONDS + timeout_s * time_factor)) began=0
     problem=""
     while :; do
+        began=$SECONDS
         if "$@"; then
             return 0
         fi
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what${problem:+: $problem}"
+        [ "$began" -lt "$deadline" ] || fail "timed out waiting for $what${problem:+: $problem}"
         sleep 0.05
     done
 }

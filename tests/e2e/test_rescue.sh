@@ -45,6 +45,16 @@ if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$work"
     chmod 666 "$work/readonly/VUZAZU.FNT"
     chown nobody "$state"
+    # The build may lie where nobody cannot reach it (a clone in a private
+    # folder): nobody runs a copy of the program, and reads a copy of the
+    # leak checker's suppressions, from the scratch folder.
+    cp "$binary" "$work/pixmora"
+    binary="$work/pixmora"
+    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+        chmod 644 "$work/lsan.supp"
+        export LSAN_OPTIONS="${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/lsan.supp}"
+    fi
     launcher=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_STATE_HOME="$state")
 else
     launcher=(env XDG_STATE_HOME="$state")
