@@ -6,8 +6,8 @@
 #include "canvas/edits.h"
 #include "canvas/picture.h"
 #include "platform/kit.h"
-#include "platform/resources.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -19,14 +19,9 @@ using Clock = std::chrono::steady_clock;
 
 // The editor screen with a picture of many colours, its history started.
 void editor_with_picture() {
-    sim::reset();
+    test::bring_up_editor(test::system_font_image());
     sim::call([] {
-        detect_svga();
-        set_mode_640x480();
-        read_cursor_shapes();
-        mouse_enter();
-        mouse_set_cursor(brush_cursor());
-        draw_editor_screen();
+        mouse_hide();
         PicturePixels picture{};
         for (int c = 0; c < kPictureColumns; ++c) {
             for (int r = 0; r < kPictureRows; ++r) {
@@ -52,6 +47,7 @@ void time_undo(benchmark::State& state) {
 }
 
 void BM_UndoFullPictureChange(benchmark::State& state) {
+    test::ScratchFolder folder;
     editor_with_picture();
     // Every pixel takes another colour: one step that changes them all.
     PicturePixels changed{};
@@ -63,21 +59,23 @@ void BM_UndoFullPictureChange(benchmark::State& state) {
     paint_picture(changed);
     end_picture_change();
     time_undo(state);
-    sim::reset();
+    test::reset();
 }
 BENCHMARK(BM_UndoFullPictureChange)->UseManualTime();
 
 void BM_UndoOneCellStroke(benchmark::State& state) {
+    test::ScratchFolder folder;
     editor_with_picture();
     stroke_paints();
     paint_picture_pixel(40, 30, 255);
     finish_pass(EditorState{});
     time_undo(state);
-    sim::reset();
+    test::reset();
 }
 BENCHMARK(BM_UndoOneCellStroke)->UseManualTime();
 
 void BM_FillWholePicture(benchmark::State& state) {
+    test::ScratchFolder folder;
     editor_with_picture();
     // A blank picture, filled in turn with two colours, so that every fill
     // takes all 7500 pixels.
@@ -101,7 +99,7 @@ void BM_FillWholePicture(benchmark::State& state) {
     if (read_picture_pixel(99, 74) != editor.foreground) {
         state.SkipWithError("the fill did not reach the far corner");
     }
-    sim::reset();
+    test::reset();
 }
 BENCHMARK(BM_FillWholePicture)->UseManualTime();
 

@@ -1,5 +1,5 @@
 // One pass of the editor's main loop on the simulated machine: a keyboard
-// read, a mouse read and the seventeen trigger tests, with nothing to do
+// read, a mouse read and the trigger tests, with nothing to do
 // (the idle editor) and with the left button held in the zoom box (a
 // cell painted on every pass).
 #include "canvas/editor_screen.h"

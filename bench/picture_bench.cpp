@@ -29,14 +29,7 @@ int colour_of(int c, int r) {
 }
 
 PictureRecords picture_records() {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(colour_of(c, r));
-        }
-    }
-    return records;
+    return test::records_of(colour_of);
 }
 
 // The current folder for one benchmark, in memory where there is one.

@@ -19,7 +19,7 @@ namespace {
 enum class Run : std::uint8_t {
     Unchanged, // no bytes follow
     Pixels,    // one byte per pixel
-    Same,      // one byte for every pixel of the run
+    Same,      // one byte, the same for every pixel of the run
 };
 
 // Shorter runs of unchanged or equal pixels stay inside a Pixels run: the

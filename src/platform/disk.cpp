@@ -258,7 +258,7 @@ bool refill(OpenFile& file) {
     file.next = 0;
     for (;;) {
         if (file.waits_for_data && !readable_now(file.fd)) {
-            host::wait_readable(file.fd, kDataWait_s);
+            host::wait_for_descriptor(file.fd, host::Readiness::Read, kDataWait_s);
             continue;
         }
         const ssize_t got = read(file.fd, file.buffer.data(), kBufferSize);
@@ -385,6 +385,12 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
     return ResolvedName{path, std::nullopt};
 }
 
+// A device or a pipe that is not ready to take the bytes (or a pipe with no
+// reader yet, fd -1) is waited for with the window kept alive.
+void wait_for_device(int fd) {
+    host::wait_for_descriptor(fd, host::Readiness::Write, kDataWait_s);
+}
+
 FileHandle file_open_output(std::string_view dos_name) {
     const ResolvedName name = resolve_dos_name(dos_name);
     if (name.error) {
@@ -397,6 +403,7 @@ FileHandle file_open_output(std::string_view dos_name) {
     entry.buffer.reserve(kBufferSize);
     const FileHandle handle = add_file(std::move(entry));
     OpenFile& file = disk.files[static_cast<std::size_t>(handle - 1)];
+    set_output_wait(wait_for_device);
     if (const auto failure = output_open(name.path, file.output)) {
         drop(file);
         fail(output_error(*failure));

@@ -34,10 +34,14 @@ void wait_for_input(double timeout_s);
 // never returns). Returns at once when nothing is due.
 void keep_alive();
 
-// Waits until the descriptor can be read or timeout_s has passed, and then
-// does what keep_alive does: a read that waits for its data keeps the
-// window alive and can always be ended.
-void wait_readable(int fd, double timeout_s);
+// What a wait on a file descriptor waits for.
+enum class Readiness { Read, Write };
+
+// Waits until the descriptor can be read (or written) or timeout_s has
+// passed, and then does what keep_alive does: a read or write that waits
+// for a pipe or a device keeps the window alive and can always be ended.
+// A descriptor of -1 only waits the time.
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s);
 
 // The local time of day in seconds, going back to 0 at midnight.
 double time_of_day_s();

@@ -683,7 +683,7 @@ void mouse_host_timed_wait() {
 }
 
 bool mouse_readings_waiting() {
-    return !kit.readings.empty();
+    return !kit.readings.empty() && kit.polls_since_read <= kPollsWhileReading;
 }
 
 CursorView cursor_view() {

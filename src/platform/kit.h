@@ -69,9 +69,11 @@ void mouse_hide();
 //   (the drag way), so a stroke passes over every cell however far the
 //   pointer jumped and however long the program was busy;
 // - when nothing is waiting, the position now and the buttons held now.
-// Clicks that were over while the program was busy elsewhere (a prompt,
-// a timed wait) are dropped when it comes back; a button still held keeps
-// its press and its way.
+// Buttons pressed, or let go, together at one place are one reading. The
+// cursor is always drawn at the position now. Clicks that were over while
+// the program was busy elsewhere (a prompt, a timed wait) are dropped when
+// it comes back; a button still held keeps its press and its way. Mode
+// switches, mouse_enter, mouse_exit and mouse_set_range drop what waits.
 void mouse_status(int& x, int& y, int& buttons);
 // Drops every reading not yet taken, clicks and drag ways alike: the next
 // mouse_status gives the position now and the buttons held now.

@@ -13,8 +13,10 @@ void mouse_host_button(int button_bit, bool down);
 // that is busy elsewhere.
 void mouse_host_poll();
 void mouse_host_timed_wait();
-// True while readings wait for the program's mouse_status: the host must
-// not sit in an idle wait then, or the program would fall behind.
+// True while readings wait for a program that is reading the mouse: the
+// host must not sit in an idle wait then, or the program would fall
+// behind. A program busy elsewhere (a prompt) lets the host idle; the
+// clicks waiting then are dropped when it comes back.
 bool mouse_readings_waiting();
 
 } // namespace pixmora

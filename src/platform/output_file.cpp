@@ -189,7 +189,32 @@ std::optional<OutputFailure> name_new_file(OutputFile& file) {
     return failed(OutputStep::Create, EEXIST);
 }
 
+struct OutputWaiting {
+    OutputWait wait = nullptr;
+};
+OutputWaiting waiting;
+
+// Opens a device or a FIFO for writing. With a wait, a FIFO that has no
+// reader yet is waited on rather than blocked on, and the descriptor does
+// not block.
+int open_direct(const std::string& path) {
+    if (waiting.wait == nullptr) {
+        return open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    for (;;) {
+        const int fd = open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) {
+            return fd;
+        }
+        waiting.wait(-1);
+    }
+}
+
 } // namespace
+
+void set_output_wait(OutputWait wait) {
+    waiting.wait = wait;
+}
 
 int open_retrying(const char* path, int flags, mode_t mode) {
     for (;;) {
@@ -220,7 +245,7 @@ std::optional<OutputFailure> output_open(const std::string& path, OutputFile& fi
         return failed(OutputStep::Check, EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
         file.direct = true;
-        file.fd = open_retrying(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        file.fd = open_direct(path);
         if (file.fd < 0) {
             const int error = errno;
             file = OutputFile{};
@@ -279,6 +304,10 @@ std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* 
         const ssize_t written = write(file.fd, data, size);
         if (written < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN && waiting.wait != nullptr) {
+                waiting.wait(file.fd);
                 continue;
             }
             return failed(OutputStep::Write, errno);

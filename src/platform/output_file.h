@@ -57,6 +57,13 @@ struct FileIdentity {
     ino_t inode = 0;
 };
 
+// How a device or a FIFO that is not ready to take bytes is waited for:
+// called with its descriptor (-1 while a FIFO has no reader yet) in place
+// of blocking, and the write is tried again when it returns. Without one
+// (the default) the writer blocks.
+using OutputWait = void (*)(int fd);
+void set_output_wait(OutputWait wait);
+
 // open(2) again when a signal interrupted it; the descriptor or -1.
 int open_retrying(const char* path, int flags, mode_t mode = 0);
 

@@ -14,7 +14,7 @@ namespace pixmora {
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
 
-// The rows of the trigger table, numbered 1 to 17 in their order, whose
+// The rows of the trigger table, numbered from 1 in their order, whose
 // mouse condition holds at (x, y) with these buttons.
 std::vector<int> trigger_rows_at(int x, int y, int buttons);
 

@@ -122,7 +122,7 @@ void draw_square(int c1, int r1, int c2, int r2) {
     }
 }
 
-class Edits : public ::testing::Test {
+class Edits : public test::SimTest {
   protected:
     void SetUp() override {
         test::start_editor();

@@ -4,6 +4,7 @@
 #include "canvas/picture.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
+#include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
 #include <cstdint>
@@ -22,12 +23,11 @@ class Picture : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(sim::call([] {
-            detect_svga();
-            set_mode_640x480();
-            draw_editor_screen();
-        }));
+        ASSERT_TRUE(test::bring_up_editor());
+        // The picture is painted and read with the pointer hidden.
+        ASSERT_TRUE(sim::call([] { mouse_hide(); }));
     }
+    test::ScratchFolder folder;
 };
 
 // The pixel at (500 + c, 50 + r), its zoom cell from (50 + 4c, 50 + 4r)

@@ -112,6 +112,17 @@ class Tools : public test::SimTest {
         sim::start([this] { pick_from_screen(state); });
     }
 
+    // The left button goes down at (x, y) and the pass that will start the
+    // pick reads it.
+    void press_seen_by_the_pass(int x, int y) {
+        sim::move(x, y);
+        sim::press(1);
+        run([] {
+            int mx = 0, my = 0, buttons = 0;
+            mouse_status(mx, my, buttons);
+        });
+    }
+
     test::ScratchFolder folder;
     EditorState state;
 };
@@ -413,12 +424,7 @@ TEST_F(Tools, TheStartingClickCountsOnlyWhenStillHeldAfterTheWait) {
 
     // Let go within the wait: the pick goes on to the next click. The
     // press was seen by the pass that started the pick.
-    sim::move(20, 400);
-    sim::press(1);
-    run([] {
-        int x = 0, y = 0, buttons = 0;
-        mouse_status(x, y, buttons);
-    });
+    press_seen_by_the_pass(20, 400);
     start_pick();
     sim::run_for(0.1);
     sim::release(1);
@@ -444,12 +450,7 @@ class ToolsPickWait : public Tools, public ::testing::WithParamInterface<WaitCas
 
 TEST_P(ToolsPickWait, OnlyAClickAfterTheWaitOrAButtonStillHeldIsThePick) {
     const WaitCase wc = GetParam();
-    sim::move(280, 15);
-    sim::press(1);
-    run([] {
-        int x = 0, y = 0, buttons = 0;
-        mouse_status(x, y, buttons);
-    });
+    press_seen_by_the_pass(280, 15);
     start_pick();
     sim::run_for(0.01);
     sim::release(1);

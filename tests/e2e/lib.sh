@@ -114,12 +114,14 @@ display_ready() { [ -s "$work/display" ]; }
 
 # An X server of its own, on a display number that no other test uses, so
 # that tests running side by side never see each other's windows or input.
-# Further arguments go to Xvfb.
+# It never resets when its last client goes (-noreset): a program started
+# right after another has ended would meet a server that is resetting and
+# refuses it. Further arguments go to Xvfb.
 start_display() { # [width x height [Xvfb option...]]
     local size="${1:-1920x1080}"
     shift || true
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     echo "$xvfb_pid" >>"$work/pids"
     wait_until 20 "the X server to start" display_ready

@@ -14,9 +14,8 @@ start_display
 end_by_close() { python3 "$e2e_dir/close_window.py" "$window" || fail "the close message was not sent"; }
 end_by_signal() { kill -"$1" "$pid"; }
 # The X server ends under the window (the session closed); the next case
-# gets a server of its own. Killed outright, as every test's server is: a
-# server that cleans up on its way out could remove the socket of another
-# test's server that took its display number meanwhile.
+# gets a server of its own. Killed outright, as lib.sh ends every test's
+# server: the program meets a connection that is simply gone.
 end_by_xserver() {
     kill -KILL "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true

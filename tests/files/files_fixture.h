@@ -68,14 +68,20 @@ inline void prepare_editor(const Picture& picture) {
     paint_picture_of(picture);
 }
 
-inline PictureRecords records_of(const Picture& picture) {
+// The whole program, started and run up to the editor, with pixel (10, 20)
+// painted in the default foreground, colour 31, by a click in its cell.
+inline void start_editor_with_a_cell(const sim::Config& config = {}) {
+    test::reset(config);
+    sim::start(start_up, 4.0);
+    ASSERT_TRUE(sim::running());
+    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
+    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+}
+
+// The picture start_editor_with_a_cell paints.
+inline PictureRecords one_cell_picture() {
     PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[std::size_t(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(picture(c, r));
-        }
-    }
+    records[std::size_t(picture_pixel_index(10, 20))] = 31;
     return records;
 }
 

@@ -1,7 +1,8 @@
-// A load from a source that is slow or never ends (a pipe, a device) never
-// stops the program for good: the picture builds up as values come, the
-// progress line shows how far it got, and a close or an ending signal ends
-// the program with the picture from before the load kept.
+// A load from a source that is slow or never ends (a pipe, a device), or a
+// save to one that is slow to take it, never stops the program for good:
+// the picture builds up as values come, the progress line shows how far it
+// got, and a close or an ending signal ends the program with the picture
+// from before the load kept.
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
 #include "screens/screen_checks.h"
@@ -49,11 +50,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         SCOPED_TRACE(e.name);
         // Four columns and a little of the fifth.
         const int writer = feed_pipe("FIFO", 4 * kPictureRows + 10);
-        test::reset();
-        sim::start(start_up, 4.0);
-        ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-        // Picture pixel (10, 20) in colour 31.
-        sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+        start_editor_with_a_cell();
         sim::key_and_run(Key::L, kModCtrl);
         sim::type("nFIFO\r");
         sim::run_for(5.0);
@@ -69,9 +66,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         sim::run_for(0.1);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
-        PictureRecords before{};
-        before[std::size_t(picture_pixel_index(10, 20))] = 31;
-        EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(before));
+        EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(one_cell_picture()));
         close(writer);
         fs::remove("FIFO");
         fs::remove("PIXMORA.REC");
@@ -98,6 +93,53 @@ TEST_F(SlowSource, PipeWithoutAWriterWaitsAliveAndLoadsWhatComes) {
     EXPECT_FALSE(sim::running());
     EXPECT_FALSE(sim::exited());
     EXPECT_TRUE(picture_on_screen() == records_of(uniform(9)));
+}
+
+// A save to a pipe nobody reads yet waits alive, and a close ends it with
+// the picture kept.
+TEST_F(SlowSource, SaveToAPipeWithoutAReaderEndsOnAClose) {
+    ASSERT_EQ(mkfifo("OUT", 0600), 0);
+    start_editor_with_a_cell();
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::type("OUT\r");
+    sim::run_for(5.0);
+    ASSERT_TRUE(sim::running());
+    sim::close_window();
+    sim::run_for(0.1);
+    ASSERT_TRUE(sim::exited());
+    EXPECT_EQ(sim::exit_status(), 0);
+    EXPECT_TRUE(read_file("PIXMORA.REC") == encode_picture(one_cell_picture()));
+}
+
+// A save to a pipe that takes a little at a time goes on as it is read,
+// and the reader gets the whole picture.
+TEST_F(SlowSource, SaveToASlowPipeFinishesAsItIsRead) {
+    ASSERT_EQ(mkfifo("OUT", 0600), 0);
+    const int reader = open("OUT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+    prepare_editor(varied);
+    sim::start([] { save_picture(); });
+    sim::type("OUT\r");
+    sim::run_for(2.0);
+    EXPECT_TRUE(sim::running()) << "the save did not wait for the pipe";
+    std::string received;
+    char piece[1024];
+    for (int turn = 0; turn < 1000 && sim::running(); ++turn) {
+        for (ssize_t got = read(reader, piece, sizeof piece); got > 0;
+             got = read(reader, piece, sizeof piece)) {
+            received.append(piece, std::size_t(got));
+        }
+        sim::run_for(0.05);
+    }
+    for (ssize_t got = read(reader, piece, sizeof piece); got > 0;
+         got = read(reader, piece, sizeof piece)) {
+        received.append(piece, std::size_t(got));
+    }
+    close(reader);
+    EXPECT_FALSE(sim::running());
+    EXPECT_FALSE(sim::exited());
+    EXPECT_TRUE(received == encode_picture(records_of(varied)));
 }
 
 } // namespace

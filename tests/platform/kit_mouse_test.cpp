@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
@@ -192,6 +193,7 @@ TEST_F(KitMouse, AClickOverLongBeforeTheSampleIsNotReported) {
             poll_key();
         }
     }));
+    EXPECT_FALSE(mouse_readings_waiting()) << "the host may idle at a prompt";
     EXPECT_EQ(sample().buttons, 0);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 #include "screens/mouse_waits.h"
+#include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,9 @@ class MouseWaits : public test::SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(sim::call([] {
-            detect_svga();
-            set_mode_640x480();
-            mouse_enter();
-        }));
+        ASSERT_TRUE(test::bring_up_editor());
     }
+    test::ScratchFolder folder;
 };
 
 TEST_F(MouseWaits, ForAButtonGivesTheFirstButtonsHeldAndWhere) {

@@ -37,7 +37,7 @@ bool brush_cursor_shown() {
     return view.visible && std::equal(brush.begin() + 2, brush.end(), view.pixels);
 }
 
-class ScreensInEditor : public ::testing::Test {
+class ScreensInEditor : public test::SimTest {
   protected:
     void SetUp() override { test::start_editor(); }
 

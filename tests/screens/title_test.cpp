@@ -5,6 +5,7 @@
 #include "platform/test_seam.h"
 #include "screens/title.h"
 #include "support/editor_session.h"
+#include "support/sim_fixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,10 +21,7 @@ TextCell cell(int row, int column) {
     return sim::text_screen()[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
 }
 
-class TitleScreen : public ::testing::Test {
-  protected:
-    void SetUp() override { test::reset(); }
-};
+class TitleScreen : public test::SimTest {};
 
 TEST_F(TitleScreen, ShadePatternFillsEveryRowOutsideTheTexts) {
     ASSERT_TRUE(sim::call(show_title_screen));

@@ -25,21 +25,6 @@ const std::string kFatalErrorText =
     "saving\n"
     "a file. Check paths and restart, bad luck if you were saving.\n";
 
-// The whole program up to the editor, with one cell painted in colour 31.
-void start_editor_with_a_cell(const sim::Config& config = {}) {
-    test::reset(config);
-    sim::start(start_up, 4.0);
-    ASSERT_TRUE(sim::running());
-    ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
-}
-
-PictureRecords one_cell() {
-    PictureRecords records{};
-    records[std::size_t(picture_pixel_index(10, 20))] = 31;
-    return records;
-}
-
 // Loads a name that does not exist: the fatal-error screen, code 53.
 void fail_a_load() {
     sim::key_and_run(Key::L, kModCtrl);
@@ -69,7 +54,7 @@ TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
         EXPECT_EQ(sim::mode(), VideoMode::Text);
         EXPECT_EQ(text_line(3), "Error Code :  53");
         EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 picture kept in PIXMORA.REC");
-        EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell()));
+        EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell_picture()));
 
         d.act();
         sim::run_for(0.1);
@@ -134,7 +119,7 @@ TEST_F(Endings, EndingSignalsKeepThePictureAndEndWithStatusZero) {
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
         EXPECT_EQ(sim::mode(), VideoMode::Text);
-        EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell()));
+        EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(one_cell_picture()));
         EXPECT_EQ(sim::stderr_text(), "PIXMORA: picture kept in PIXMORA.REC\n");
         EXPECT_EQ(sim::stdout_text(), "");
         fs::remove("PIXMORA.REC");

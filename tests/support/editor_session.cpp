@@ -115,6 +115,17 @@ bool bring_up_editor(const FontImage& font, const sim::Config& config) {
     return up;
 }
 
+PictureRecords records_of(const Picture& picture) {
+    PictureRecords records{};
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+                static_cast<std::int16_t>(picture(c, r));
+        }
+    }
+    return records;
+}
+
 void paint_picture_of(const Picture& picture) {
     mouse_hide();
     for (int c = 0; c < kPictureColumns; ++c) {

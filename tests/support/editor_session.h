@@ -67,6 +67,8 @@ bool bring_up_editor(const FontImage& font = editor_font(), const sim::Config& c
 
 // A picture a test makes up: the colour of pixel (c, r).
 using Picture = std::function<int(int c, int r)>;
+// Its pixels in the order of picture_pixel_index, as its file holds them.
+PictureRecords records_of(const Picture& picture);
 // Paints it into both views of the editor screen, the pointer hidden
 // meanwhile, as the tools leave it.
 void paint_picture_of(const Picture& picture);

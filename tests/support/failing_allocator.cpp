@@ -102,3 +102,23 @@ void operator delete(void* block, std::size_t) noexcept {
 void operator delete[](void* block, std::size_t) noexcept {
     pixmora::testing::release(block);
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return pixmora::testing::allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return pixmora::testing::allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    pixmora::testing::release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    pixmora::testing::release(block);
+}

@@ -544,15 +544,18 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
     return std::max(1, wait_ms);
 }
 
-// Waits up to timeout_ms for the X connection, the ending signals' pipe or
-// one more descriptor to become readable.
-void wait_on_descriptors(int extra_fd, int timeout_ms) {
+// Waits up to timeout_ms for the X connection or the ending signals' pipe
+// to become readable, or one more descriptor to become ready for events.
+void wait_on_descriptors(int extra_fd, int timeout_ms, short extra_events = POLLIN) {
     std::array<pollfd, 3> fds{};
     nfds_t count = 0;
-    for (const int fd : {g.x11_fd, ending_signal_fd(), extra_fd}) {
+    for (const int fd : {g.x11_fd, ending_signal_fd()}) {
         if (fd >= 0) {
             fds[count++] = pollfd{fd, POLLIN, 0};
         }
+    }
+    if (extra_fd >= 0) {
+        fds[count++] = pollfd{extra_fd, extra_events, 0};
     }
     if (count == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
@@ -881,14 +884,14 @@ void keep_alive() {
     present_if_due(now);
 }
 
-void wait_readable(int fd, double timeout_s) {
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
     deliver_close();
     const Clock::time_point now = Clock::now();
     int wait_ms = std::max(1, static_cast<int>(std::ceil(std::max(0.0, timeout_s) * 1000.0)));
     if (g.display) {
         wait_ms = std::min(wait_ms, idle_wait_ms(now, wait_ms));
     }
-    wait_on_descriptors(fd, wait_ms);
+    wait_on_descriptors(fd, wait_ms, readiness == Readiness::Read ? POLLIN : POLLOUT);
     g.next_keep_alive = Clock::time_point{};
     keep_alive();
 }

@@ -355,9 +355,10 @@ void keep_alive() {
     }
 }
 
-void wait_readable(int fd, double timeout_s) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 0) == 0) {
+void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
+    const short events = readiness == Readiness::Read ? POLLIN : POLLOUT;
+    pollfd ready{fd, events, 0};
+    if (fd < 0 || ::poll(&ready, 1, 0) == 0) {
         wait_for_input(timeout_s);
         return;
     }
