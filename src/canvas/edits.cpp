@@ -18,8 +18,9 @@ struct Edits {
     // The screen may hold pixels the history has not taken in yet.
     bool change_open = false;
     bool painted_this_pass = false;
-    // The press that is held has filled (or tried to) already.
-    bool press_filled = false;
+    // The press that is held has filled (or tried to) already, or has
+    // painted with another tool: a fill needs a press of its own.
+    bool press_used = false;
     // Pixels still to look at during a fill.
     std::array<std::int16_t, kPicturePixels> fill_stack{};
 };
@@ -84,6 +85,7 @@ void start_picture_history() {
 void stroke_paints() {
     edits.change_open = true;
     edits.painted_this_pass = true;
+    edits.press_used = true;
 }
 
 void finish_pass(const EditorState& state) {
@@ -94,7 +96,7 @@ void finish_pass(const EditorState& state) {
     }
     edits.painted_this_pass = false;
     if (state.buttons == 0) {
-        edits.press_filled = false;
+        edits.press_used = false;
     }
 }
 
@@ -122,10 +124,10 @@ void redo_change() {
 }
 
 void fill_area(EditorState& state, int button) {
-    if (edits.press_filled) {
+    if (edits.press_used) {
         return;
     }
-    edits.press_filled = true;
+    edits.press_used = true;
     mouse_hide();
     close_open_change();
 

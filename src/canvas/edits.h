@@ -29,7 +29,8 @@ void redo_change();
 
 // The Fill tool on the zoom cell under the cursor: the 4-connected area
 // of the pixels of its colour takes the foreground colour (button 1) or the
-// background colour (button 2). Once per press of a button.
+// background colour (button 2). Once per press of a button, and not on a
+// press that has painted with another tool.
 void fill_area(EditorState& state, int button);
 
 } // namespace pixmora

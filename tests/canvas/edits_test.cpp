@@ -1,6 +1,8 @@
 // Undo, redo and the Fill tool in the running editor on the simulated
 // machine: what becomes one step, what makes none, and that both views and
 // nothing else follow.
+#include "canvas/edits.h"
+#include "canvas/tools.h"
 #include "files/picture_codec.h"
 #include "platform/keyboard_host.h"
 #include "platform/resources.h"
@@ -439,6 +441,37 @@ TEST_F(Edits, OneFillPerPressHoweverLongItIsHeld) {
 
     undo();
     EXPECT_EQ(picture(), outline);
+}
+
+// Passes of the main loop made one by one: the tool changes to Fill
+// between two passes of one press, the second one over a blank cell.
+TEST(EditPasses, AFillNeedsAPressOfItsOwn) {
+    test::ScratchFolder folder;
+    ASSERT_TRUE(test::bring_up_editor());
+    EditorState state;
+    state.buttons = 1;
+    state.mouse_x = static_cast<std::int16_t>(cell_x(5));
+    state.mouse_y = static_cast<std::int16_t>(cell_y(5));
+    const auto pass = [&] {
+        if (state.buttons == 1) {
+            zoom_box_click(state, 1);
+        }
+        finish_pass(state);
+    };
+    pass(); // the Brush paints cell (5, 5)
+    state.tool = "Fill";
+    state.mouse_x = static_cast<std::int16_t>(cell_x(6));
+    pass(); // the same press, now over a blank cell
+    PictureRecords dot = blank_picture();
+    dot[static_cast<std::size_t>(picture_pixel_index(5, 5))] = 31;
+    EXPECT_EQ(picture(), dot);
+
+    state.buttons = 0;
+    pass();
+    state.buttons = 1;
+    pass(); // a new press fills
+    EXPECT_EQ(cell(picture(), 6, 5), 31);
+    EXPECT_EQ(cell(picture(), 99, 74), 31);
 }
 
 TEST_F(Edits, AFillOnTheFillColourMakesNoStep) {

@@ -20,7 +20,7 @@ error_screen_shown() {
     text_colours="$(rect_colours text 0 0 231 15 | wc -l)"
     rest_colours="$(rect_colours text 240 0 639 15 | wc -l)"
     blank_colours="$(rect_colours text 0 144 639 159 | wc -l)"
-    [ "$text_colours" -ge 2 ] && [ "$rest_colours" -eq 1 ] && [ "$blank_colours" -eq 1 ] || {
+    [[ "$text_colours" -ge 2 && "$rest_colours" -eq 1 && "$blank_colours" -eq 1 ]] || {
         problem="row 1 shows $text_colours colours, its rest $rest_colours, row 10 $blank_colours"
         return 1
     }

@@ -6,7 +6,6 @@
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/screen_host.h"
-#include "screens/screen_checks.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 // from before the load kept.
 #include "files/files_fixture.h"
 #include "files/picture_files.h"
-#include "screens/screen_checks.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -4,7 +4,6 @@
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "screens/help.h"
-#include "screens/screen_checks.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

@@ -7,7 +7,6 @@
 #include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "screens/preview.h"
-#include "screens/screen_checks.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

@@ -166,9 +166,9 @@ void run_out_of_memory_in(Operation operation, long allowed) {
         sim::type("nNEW.DAT");
     }
     sim::key(Key::Enter);
-    testing::exhaust_memory_after(allowed);
+    test::exhaust_memory_after(allowed);
     sim::run_for(1.0);
-    testing::restore_memory();
+    test::restore_memory();
 }
 
 TEST_F(Endings, OutOfMemoryDuringASaveOrALoadIsErrorSeven) {
@@ -184,7 +184,7 @@ TEST_F(Endings, OutOfMemoryDuringASaveOrALoadIsErrorSeven) {
             write_file("NEW.DAT", encode_picture(records_of(uniform(9))));
             prepare_editor(varied);
             run_out_of_memory_in(c.operation, allowed);
-            EXPECT_GT(testing::failed_allocations(), 0);
+            EXPECT_GT(test::failed_allocations(), 0);
             EXPECT_TRUE(sim::exited());
             EXPECT_EQ(fatal_error_code(), 7);
             EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(records_of(varied)));
@@ -204,10 +204,10 @@ TEST_F(Endings, OutOfMemoryWhileReadingTheFontIsErrorSeven) {
         sim::start(start_up, 1.0);
         ASSERT_TRUE(sim::running());
         sim::key(Key::Space);
-        testing::exhaust_memory_after(allowed);
+        test::exhaust_memory_after(allowed);
         sim::run_for(1.0);
-        testing::restore_memory();
-        EXPECT_GT(testing::failed_allocations(), 0);
+        test::restore_memory();
+        EXPECT_GT(test::failed_allocations(), 0);
         EXPECT_TRUE(sim::exited());
         EXPECT_EQ(fatal_error_code(), 7);
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"VUZAZU.FNT"});

@@ -472,8 +472,8 @@ std::vector<DrawnButton> drawn_buttons(const std::vector<std::string_view>& labe
             for (const std::string_view label : labels) {
                 for (int ly = button.y1; ly <= button.y2 && button.label.empty(); ++ly) {
                     for (int lx = button.x1; lx <= button.x2 && button.label.empty(); ++lx) {
-                        if (test::text_drawn(test::editor_font(), label, lx, ly, kLabelColour,
-                                             kMenuBarColour)) {
+                        if (!test::text_difference(screen, test::editor_font(), label, lx, ly,
+                                                   kLabelColour, kMenuBarColour)) {
                             button.label = label;
                         }
                     }

@@ -23,6 +23,7 @@
 #include "platform/test_seam.h"
 #include "shell/shell.h"
 #include "support/editor_session.h"
+#include "support/sim_fixture.h"
 
 #include <algorithm>
 #include <array>
@@ -442,27 +443,10 @@ class SoakDriver {
 
     // --- Looking at the screen -------------------------------------------
 
-    // Whether the 8 x 14 cells at (x, y) show the text in the editor's font.
-    bool shows_text(const std::vector<std::uint8_t>& pixels, std::string_view text, int x, int y,
-                    int fg, int bg) const {
-        const FontImage& font = font_image_buffer();
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            const auto ch = static_cast<std::uint8_t>(text[k]);
-            for (int row = 0; row < kFontHeight; ++row) {
-                const int bits = font[static_cast<std::size_t>(2 + 16 * ch + row)];
-                for (int column = 0; column < kFontWidth; ++column) {
-                    const int px = x + static_cast<int>(k) * kFontWidth + column;
-                    if (px >= 640) {
-                        continue;
-                    }
-                    const int want = (bits & (0x80 >> column)) != 0 ? fg : bg;
-                    if (pixels[static_cast<std::size_t>((y + row) * 640 + px)] != want) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
+    // Whether the cells at (x, y) show the text in the editor's font.
+    static bool shows_text(const std::vector<std::uint8_t>& pixels, std::string_view text, int x,
+                           int y, int fg, int bg) {
+        return !test::text_difference(pixels, font_image_buffer(), text, x, y, fg, bg);
     }
 
     static bool cursor_is(const CursorView& view, const CursorShape& shape) {

@@ -7,7 +7,7 @@
 #include <malloc.h>
 #include <new>
 
-namespace pixmora::testing {
+namespace pixmora::test {
 namespace {
 
 struct Exhaustion {
@@ -82,43 +82,43 @@ long failed_allocations() {
     return exhaustion.failed.load();
 }
 
-} // namespace pixmora::testing
+} // namespace pixmora::test
 
 void* operator new(std::size_t size) {
-    return pixmora::testing::allocate(size);
+    return pixmora::test::allocate(size);
 }
 void* operator new[](std::size_t size) {
-    return pixmora::testing::allocate(size);
+    return pixmora::test::allocate(size);
 }
 void operator delete(void* block) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }
 void operator delete[](void* block) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }
 void operator delete(void* block, std::size_t) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }
 void operator delete[](void* block, std::size_t) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return pixmora::testing::allocate(size);
+        return pixmora::test::allocate(size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return pixmora::testing::allocate(size);
+        return pixmora::test::allocate(size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 void operator delete(void* block, const std::nothrow_t&) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    pixmora::testing::release(block);
+    pixmora::test::release(block);
 }

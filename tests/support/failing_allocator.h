@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace pixmora::testing {
+namespace pixmora::test {
 
 // After `allowed` more allocations, memory is exhausted.
 void exhaust_memory_after(long allowed);
@@ -16,4 +16,4 @@ void restore_memory();
 // How many allocations failed since the last exhaust_memory_after.
 long failed_allocations();
 
-} // namespace pixmora::testing
+} // namespace pixmora::test

@@ -68,8 +68,11 @@ int count_colour(int colour) {
     return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
-::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
-                                      int fg, int bg) {
+std::optional<TextDifference> text_difference(const std::vector<std::uint8_t>& screen,
+                                              const FontImage& font, std::string_view text, int x,
+                                              int y, int fg, int bg) {
+    const int width = sim::width();
+    const int height = width > 0 ? static_cast<int>(screen.size()) / width : 0;
     const int w = font[0];
     const int h = font[1];
     for (std::size_t k = 0; k < text.size(); ++k) {
@@ -79,17 +82,46 @@ int count_colour(int colour) {
             for (int c = 0; c < w; ++c) {
                 const int px = x + static_cast<int>(k) * w + c;
                 const int py = y + r;
+                if (px < 0 || py < 0 || px >= width || py >= height) {
+                    continue;
+                }
                 const int want = (bits & (0x80 >> c)) != 0 ? fg : bg;
-                const int got = sim::pixel(px, py);
+                const int got = screen[static_cast<std::size_t>(py * width + px)];
                 if (got != want) {
-                    return ::testing::AssertionFailure()
-                           << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px
-                           << ", " << py << ") is " << got << ", expected " << want;
+                    return TextDifference{px, py, got, want};
                 }
             }
         }
     }
-    return ::testing::AssertionSuccess();
+    return std::nullopt;
+}
+
+::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
+                                      int fg, int bg) {
+    const std::optional<TextDifference> d =
+        text_difference(sim::screen(), font, text, x, y, fg, bg);
+    if (!d) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << d->x << ", " << d->y
+           << ") is " << d->got << ", expected " << d->want;
+}
+
+bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, std::string_view text,
+                int fg, int bg) {
+    static const FontImage font = system_font_image();
+    if (text_difference(screen, font, text, x, y, fg, bg)) {
+        return false;
+    }
+    bool ink = text.find_first_not_of(' ') == std::string_view::npos;
+    for (const char ch : text) {
+        for (int r = 0; r < font[1]; ++r) {
+            ink = ink ||
+                  font[static_cast<std::size_t>(2 + 16 * static_cast<std::uint8_t>(ch) + r)] != 0;
+        }
+    }
+    return ink;
 }
 
 } // namespace pixmora::test

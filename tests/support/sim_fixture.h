@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,9 +49,30 @@ int count_colour(int x1, int y1, int x2, int y2, int colour);
 // How many pixels of the whole screen have the colour.
 int count_colour(int colour);
 
-// Every pixel of the text's cells as the font draws it: fg where the
-// glyph bit is set, bg where it is clear.
+// A pixel of a screen image that is not as a text check wants it.
+struct TextDifference {
+    int x = 0;
+    int y = 0;
+    int got = 0;
+    int want = 0;
+};
+// The first pixel where a screen image of the current mode differs from
+// the text's cells at (x, y) as the font draws them: fg where a glyph bit
+// is set, bg where it is clear. Pixels off the screen are left out, as the
+// kit drops them.
+std::optional<TextDifference> text_difference(const std::vector<std::uint8_t>& screen,
+                                              const FontImage& font, std::string_view text, int x,
+                                              int y, int fg, int bg);
+
+// The text as the font draws it on the screen now; on failure names the
+// first pixel that differs.
 ::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
                                       int fg, int bg);
+
+// Whether the screen image shows the text at (x, y) in the kit's built-in
+// 8 x 14 font, fg on bg. A text with visible characters must show some
+// fg, so that an empty font cannot pass.
+bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, std::string_view text,
+                int fg, int bg);
 
 } // namespace pixmora::test
