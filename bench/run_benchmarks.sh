@@ -126,6 +126,10 @@ sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels and 7500 progres
         10000.0)
 sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 1000.0)
 sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 1000.0)
+sim_row("BM_PngRefusedTextChunkClaiming2GB",
+        "pixmora-png refuses a 113-byte PNG whose text chunk claims 2 GB", 1, 1000.0)
+sim_row("BM_PngRefusedZerosAsImageData",
+        "pixmora-png refuses 64 MB of zeros as a 100x75 image's data", 1, 1000.0)
 sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)
 sim_row("BM_UndoOneCellStroke", "Undo of a one-cell stroke (sim)", 1, 1000.0)
 sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)

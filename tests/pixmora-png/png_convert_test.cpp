@@ -2,6 +2,7 @@
 #include "platform/palette.h"
 #include "png_convert.h"
 #include "png_tool.h"
+#include "support/png_chunks.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -16,7 +17,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace fs = std::filesystem;
 using namespace pixmora;
@@ -64,64 +64,6 @@ void put_rgba(std::vector<std::uint8_t>& rgba, int x, int y, Colour c, std::uint
     p[1] = c.g;
     p[2] = c.b;
     p[3] = alpha;
-}
-
-void append_be32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out += static_cast<char>((value >> shift) & 0xFF);
-    }
-}
-
-// One PNG chunk: its length, type, data and CRC. The length may claim
-// more than the data holds.
-std::string chunk(const std::string& type, const std::string& data, std::uint32_t claimed_length) {
-    std::string out;
-    append_be32(out, claimed_length);
-    out += type + data;
-    const std::string covered = type + data;
-    append_be32(out, static_cast<std::uint32_t>(
-                         crc32(0, reinterpret_cast<const Bytef*>(covered.data()), covered.size())));
-    return out;
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-    return chunk(type, data, static_cast<std::uint32_t>(data.size()));
-}
-
-// The header of an 8-bit RGB image of the given size.
-std::string rgb_header(std::uint32_t width, std::uint32_t height) {
-    std::string data;
-    append_be32(data, width);
-    append_be32(data, height);
-    data += std::string("\x08\x02\x00\x00\x00", 5);
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", data);
-}
-
-// A zlib stream of that many zero bytes, compressed as far as it goes.
-std::string zeros_compressed(std::size_t count) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
-    const std::vector<Bytef> zeros(1 << 20, 0);
-    std::string out;
-    std::vector<Bytef> buffer(1 << 16);
-    std::size_t left = count;
-    int flush = Z_NO_FLUSH;
-    do {
-        const std::size_t piece = std::min(left, zeros.size());
-        stream.next_in = const_cast<Bytef*>(zeros.data());
-        stream.avail_in = static_cast<uInt>(piece);
-        left -= piece;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&stream, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()),
-                       buffer.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    } while (flush != Z_FINISH);
-    deflateEnd(&stream);
-    return out;
 }
 
 // A picture whose pixels run through all 256 indices.
@@ -412,10 +354,10 @@ TEST_F(PngConversion, FailedImportKeepsTheOldPictureFile) {
 // PNGs that would make libpng allocate or inflate far more than a picture
 // needs are refused before libpng reads them, saying what was too large.
 TEST_F(PngConversion, ChunksBeyondWhatAPictureNeedsAreRefused) {
-    const std::string picture_header = rgb_header(100, 75);
+    const std::string picture_header = test::rgb_png_header(100, 75);
     // A 100x75 RGB image: 75 rows of a filter byte and 300 colour bytes.
-    const std::string image_data = zeros_compressed(75 * (1 + 300));
-    const std::string end = chunk("IEND", "");
+    const std::string image_data = test::zeros_compressed(75 * (1 + 300));
+    const std::string end = test::png_chunk("IEND", "");
     struct Case {
         const char* what;
         std::string png;
@@ -423,23 +365,25 @@ TEST_F(PngConversion, ChunksBeyondWhatAPictureNeedsAreRefused) {
     };
     const Case cases[] = {
         {"a text chunk claiming 2 GB",
-         picture_header +
-             chunk("tEXt", std::string("Comment\0", 8) + std::string(52, 'x'), 0x7FFFFFFF),
+         picture_header + test::png_chunk("tEXt",
+                                          std::string("Comment\0", 8) + std::string(52, 'x'),
+                                          0x7FFFFFFF),
          "tEXt chunk claims 2147483647 bytes"},
         {"a text chunk of 5 MB",
-         picture_header + chunk("zTXt", std::string(5 << 20, 'x')) + chunk("IDAT", image_data) +
-             end,
+         picture_header + test::png_chunk("zTXt", std::string(5 << 20, 'x')) +
+             test::png_chunk("IDAT", image_data) + end,
          "at most 4 MB"},
         {"image data claiming more than the file holds",
-         picture_header + chunk("IDAT", image_data.substr(0, 10), 1 << 20), "file ends"},
+         picture_header + test::png_chunk("IDAT", image_data.substr(0, 10), 1 << 20), "file ends"},
         {"64 MB of zeros as the image data",
-         picture_header + chunk("IDAT", zeros_compressed(std::size_t{64} << 20)) + end,
+         picture_header + test::png_chunk("IDAT", test::zeros_compressed(std::size_t{64} << 20)) +
+             end,
          "image data is more than"},
     };
     // The same image data in a file of the right shape is taken.
     Indices pixels{};
     std::string error;
-    const std::string fine = picture_header + chunk("IDAT", image_data) + end;
+    const std::string fine = picture_header + test::png_chunk("IDAT", image_data) + end;
     ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size(), true,
                            vga(), pixels, error))
         << error;
