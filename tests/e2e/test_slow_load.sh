@@ -39,7 +39,7 @@ wait_for_end 5
 took_ms=$((($(date +%s%N) - started_ns) / 1000000))
 exec 4>&-
 [ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
-[ "$took_ms" -lt 1000 ] || fail "SIGTERM took $took_ms ms to end the program"
+[ "$took_ms" -lt $((1000 * time_factor)) ] || fail "SIGTERM took $took_ms ms to end the program"
 same_picture "$run_dir/PIXMORA.REC" "50 40 31"
 [ "$(cat "$work/fifo.err")" = "PIXMORA: picture kept in PIXMORA.REC" ] ||
     fail "standard error: $(cat -A "$work/fifo.err" | paste -sd ' ' -)"

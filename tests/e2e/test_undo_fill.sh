@@ -71,7 +71,7 @@ title_is() { # text
 }
 wait_until 10 "the title before any save" title_is "PIXMORA"
 press ctrl+s
-sleep 0.2
+wait_until 10 "the save prompt's entry field" shows rect_has 640 263 355 270 368 36
 type_text "sq.pic"
 press Return
 wait_until 10 "the title after the save" title_is "PIXMORA — SQ.PIC"
