@@ -234,9 +234,11 @@ TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
 
 TEST_F(SdlInput, WaitForInputEndsAtAKey) {
     key(SDL_SCANCODE_B, SDLK_b, KMOD_NONE, "b");
+    // A wait that ran its course would take the whole minute; half of it
+    // leaves room for a busy machine.
     const Uint64 start = SDL_GetTicks64();
-    host::wait_for_input(5.0);
-    EXPECT_LT(SDL_GetTicks64() - start, 2000u);
+    host::wait_for_input(60.0);
+    EXPECT_LT(SDL_GetTicks64() - start, 30000u);
     EXPECT_EQ(queued_keys(), std::vector<std::string>{"b"});
 }
 

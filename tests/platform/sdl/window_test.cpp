@@ -92,17 +92,23 @@ TEST_F(SdlWindow, WarpedPointerComesBackAsTheSamePosition) {
     mouse_enter();
     present_now();
     // Windows of tests running alongside may lie over this one.
-    for (int i = 0; i < 50 && (SDL_GetWindowFlags(host_window()) & SDL_WINDOW_MOUSE_FOCUS) == 0;
+    // The X server answers late on a busy machine: each wait below lasts
+    // until what it waits for comes, for up to ten seconds.
+    constexpr Uint64 kPatience_ms = 10000;
+    const Uint64 focus_deadline_ms = SDL_GetTicks64() + kPatience_ms;
+    for (int i = 0; (SDL_GetWindowFlags(host_window()) & SDL_WINDOW_MOUSE_FOCUS) == 0 &&
+                    SDL_GetTicks64() < focus_deadline_ms;
          ++i) {
         SDL_RaiseWindow(host_window());
-        SDL_WarpMouseInWindow(host_window(), 10 + i, 10);
+        SDL_WarpMouseInWindow(host_window(), 10 + i % 50, 10);
         host::wait_for_input(0.01);
     }
     ASSERT_NE(SDL_GetWindowFlags(host_window()) & SDL_WINDOW_MOUSE_FOCUS, 0u);
     for (const auto& [x, y] : {std::pair{123, 456}, std::pair{0, 0}, std::pair{639, 479}}) {
         host::warp_pointer(x, y);
         mouse_host_motion(320, 240);
-        for (int i = 0; i < 100; ++i) {
+        const Uint64 deadline_ms = SDL_GetTicks64() + kPatience_ms;
+        while (SDL_GetTicks64() < deadline_ms) {
             host::wait_for_input(0.01);
             int mx = -1;
             int my = -1;
