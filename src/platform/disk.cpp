@@ -49,6 +49,10 @@ struct OpenFile {
     // Input from a pipe or a device, whose data may be slow to come: it is
     // waited for with the window kept alive, never in a blocking read.
     bool waits_for_data = false;
+    // Whether a read has been made; the first one of a file looks at the
+    // window only if it has to wait, so that opening a file (the font at
+    // start-up) does not show a half-drawn screen a display refresh early.
+    bool read_before = false;
 };
 
 struct DiskState {
@@ -253,7 +257,10 @@ bool refill(OpenFile& file) {
     if (file.at_end) {
         return false;
     }
-    keep_alive();
+    if (file.read_before) {
+        keep_alive();
+    }
+    file.read_before = true;
     file.buffer.resize(kBufferSize);
     file.next = 0;
     for (;;) {
