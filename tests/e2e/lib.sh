@@ -391,6 +391,17 @@ park_pointer() { point_at 640 620 250; }
 press() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 
+# Loads a picture by the keys, as a user does: Ctrl+L, N to the offer to
+# save first, the name and Enter.
+load_by_keys() { # name
+    press ctrl+l
+    wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
+    press n
+    wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
+    type_text "$1"
+    press Return
+}
+
 # --- The screens ----------------------------------------------------------------
 
 # The title screen is up once the text screen's border shows colour 3.

@@ -62,12 +62,7 @@ for output in file broken; do
     drawn=("3 7 31" "42 60 32" "99 0 32")
     wait_until 10 "the cells drawn" shows check_cells "${drawn[@]}"
 
-    press ctrl+l
-    wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
-    press n
-    wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
-    type_text nosuch.dat
-    press Return
+    load_by_keys nosuch.dat
 
     wait_until 10 "the fatal-error screen in the window" shows error_screen_shown
     wait_until 10 "the window title to name PIXMORA.REC" title_says_kept

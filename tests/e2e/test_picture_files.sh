@@ -16,12 +16,7 @@ ship=("0 0 0" "99 74 255")
 mkdir "$run_dir/sprites"
 picture_fill=5 write_picture "$run_dir/sprites/Ship.dat" "${ship[@]}"
 
-press ctrl+l
-wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
-press n
-wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
-type_text 'sprites\ship.dat'
-press Return
+load_by_keys 'sprites\ship.dat'
 loaded() {
     shoot && check_pixels 640 "500 50 0" "501 50 5" "550 90 5" "598 124 5" "599 124 255" &&
         rect_only 640 25 360 632 373 126 && rect_has 640 21 27 34 100 43

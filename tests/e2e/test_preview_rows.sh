@@ -18,12 +18,7 @@ for ((r = 0; r < 75; r += 2)); do
     for ((c = 0; c < 100; ++c)); do stripes+=("$c $r 14"); done
 done
 picture_fill=1 write_picture "$run_dir/STRIPES.DAT" "${stripes[@]}"
-press ctrl+l
-wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
-press n
-wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
-type_text stripes.dat
-press Return
+load_by_keys stripes.dat
 wait_until 10 "the striped picture" shows check_cells "0 0 14" "0 1 1" "99 74 14" "50 73 1"
 
 click_at 640 485 20 1

@@ -52,12 +52,7 @@ same_picture "$run_dir/PIC1.DAT" "${drawn[@]}"
 # The name typed comes out in capitals and finds the file whatever its case.
 loaded=("5 5 4" "50 40 40" "99 0 100" "0 74 200" "60 60 14" "98 73 46")
 write_picture "$run_dir/Sprite.dat" "${loaded[@]}"
-press ctrl+l
-wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
-press n
-wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
-type_text sprite.dat
-press Return
+load_by_keys sprite.dat
 on_screen=("${loaded[@]}" "0 0 0" "10 5 0" "20 30 0" "99 74 0" "65 49 0")
 loaded_shown() { shoot && check_cells "${on_screen[@]}" && rect_only 640 25 360 632 373 126; }
 wait_until 10 "the loaded picture in both views" loaded_shown

@@ -15,12 +15,7 @@ park_pointer
 wait_until 10 "the cell drawn" shows check_cells "50 40 31"
 
 mkfifo "$run_dir/SLOW"
-press ctrl+l
-wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
-press n
-wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
-type_text slow
-press Return
+load_by_keys slow
 # Four columns and ten values of the fifth, in colour 14; the pipe stays
 # open, so the rest never comes.
 exec 4<>"$run_dir/SLOW"
