@@ -1,63 +1,435 @@
-// pixmora-png: picture files to and from PNG.
+// pixmora-png: picture files to and from PNG, and out to game engines as
+// sprites, sprite sheets, animated GIFs and palettes.
+#include "gif_out.h"
+#include "palette_files.h"
 #include "png_tool.h"
+#include "sheet.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
+using namespace pixmora::png;
+
 constexpr const char* kUsage =
     "Usage:\n"
     "  pixmora-png export PICTURE OUT.png [--scale N] [--transparent I]\n"
-    "  pixmora-png import IN.png PICTURE [--nearest] [--transparent I]\n"
+    "                     [--crop X,Y,W,H | --trim [I]]\n"
+    "  pixmora-png import IN.png PICTURE [--nearest | --palette FILE [--dither]]\n"
+    "                     [--transparent I] [--at X,Y [--fill I | --into PICTURE2]]\n"
+    "  pixmora-png sheet OUT.png PICTURE... [--crop X,Y,W,H | --trim [I]] [--columns N]\n"
+    "                     [--padding P] [--json-array] [--duration MS] [--transparent I]\n"
+    "  pixmora-png unsheet SHEET.png OUTDIR (--cell W,H [--padding P] | --json SHEET.json)\n"
+    "                     [--at X,Y] [--fill I] [--nearest] [--transparent I]\n"
+    "  pixmora-png gif OUT.gif PICTURE... [--delay MS] [--loop N] [--scale N]\n"
+    "                     [--transparent I] [--crop X,Y,W,H | --trim [I]]\n"
+    "  pixmora-png palette OUT.gpl|OUT.pal|OUT.hex\n"
     "\n"
     "export  writes the picture file PICTURE as an indexed PNG of 100x75 pixels in the\n"
     "        default VGA palette (all 256 entries, in index order); --scale N (1 to 16)\n"
     "        repeats every pixel N x N times; --transparent I (0 to 255) adds a tRNS\n"
-    "        chunk that makes colour I fully transparent.\n"
+    "        chunk that makes colour I fully transparent. --crop X,Y,W,H writes only that\n"
+    "        box; --trim I the smallest box holding every pixel that is not colour I\n"
+    "        (0 when I is left out).\n"
     "import  reads a PNG of 100x75 pixels, or an exact N-times enlargement of one, and\n"
     "        writes it as the picture file PICTURE. An indexed PNG in the VGA palette keeps\n"
     "        its indices; any other colour must be a palette colour (the lowest index with\n"
     "        that colour is taken) unless --nearest maps it to the nearest palette colour.\n"
-    "        Fully transparent pixels become colour 0, or colour I with --transparent I.\n"
+    "        --palette FILE (.gpl, .pal or .hex) maps every colour to the nearest of the\n"
+    "        file's first 248 colours, the ones the palette strip offers, by how alike they\n"
+    "        look (CIE76 in CIELAB); --dither spreads what each pixel misses over its\n"
+    "        neighbours (Floyd-Steinberg). Fully transparent pixels become colour 0, or\n"
+    "        colour I with --transparent I. --at X,Y takes a PNG of at most 100x75 (or an\n"
+    "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
+    "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
+    "        (--into PICTURE2, which may be PICTURE itself).\n"
+    "sheet   lays the pictures out in one row, or in rows of N (--columns N) with P pixels\n"
+    "        between cells (--padding P), each cut to one box by --crop or --trim (the\n"
+    "        smallest box that holds what --trim leaves of every picture), and writes the\n"
+    "        indexed PNG OUT.png and OUT.json: its frames in the JSON hash layout, or in\n"
+    "        the array layout with --json-array, each lasting MS milliseconds (--duration,\n"
+    "        default 100). Padding and empty cells are colour 0, or I with --transparent I.\n"
+    "unsheet cuts a sheet into picture files OUTDIR/FRAME001.DAT, FRAME002.DAT, ... in\n"
+    "        order: one for each W x H cell (--cell, with --padding P between cells), or\n"
+    "        one for each frame of a JSON file in the hash or array layout (--json). Each\n"
+    "        frame goes to X,Y (--at), else where the JSON's spriteSourceSize says, else\n"
+    "        0,0, in a picture of colour I (--fill I, default 0).\n"
+    "gif     writes the pictures as the frames of an animated GIF in the exact VGA palette,\n"
+    "        each shown MS milliseconds (--delay, a multiple of 10 up to 655350; default\n"
+    "        100), played N times (--loop N, up to 65536; 0, the default, for ever),\n"
+    "        enlarged N times (--scale), colour I transparent (--transparent I).\n"
+    "palette writes the editor's 256 colours as a GIMP palette (.gpl, naming 248 to 255\n"
+    "        as not offered on the palette strip), a JASC palette (.pal) or a list of\n"
+    "        hexadecimal colours (.hex).\n"
     "\n"
-    "The output file is replaced only when the whole conversion succeeded.\n";
+    "An output file is replaced only when the whole conversion succeeded.\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "pixmora-png: %s\n%s", message.c_str(), kUsage);
     return 2;
 }
 
-// The number after option args[i] (which then moves past it), from low
-// to high; empty, with the usage error printed, when there is none or it
-// does not fit.
-std::optional<long> option_number(const std::vector<std::string_view>& args, std::size_t& i,
-                                  long low, long high, const std::string& what) {
-    const std::string needs = std::string(args[i]) + " needs " + what + " from " +
-                              std::to_string(low) + " to " + std::to_string(high);
-    if (i + 1 >= args.size()) {
-        usage_error(needs);
+// Everything the command line can say.
+struct Settings {
+    std::vector<std::string> files;
+    std::set<std::string> given;
+    int scale = 1;
+    TransparentIndex transparent;
+    bool nearest = false;
+    SpriteChoice choice;
+    std::optional<Point> at;
+    std::uint8_t fill = 0;
+    std::string into;
+    std::string palette_file;
+    bool dither = false;
+    int columns = 0;
+    int padding = 0;
+    bool json_array = false;
+    int duration_ms = 100;
+    std::optional<CellSize> cell;
+    std::string json;
+    int delay_ms = 100;
+    int plays = 0;
+};
+
+struct Args {
+    const std::vector<std::string_view>& list;
+    std::size_t& i;
+};
+
+// The value after the option; empty, with the usage error printed, when
+// there is none.
+std::optional<std::string> option_value(Args args, const std::string& needs) {
+    if (args.i + 1 >= args.list.size()) {
+        usage_error(std::string(args.list[args.i]) + " needs " + needs);
         return std::nullopt;
     }
-    const std::string value(args[++i]);
-    char* end = nullptr;
-    const long parsed = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || parsed < low || parsed > high) {
-        usage_error(needs + ", not \"" + value + "\"");
+    return std::string(args.list[++args.i]);
+}
+
+bool whole_number(const std::string& text, long& value) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789", text.front() == '-' ? 1 : 0) != std::string::npos ||
+        text == "-") {
+        return false;
+    }
+    value = std::strtol(text.c_str(), nullptr, 10);
+    return true;
+}
+
+// The number after the option, from low to high.
+std::optional<long> option_number(Args args, long low, long high, const std::string& what) {
+    const std::string needs = what + " from " + std::to_string(low) + " to " + std::to_string(high);
+    const std::optional<std::string> value = option_value(args, needs);
+    if (!value) {
+        return std::nullopt;
+    }
+    long parsed = 0;
+    if (!whole_number(*value, parsed) || parsed < low || parsed > high) {
+        usage_error(std::string(args.list[args.i - 1]) + " needs " + needs + ", not \"" + *value +
+                    "\"");
         return std::nullopt;
     }
     return parsed;
 }
 
+// count whole numbers separated by commas after the option, as in
+// --crop 10,20,16,16.
+std::optional<std::vector<long>> option_numbers(Args args, std::size_t count,
+                                                const std::string& form) {
+    const std::optional<std::string> value = option_value(args, form);
+    if (!value) {
+        return std::nullopt;
+    }
+    std::vector<long> numbers;
+    bool ok = true;
+    std::size_t from = 0;
+    while (ok) {
+        const std::size_t comma = value->find(',', from);
+        long parsed = 0;
+        ok = whole_number(value->substr(from, comma - from), parsed);
+        numbers.push_back(parsed);
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    if (!ok || numbers.size() != count) {
+        usage_error(std::string(args.list[args.i - 1]) + " needs " + form + ", not \"" + *value +
+                    "\"");
+        return std::nullopt;
+    }
+    return numbers;
+}
+
+bool take_colour(Args args, std::optional<std::uint8_t>& into) {
+    const std::optional<long> n = option_number(args, 0, 255, "a colour index");
+    if (n) {
+        into = static_cast<std::uint8_t>(*n);
+    }
+    return n.has_value();
+}
+
+template <typename T>
+bool take_number(Args args, long low, long high, const char* what, T& into) {
+    const std::optional<long> n = option_number(args, low, high, what);
+    if (n) {
+        into = static_cast<T>(*n);
+    }
+    return n.has_value();
+}
+
+bool take_text(Args args, const char* needs, std::string& into) {
+    const std::optional<std::string> value = option_value(args, needs);
+    if (value) {
+        into = *value;
+    }
+    return value.has_value();
+}
+
+bool take_trim(Args args, Settings& s) {
+    // The colour is optional: a number right after --trim is taken as it.
+    long parsed = 0;
+    if (args.i + 1 < args.list.size() && whole_number(std::string(args.list[args.i + 1]), parsed)) {
+        return take_colour(args, s.choice.trim);
+    }
+    s.choice.trim = 0;
+    return true;
+}
+
+bool take_crop(Args args, Settings& s) {
+    const auto n = option_numbers(args, 4, "X,Y,W,H (four whole numbers)");
+    if (!n) {
+        return false;
+    }
+    const Box box{int((*n)[0]), int((*n)[1]), int((*n)[2]), int((*n)[3])};
+    std::string error;
+    if (!check_crop(box, error)) {
+        usage_error(error);
+        return false;
+    }
+    s.choice.crop = box;
+    return true;
+}
+
+bool take_at(Args args, Settings& s) {
+    const auto n = option_numbers(args, 2, "X,Y (two whole numbers)");
+    if (!n) {
+        return false;
+    }
+    const Point at{int((*n)[0]), int((*n)[1])};
+    std::string error;
+    if (!check_point("--at", at, error)) {
+        usage_error(error);
+        return false;
+    }
+    s.at = at;
+    return true;
+}
+
+bool take_cell(Args args, Settings& s) {
+    const auto n = option_numbers(args, 2, "W,H (two whole numbers)");
+    if (!n) {
+        return false;
+    }
+    if ((*n)[0] < 1 || (*n)[1] < 1 || (*n)[0] > 100 || (*n)[1] > 75) {
+        usage_error("--cell " + std::to_string((*n)[0]) + "," + std::to_string((*n)[1]) +
+                    ": a cell is 1x1 to 100x75, the size of a picture at most");
+        return false;
+    }
+    s.cell = CellSize{int((*n)[0]), int((*n)[1])};
+    return true;
+}
+
+bool take_delay(Args args, Settings& s) {
+    const std::optional<long> n = option_number(args, 0, kMaxGifDelayMs, "milliseconds");
+    if (!n) {
+        return false;
+    }
+    if (*n % 10 != 0) {
+        usage_error("--delay " + std::to_string(*n) +
+                    ": a GIF keeps hundredths of a second, so the delay must be a multiple of 10");
+        return false;
+    }
+    s.delay_ms = int(*n);
+    return true;
+}
+
+struct OptionRow {
+    const char* name;
+    const char* commands; // the commands that take it, separated by blanks
+    std::function<bool(Args, Settings&)> take;
+};
+
+const std::vector<OptionRow>& option_table() {
+    static const std::vector<OptionRow> table = {
+        {"--scale", "export gif",
+         [](Args a, Settings& s) { return take_number(a, 1, kMaxScale, "a number", s.scale); }},
+        {"--transparent", "export import sheet unsheet gif",
+         [](Args a, Settings& s) { return take_colour(a, s.transparent); }},
+        {"--nearest", "import unsheet", [](Args, Settings& s) { return s.nearest = true; }},
+        {"--crop", "export sheet gif", take_crop},
+        {"--trim", "export sheet gif", take_trim},
+        {"--at", "import unsheet", take_at},
+        {"--fill", "import unsheet",
+         [](Args a, Settings& s) {
+             std::optional<std::uint8_t> colour;
+             const bool ok = take_colour(a, colour);
+             s.fill = colour.value_or(0);
+             return ok;
+         }},
+        {"--into", "import",
+         [](Args a, Settings& s) { return take_text(a, "a picture file", s.into); }},
+        {"--palette", "import",
+         [](Args a, Settings& s) { return take_text(a, "a palette file", s.palette_file); }},
+        {"--dither", "import", [](Args, Settings& s) { return s.dither = true; }},
+        {"--columns", "sheet",
+         [](Args a, Settings& s) {
+             return take_number(a, 1, kMaxFrames, "a number of columns", s.columns);
+         }},
+        {"--padding", "sheet unsheet",
+         [](Args a, Settings& s) { return take_number(a, 0, 256, "pixels", s.padding); }},
+        {"--json-array", "sheet", [](Args, Settings& s) { return s.json_array = true; }},
+        {"--duration", "sheet",
+         [](Args a, Settings& s) {
+             return take_number(a, 0, 65535, "milliseconds", s.duration_ms);
+         }},
+        {"--cell", "unsheet", take_cell},
+        {"--json", "unsheet",
+         [](Args a, Settings& s) { return take_text(a, "a JSON file", s.json); }},
+        {"--delay", "gif", take_delay},
+        {"--loop", "gif",
+         [](Args a, Settings& s) {
+             return take_number(a, 0, kMaxGifPlays, "a number of plays", s.plays);
+         }},
+    };
+    return table;
+}
+
+bool takes(const OptionRow& row, std::string_view command) {
+    const std::string words = std::string(" ") + row.commands + " ";
+    return words.find(" " + std::string(command) + " ") != std::string::npos;
+}
+
+// Options that only make sense together, or not together.
+std::optional<std::string> conflict(std::string_view command, const Settings& s) {
+    const auto has = [&](const char* name) { return s.given.count(name) > 0; };
+    if (has("--crop") && has("--trim")) {
+        return "--crop and --trim: give one of them";
+    }
+    if (has("--nearest") && has("--palette")) {
+        return "--nearest and --palette: give one of them";
+    }
+    if (has("--dither") && !has("--palette")) {
+        return "--dither goes with --palette";
+    }
+    if (command == "import" && (has("--fill") || has("--into")) && !has("--at")) {
+        return std::string(has("--fill") ? "--fill" : "--into") + " goes with --at";
+    }
+    if (has("--fill") && has("--into")) {
+        return "--fill and --into: give one of them";
+    }
+    if (command == "unsheet" && !has("--cell") && !has("--json")) {
+        return "unsheet needs --cell W,H or --json FILE";
+    }
+    if (command == "unsheet" && has("--padding") && has("--json")) {
+        return "--padding goes with --cell; the JSON gives every frame's box";
+    }
+    return std::nullopt;
+}
+
+struct CommandRow {
+    const char* name;
+    std::size_t least_files;
+    std::size_t most_files;
+    const char* files_expected;
+    std::function<bool(const Settings&, std::string&)> run;
+};
+
+std::vector<std::string> pictures_of(const Settings& s) {
+    return {s.files.begin() + 1, s.files.end()};
+}
+
+const std::vector<CommandRow>& command_table() {
+    static const std::vector<CommandRow> table = {
+        {"export", 2, 2, "two file names",
+         [](const Settings& s, std::string& error) {
+             return export_sprite(s.files[0], s.files[1],
+                                  ExportOptions{s.scale, s.transparent, s.choice}, error);
+         }},
+        {"import", 2, 2, "two file names",
+         [](const Settings& s, std::string& error) {
+             ImportOptions o;
+             o.nearest = s.nearest;
+             o.transparent = s.transparent;
+             o.at = s.at;
+             o.fill = s.fill;
+             o.into = s.into;
+             o.palette_file = s.palette_file;
+             o.dither = s.dither;
+             return import_sprite(s.files[0], s.files[1], o, error);
+         }},
+        {"sheet", 2, SIZE_MAX, "the sheet's name and at least one picture file",
+         [](const Settings& s, std::string& error) {
+             SheetOptions o;
+             o.choice = s.choice;
+             o.columns = s.columns;
+             o.padding = s.padding;
+             o.json_array = s.json_array;
+             o.duration_ms = s.duration_ms;
+             o.transparent = s.transparent;
+             return make_sheet(s.files[0], pictures_of(s), o, error);
+         }},
+        {"unsheet", 2, 2, "the sheet and a folder",
+         [](const Settings& s, std::string& error) {
+             UnsheetOptions o;
+             o.cell = s.cell;
+             o.padding = s.padding;
+             o.json = s.json;
+             o.at = s.at;
+             o.fill = s.fill;
+             o.nearest = s.nearest;
+             o.transparent = s.transparent;
+             return unsheet(s.files[0], s.files[1], o, error);
+         }},
+        {"gif", 2, SIZE_MAX, "the GIF's name and at least one picture file",
+         [](const Settings& s, std::string& error) {
+             GifOptions o;
+             o.choice = s.choice;
+             o.delay_ms = s.delay_ms;
+             o.plays = s.plays;
+             o.scale = s.scale;
+             o.transparent = s.transparent;
+             return make_gif(s.files[0], pictures_of(s), o, error);
+         }},
+        {"palette", 1, 1, "one file name",
+         [](const Settings& s, std::string& error) {
+             return write_palette_file(s.files[0], error);
+         }},
+    };
+    return table;
+}
+
+std::string commands_taking(const OptionRow& row) {
+    std::string words = row.commands;
+    for (std::size_t at = words.find(' '); at != std::string::npos; at = words.find(' ', at + 2)) {
+        words.replace(at, 1, ", ");
+    }
+    return words;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
         return usage_error("no command given");
     }
@@ -65,57 +437,57 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    std::vector<std::string_view> positional;
-    int scale = 1;
-    bool nearest = false;
-    bool scale_given = false;
-    pixmora::png::TransparentIndex transparent;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--scale") {
-            const std::optional<long> parsed = option_number(args, i, 1, 16, "a number");
-            if (!parsed) {
-                return 2;
-            }
-            scale = static_cast<int>(*parsed);
-            scale_given = true;
-        } else if (args[i] == "--transparent") {
-            const std::optional<long> parsed = option_number(args, i, 0, 255, "a colour index");
-            if (!parsed) {
-                return 2;
-            }
-            transparent = static_cast<std::uint8_t>(*parsed);
-        } else if (args[i] == "--nearest") {
-            nearest = true;
-        } else if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (args[i].starts_with("--")) {
-            return usage_error("unknown option " + std::string(args[i]));
-        } else {
-            positional.push_back(args[i]);
+    const CommandRow* command = nullptr;
+    for (const CommandRow& row : command_table()) {
+        if (args[0] == row.name) {
+            command = &row;
         }
     }
-    if (positional.size() != 2) {
-        return usage_error("expected two file names");
-    }
-    std::string error;
-    bool ok = false;
-    if (args[0] == "export") {
-        if (nearest) {
-            return usage_error("--nearest goes with import");
-        }
-        ok = pixmora::png::export_picture(std::string(positional[0]), std::string(positional[1]),
-                                          scale, error, transparent);
-    } else if (args[0] == "import") {
-        if (scale_given) {
-            return usage_error("--scale goes with export; import finds the scale itself");
-        }
-        ok = pixmora::png::import_picture(std::string(positional[0]), std::string(positional[1]),
-                                          nearest, error, transparent);
-    } else {
+    if (command == nullptr) {
         return usage_error("unknown command " + std::string(args[0]));
     }
-    if (!ok) {
+    Settings settings;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (!args[i].starts_with("--")) {
+            settings.files.emplace_back(args[i]);
+            continue;
+        }
+        const OptionRow* option = nullptr;
+        for (const OptionRow& row : option_table()) {
+            if (args[i] == row.name) {
+                option = &row;
+            }
+        }
+        if (option == nullptr) {
+            return usage_error("unknown option " + std::string(args[i]));
+        }
+        if (!takes(*option, command->name)) {
+            std::string message =
+                std::string(option->name) + " goes with " + commands_taking(*option);
+            if (option->name == std::string_view("--scale") &&
+                command->name == std::string_view("import")) {
+                message += "; import finds the scale itself";
+            }
+            return usage_error(message);
+        }
+        settings.given.insert(option->name);
+        if (!option->take(Args{args, i}, settings)) {
+            return 2;
+        }
+    }
+    if (const auto problem = conflict(command->name, settings)) {
+        return usage_error(*problem);
+    }
+    if (settings.files.size() < command->least_files ||
+        settings.files.size() > command->most_files) {
+        return usage_error(std::string("expected ") + command->files_expected);
+    }
+    std::string error;
+    if (!command->run(settings, error)) {
         std::fprintf(stderr, "pixmora-png: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "png_convert.h"
 
+#include "colour_match.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -123,11 +125,12 @@ struct ImageInfo {
 
 // Reads the header and sets up the transformations: palette images as one
 // index byte per pixel, everything else as 8-bit RGBA.
-bool read_header(png_structp png, png_infop info, ImageInfo& image) {
+bool read_header(png_structp png, png_infop info, ImageInfo& image, int max_width, int max_height) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_user_limits(png, kPictureColumns * kMaxScale, kPictureRows * kMaxScale);
+    png_set_user_limits(png, static_cast<png_uint_32>(max_width),
+                        static_cast<png_uint_32>(max_height));
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
     int bit_depth = 0;
@@ -223,16 +226,25 @@ int nearest_index(const Palette& palette, Colour c) {
 
 bool encode_png(const Indices& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
+    return encode_indexed_png(pixels.data(), kPictureColumns, kPictureRows, scale, palette, out,
+                              error, transparent);
+}
+
+bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in, int scale,
+                        const Palette& palette, std::vector<std::uint8_t>& out, std::string& error,
+                        TransparentIndex transparent) {
     if (scale < 1 || scale > kMaxScale) {
         error = "the scale must be 1 to 16";
         return false;
     }
-    const auto width = static_cast<png_uint_32>(kPictureColumns * scale);
-    const auto height = static_cast<png_uint_32>(kPictureRows * scale);
+    const auto width = static_cast<png_uint_32>(width_in * scale);
+    const auto height = static_cast<png_uint_32>(height_in * scale);
     std::vector<png_byte> image(std::size_t{width} * height);
     for (png_uint_32 y = 0; y < height; ++y) {
+        const std::uint8_t* source = pixels + std::size_t(y / scale) * std::size_t(width_in);
+        png_byte* row = image.data() + std::size_t{y} * width;
         for (png_uint_32 x = 0; x < width; ++x) {
-            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureColumns + (x / scale)];
+            row[x] = source[x / scale];
         }
     }
     std::vector<png_bytep> rows(height);
@@ -274,6 +286,65 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
                 Indices& out, std::string& error, TransparentIndex transparent) {
+    DecodeRule rule;
+    rule.match = nearest ? ColourMatch::Nearest : ColourMatch::Exact;
+    rule.transparent = transparent;
+    DecodedImage image;
+    if (!decode_png_image(data, size, palette, rule, image, error)) {
+        return false;
+    }
+    std::copy(image.pixels.begin(), image.pixels.end(), out.begin());
+    return true;
+}
+
+namespace {
+
+// The whole scale by which a PNG of width x height is an enlargement of
+// what the rule takes; 0 when there is none.
+png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height) {
+    switch (size) {
+    case PngSize::Picture: {
+        const png_uint_32 scale = width / kPictureColumns;
+        const bool exact = scale >= 1 && scale <= kMaxScale && width == scale * kPictureColumns &&
+                           height == scale * kPictureRows;
+        return exact ? scale : 0;
+    }
+    case PngSize::Sprite:
+        for (png_uint_32 scale = 1; scale <= kMaxScale; ++scale) {
+            if (width % scale == 0 && height % scale == 0 && width / scale <= kPictureColumns &&
+                height / scale <= kPictureRows) {
+                return scale;
+            }
+        }
+        return 0;
+    case PngSize::Sheet:
+        return width <= png_uint_32(kMaxSheetSide) && height <= png_uint_32(kMaxSheetSide) &&
+                       std::uint64_t{width} * height <= std::uint64_t(kMaxSheetPixels)
+                   ? 1
+                   : 0;
+    }
+    return 0;
+}
+
+std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
+    const std::string is = "the PNG is " + std::to_string(width) + "x" + std::to_string(height);
+    switch (size) {
+    case PngSize::Picture:
+        return is + "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
+    case PngSize::Sprite:
+        return is + "; it must be at most 100x75, or an exact enlargement (up to 16 times) of "
+                    "such an image";
+    case PngSize::Sheet:
+        return is + "; a sheet may be at most " + std::to_string(kMaxSheetSide) +
+               " pixels a side and " + std::to_string(kMaxSheetPixels) + " pixels in all";
+    }
+    return is;
+}
+
+} // namespace
+
+bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette& palette,
+                      const DecodeRule& rule, DecodedImage& out, std::string& error) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -294,17 +365,17 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
     png_set_read_fn(png, &reader, read_from_memory);
 
     ImageInfo image;
-    if (!read_header(png, info, image)) {
+    const bool sheet = rule.size == PngSize::Sheet;
+    if (!read_header(png, info, image, sheet ? kMaxSheetSide : kPictureColumns * kMaxScale,
+                     sheet ? kMaxSheetSide : kPictureRows * kMaxScale)) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
     }
-    const png_uint_32 scale = image.width / kPictureColumns;
-    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureColumns ||
-        image.height != scale * kPictureRows) {
+    const png_uint_32 scale = scale_for(rule.size, image.width, image.height);
+    if (scale == 0) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "the PNG is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
+        error = size_refusal(rule.size, image.width, image.height);
         return false;
     }
     const std::size_t channels = image.indexed ? 1 : 4;
@@ -327,7 +398,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
     }
 
     // An enlargement must repeat each picture pixel over its whole block.
-    for (png_uint_32 y = 0; y < image.height; ++y) {
+    for (png_uint_32 y = 0; scale > 1 && y < image.height; ++y) {
         for (png_uint_32 x = 0; x < image.width; ++x) {
             const png_byte* here = rows[y] + x * channels;
             const png_byte* corner = rows[y - y % scale] + (x - x % scale) * channels;
@@ -338,6 +409,52 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                 return false;
             }
         }
+    }
+
+    const int width = static_cast<int>(image.width / scale);
+    const int height = static_cast<int>(image.height / scale);
+    out.width = width;
+    out.height = height;
+    out.scale = static_cast<int>(scale);
+    out.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+    const TransparentIndex transparent = rule.transparent;
+
+    // Pixel (c, r) of the image, the enlargement undone.
+    const auto source = [&](int c, int r) {
+        return rows[std::size_t(r) * scale] + std::size_t(c) * scale * channels;
+    };
+
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            if (image.indexed && source(c, r)[0] >= image.palette_size) {
+                error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) + ") uses index " +
+                        std::to_string(source(c, r)[0]) + " beyond the palette";
+                return false;
+            }
+        }
+    }
+
+    if (rule.match == ColourMatch::Offered) {
+        std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+                const png_byte* p = source(c, r);
+                std::uint8_t* q = &rgba[(std::size_t(r) * std::size_t(width) + std::size_t(c)) * 4];
+                if (image.indexed) {
+                    const png_color& entry = image.palette[p[0]];
+                    q[0] = entry.red;
+                    q[1] = entry.green;
+                    q[2] = entry.blue;
+                    q[3] = image.palette_alpha[p[0]];
+                } else {
+                    std::memcpy(q, p, 4);
+                }
+            }
+        }
+        const OfferedColours offered = offered_colours(*rule.offered_palette);
+        map_to_offered(rgba.data(), width, height, offered, rule.dither, transparent.value_or(0),
+                       out.pixels.data());
+        return true;
     }
 
     bool keep_indices = image.indexed;
@@ -352,21 +469,16 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         lowest_index[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
     }
 
-    for (int r = 0; r < kPictureRows; ++r) {
-        for (int c = 0; c < kPictureColumns; ++c) {
-            const png_byte* p = rows[r * scale] + std::size_t(c) * scale * channels;
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const png_byte* p = source(c, r);
+            std::uint8_t& target = out.pixels[std::size_t(r) * std::size_t(width) + std::size_t(c)];
             Colour colour;
             int alpha = 255;
             if (image.indexed) {
-                if (p[0] >= image.palette_size) {
-                    error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) +
-                            ") uses index " + std::to_string(p[0]) + " beyond the palette";
-                    return false;
-                }
                 if (keep_indices) {
                     const bool clear = transparent && image.palette_alpha[p[0]] == 0;
-                    out[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                        clear ? *transparent : p[0];
+                    target = clear ? *transparent : p[0];
                     continue;
                 }
                 colour = {image.palette[p[0]].red, image.palette[p[0]].green,
@@ -382,7 +494,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                                                      (std::uint32_t{colour.g} << 8) | colour.b);
                 if (found != lowest_index.end()) {
                     index = found->second;
-                } else if (nearest) {
+                } else if (rule.match == ColourMatch::Nearest) {
                     index = nearest_index(palette, colour);
                 } else {
                     error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) +
@@ -392,8 +504,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
             }
-            out[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                static_cast<std::uint8_t>(index);
+            target = static_cast<std::uint8_t>(index);
         }
     }
     return true;

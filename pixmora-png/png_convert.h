@@ -50,4 +50,45 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
                 Indices& out, std::string& error, TransparentIndex transparent = {});
 
+// Encodes width x height colour indices (row by row) as encode_png does a
+// picture.
+bool encode_indexed_png(const std::uint8_t* pixels, int width, int height, int scale,
+                        const Palette& palette, std::vector<std::uint8_t>& out, std::string& error,
+                        TransparentIndex transparent = {});
+
+// The sizes a decoder takes: a whole picture (100x75 or an exact
+// enlargement), a sprite (at most 100x75, or an exact enlargement of one:
+// the smallest whole scale that brings it within 100x75), or a sprite
+// sheet (at most kMaxSheetSide a side and kMaxSheetPixels in all, as it
+// is).
+enum class PngSize { Picture, Sprite, Sheet };
+constexpr int kMaxSheetSide = 16384;
+constexpr long kMaxSheetPixels = 1L << 26;
+
+// How colours become indices: only palette colours (an indexed PNG in the
+// palette keeps its indices), the nearest palette colour by RGB, or the
+// nearest of the first 248 colours of offered_palette by how they look
+// (see colour_match.h), optionally dithered.
+enum class ColourMatch { Exact, Nearest, Offered };
+
+struct DecodeRule {
+    PngSize size = PngSize::Picture;
+    ColourMatch match = ColourMatch::Exact;
+    bool dither = false;
+    const std::vector<Colour>* offered_palette = nullptr;
+    TransparentIndex transparent;
+};
+
+struct DecodedImage {
+    int width = 0; // in pixels of the picture, the enlargement undone
+    int height = 0;
+    int scale = 1;
+    std::vector<std::uint8_t> pixels; // row by row
+};
+
+// Decodes a PNG by the rule; false with a message in error when it does
+// not meet it.
+bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette& palette,
+                      const DecodeRule& rule, DecodedImage& out, std::string& error);
+
 } // namespace pixmora::png

@@ -1,147 +1,118 @@
 #include "png_tool.h"
 
-#include "files/picture_codec.h"
-#include "platform/output_file.h"
-#include "platform/palette.h"
-#include "png_convert.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "palette_files.h"
+#include "picture_io.h"
 
 namespace pixmora::png {
-namespace {
 
-// Input files larger than this are refused rather than read: the largest
-// picture file is about 52 KB and a 16-times PNG far below this.
-constexpr std::size_t kMaxInputBytes = 64u << 20;
-
-Palette default_palette() {
-    Palette palette;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const Rgb& c = vga_palette()[i];
-        palette[i] = Colour{c.r, c.g, c.b};
-    }
-    return palette;
-}
-
-// Reads the whole input, noting which file it is so that the output can
-// never replace it.
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
-                     FileIdentity& identity, std::string& error) {
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
+bool check_crop(const Box& box, std::string& error) {
+    const std::string named = describe_choice(SpriteChoice{box, std::nullopt}) + ": ";
+    if (box.w < 1 || box.h < 1) {
+        error = named + "the box must be at least 1x1";
         return false;
     }
-    struct stat info {};
-    if (fstat(fd, &info) == 0) {
-        identity = FileIdentity{info.st_dev, info.st_ino};
-    }
-    bytes.clear();
-    std::vector<std::uint8_t> buffer(65536);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = path + ": cannot be read: " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + got);
-        if (bytes.size() > kMaxInputBytes) {
-            error = path + ": too large";
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
-}
-
-// Writes the output the way the editor saves a picture: whole or not at
-// all, never over the file that was read.
-bool write_output(const std::string& path, std::string_view bytes, const FileIdentity& input,
-                  std::string& error) {
-    const auto failure = write_whole_file(path, bytes, input);
-    if (failure) {
-        error = describe_output_failure(path, *failure);
+    if (box.x < 0 || box.y < 0 || box.x + box.w > kPictureColumns || box.y + box.h > kPictureRows) {
+        error = named + "the box reaches outside the picture (0,0 to 99,74)";
         return false;
     }
     return true;
 }
 
-std::string describe_picture_error(ErrorCode code, int count) {
-    if (code == ErrorCode::InputPastEndOfFile) {
-        return "the picture file ends after " + std::to_string(count) +
-               " values; a picture has 7500";
+bool check_point(const char* option, const Point& at, std::string& error) {
+    if (at.x < 0 || at.y < 0 || at.x >= kPictureColumns || at.y >= kPictureRows) {
+        error = std::string(option) + " " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                ": the point lies outside the picture (0,0 to 99,74)";
+        return false;
     }
-    if (code == ErrorCode::Overflow) {
-        return "value " + std::to_string(count + 1) + " lies outside -32768 to 32767";
-    }
-    return "the picture file cannot be read (error " + std::to_string(static_cast<int>(code)) + ")";
+    return true;
 }
-
-} // namespace
 
 bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
                     std::string& error, TransparentIndex transparent) {
-    std::vector<std::uint8_t> bytes;
-    FileIdentity input;
-    if (!read_whole_file(picture_path, bytes, input, error)) {
+    return export_sprite(picture_path, png_path, ExportOptions{scale, transparent, {}}, error);
+}
+
+bool export_sprite(const std::string& picture_path, const std::string& png_path,
+                   const ExportOptions& options, std::string& error) {
+    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
         return false;
     }
-    const DecodedPicture picture = decode_picture(bytes);
-    if (picture.error) {
-        error = picture_path + ": " + describe_picture_error(*picture.error, picture.count);
-        return false;
-    }
-    // The editor draws a value by its low 8 bits; the PNG shows what it shows.
     Indices pixels{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const auto value = picture.records[picture_pixel_index(c, r)];
-            pixels[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                static_cast<std::uint8_t>(value & 0xFF);
-        }
-    }
-    std::vector<std::uint8_t> png;
-    if (!encode_png(pixels, scale, default_palette(), png, error, transparent)) {
+    FileIdentity input;
+    if (!load_picture(picture_path, pixels, input, error)) {
         return false;
     }
-    return write_output(png_path, {reinterpret_cast<const char*>(png.data()), png.size()}, input,
-                        error);
+    Box box;
+    if (!choose_box(options.choice, {pixels}, box, error)) {
+        error = picture_path + ": " + error;
+        return false;
+    }
+    const Sprite sprite = cut_box(pixels, box);
+    std::vector<std::uint8_t> png;
+    if (!encode_indexed_png(sprite.pixels.data(), sprite.width, sprite.height, options.scale,
+                            default_palette(), png, error, options.transparent)) {
+        return false;
+    }
+    return write_output(png_path, png, input, error);
 }
 
 bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
                     std::string& error, TransparentIndex transparent) {
+    ImportOptions options;
+    options.nearest = nearest;
+    options.transparent = transparent;
+    return import_sprite(png_path, picture_path, options, error);
+}
+
+bool import_sprite(const std::string& png_path, const std::string& picture_path,
+                   const ImportOptions& options, std::string& error) {
+    if (options.at && !check_point("--at", *options.at, error)) {
+        return false;
+    }
+    std::vector<Colour> offered;
+    if (!options.palette_file.empty() && !read_palette_file(options.palette_file, offered, error)) {
+        error = "--palette " + error;
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     FileIdentity input;
     if (!read_whole_file(png_path, bytes, input, error)) {
         return false;
     }
-    Indices pixels{};
-    if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error,
-                    transparent)) {
+    DecodeRule rule;
+    rule.size = options.at ? PngSize::Sprite : PngSize::Picture;
+    rule.match = !offered.empty()  ? ColourMatch::Offered
+                 : options.nearest ? ColourMatch::Nearest
+                                   : ColourMatch::Exact;
+    rule.dither = options.dither;
+    rule.offered_palette = &offered;
+    rule.transparent = options.transparent;
+    DecodedImage image;
+    if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, image, error)) {
         error = png_path + ": " + error;
         return false;
     }
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[picture_pixel_index(c, r)] =
-                pixels[static_cast<std::size_t>(r * kPictureColumns + c)];
+    Indices pixels{};
+    if (options.at) {
+        if (!options.into.empty()) {
+            FileIdentity base;
+            if (!load_picture(options.into, pixels, base, error)) {
+                error = "--into " + error;
+                return false;
+            }
+        } else {
+            pixels.fill(options.fill);
         }
+        const Sprite sprite{image.width, image.height, std::move(image.pixels)};
+        if (!place_sprite(sprite, options.at->x, options.at->y, pixels, error)) {
+            error = png_path + ": --at " + std::to_string(options.at->x) + "," +
+                    std::to_string(options.at->y) + ": " + error;
+            return false;
+        }
+    } else {
+        std::copy(image.pixels.begin(), image.pixels.end(), pixels.begin());
     }
-    const std::string text = encode_picture(records);
-    return write_output(picture_path, text, input, error);
+    return write_output(picture_path, picture_file_text(pixels), input, error);
 }
 
 } // namespace pixmora::png

@@ -12,7 +12,7 @@ set -euo pipefail
 # Building and running the editor and pixmora-png.
 build_packages=(
     build-essential cmake pkg-config
-    libsdl2-dev libx11-dev libpng-dev
+    libsdl2-dev libx11-dev libpng-dev libgif-dev nlohmann-json3-dev
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # fuzz targets, an X server of their own with input, screenshots and window

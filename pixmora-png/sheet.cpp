@@ -1,0 +1,446 @@
+#include "sheet.h"
+
+#include "picture_io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+namespace pixmora::png {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Frame names for the hash layout, which must differ: a picture used again
+// gets " (2)", " (3)", ... after its name.
+std::vector<std::string> frame_names(const std::vector<std::string>& pictures) {
+    std::vector<std::string> names;
+    std::vector<std::pair<std::string, int>> seen;
+    for (const std::string& path : pictures) {
+        std::string name = base_name(path);
+        auto found = std::find_if(seen.begin(), seen.end(),
+                                  [&](const auto& entry) { return entry.first == name; });
+        if (found == seen.end()) {
+            seen.emplace_back(name, 1);
+        } else {
+            name += " (" + std::to_string(++found->second) + ")";
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+Json box_json(int x, int y, int w, int h) {
+    return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}};
+}
+
+// The columns and rows of a sheet of count cells.
+std::pair<int, int> grid_of(int count, int columns) {
+    const int across = columns > 0 ? std::min(columns, count) : count;
+    return {across, (count + across - 1) / across};
+}
+
+} // namespace
+
+std::string sheet_json_path(const std::string& png_path) {
+    std::string ending = png_path.size() >= 4 ? png_path.substr(png_path.size() - 4) : "";
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ending == ".png") {
+        return png_path.substr(0, png_path.size() - 4) + ".json";
+    }
+    return png_path + ".json";
+}
+
+std::string sheet_json_text(const std::vector<std::string>& names, const Box& box, int sheet_width,
+                            int sheet_height, const std::string& image_name,
+                            const SheetOptions& options) {
+    const int count = static_cast<int>(names.size());
+    const int across = grid_of(count, options.columns).first;
+    const bool trimmed = !(box == Box{0, 0, kPictureColumns, kPictureRows});
+    Json frames = options.json_array ? Json::array() : Json::object();
+    for (int i = 0; i < count; ++i) {
+        Json frame;
+        if (options.json_array) {
+            frame["filename"] = names[std::size_t(i)];
+        }
+        frame["frame"] = box_json((i % across) * (box.w + options.padding),
+                                  (i / across) * (box.h + options.padding), box.w, box.h);
+        frame["rotated"] = false;
+        frame["trimmed"] = trimmed;
+        frame["spriteSourceSize"] = box_json(box.x, box.y, box.w, box.h);
+        frame["sourceSize"] = Json{{"w", kPictureColumns}, {"h", kPictureRows}};
+        frame["duration"] = options.duration_ms;
+        if (options.json_array) {
+            frames.push_back(std::move(frame));
+        } else {
+            frames[names[std::size_t(i)]] = std::move(frame);
+        }
+    }
+    Json meta{{"app", "pixmora-png"},
+              {"image", image_name},
+              {"format", "I8"},
+              {"size", Json{{"w", sheet_width}, {"h", sheet_height}}},
+              {"scale", "1"}};
+    return Json{{"frames", std::move(frames)}, {"meta", std::move(meta)}}.dump(1, '\t') + "\n";
+}
+
+bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
+                const SheetOptions& options, std::string& error) {
+    if (pictures.empty()) {
+        error = "a sheet needs at least one picture";
+        return false;
+    }
+    if (pictures.size() > std::size_t(kMaxFrames)) {
+        error = std::to_string(pictures.size()) + " pictures: a sheet holds at most " +
+                std::to_string(kMaxFrames) + " frames";
+        return false;
+    }
+    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
+        return false;
+    }
+    std::vector<Indices> loaded(pictures.size());
+    std::vector<FileIdentity> inputs(pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!load_picture(pictures[i], loaded[i], inputs[i], error)) {
+            return false;
+        }
+    }
+    Box box;
+    if (!choose_box(options.choice, loaded, box, error)) {
+        return false;
+    }
+    const int count = static_cast<int>(pictures.size());
+    const auto [across, down] = grid_of(count, options.columns);
+    const long width = long(across) * box.w + long(across - 1) * options.padding;
+    const long height = long(down) * box.h + long(down - 1) * options.padding;
+    if (width > kMaxSheetSide || height > kMaxSheetSide || width * height > kMaxSheetPixels) {
+        error = "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels; a sheet may be at most " + std::to_string(kMaxSheetSide) +
+                " pixels a side and " + std::to_string(kMaxSheetPixels) +
+                " in all (--columns lays it out as a grid)";
+        return false;
+    }
+    std::vector<std::uint8_t> sheet(std::size_t(width * height), options.transparent.value_or(0));
+    for (int i = 0; i < count; ++i) {
+        const Sprite cell = cut_box(loaded[std::size_t(i)], box);
+        const long left = long(i % across) * (box.w + options.padding);
+        const long top = long(i / across) * (box.h + options.padding);
+        for (int y = 0; y < box.h; ++y) {
+            std::copy_n(cell.pixels.begin() + std::ptrdiff_t(y) * box.w, box.w,
+                        sheet.begin() + std::ptrdiff_t((top + y) * width + left));
+        }
+    }
+    std::vector<std::uint8_t> png;
+    if (!encode_indexed_png(sheet.data(), int(width), int(height), 1, default_palette(), png, error,
+                            options.transparent)) {
+        return false;
+    }
+    const std::string json = sheet_json_text(frame_names(pictures), box, int(width), int(height),
+                                             base_name(png_path), options);
+    return write_outputs(
+        {{png_path, std::string(png.begin(), png.end())}, {sheet_json_path(png_path), json}},
+        inputs, error);
+}
+
+namespace {
+
+// A whole number from min to max at key of object, into value; false with
+// a message naming where it stands.
+bool json_int(const nlohmann::json& object, const char* key, long min, long max, long& value,
+              const std::string& where, std::string& error) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) {
+        error = where + ": \"" + key + "\" must be a whole number";
+        return false;
+    }
+    value = found->is_number_unsigned()
+                ? long(std::min<std::uint64_t>(found->get<std::uint64_t>(), std::uint64_t(max) + 1))
+                : long(std::max<std::int64_t>(found->get<std::int64_t>(), std::int64_t(min) - 1));
+    if (value < min || value > max) {
+        error = where + ": \"" + key + "\" is " + found->dump() + ", outside " +
+                std::to_string(min) + " to " + std::to_string(max);
+        return false;
+    }
+    return true;
+}
+
+bool read_frame(const nlohmann::json& entry, const std::string& where, int sheet_width,
+                int sheet_height, SheetFrame& out, std::string& error) {
+    if (!entry.is_object()) {
+        error = where + " must be an object";
+        return false;
+    }
+    const auto frame = entry.find("frame");
+    if (frame == entry.end() || !frame->is_object()) {
+        error = where + " has no \"frame\" box";
+        return false;
+    }
+    long x = 0;
+    long y = 0;
+    long w = 0;
+    long h = 0;
+    const std::string box_where = where + " \"frame\"";
+    if (!json_int(*frame, "x", 0, sheet_width - 1, x, box_where, error) ||
+        !json_int(*frame, "y", 0, sheet_height - 1, y, box_where, error) ||
+        !json_int(*frame, "w", 1, kPictureColumns, w, box_where, error) ||
+        !json_int(*frame, "h", 1, kPictureRows, h, box_where, error)) {
+        return false;
+    }
+    if (x + w > sheet_width || y + h > sheet_height) {
+        error = box_where + " " + std::to_string(x) + "," + std::to_string(y) + "," +
+                std::to_string(w) + "," + std::to_string(h) + " reaches outside the " +
+                std::to_string(sheet_width) + "x" + std::to_string(sheet_height) + " sheet";
+        return false;
+    }
+    const auto rotated = entry.find("rotated");
+    if (rotated != entry.end() && *rotated != false) {
+        error = where + " is rotated, which a picture cannot take";
+        return false;
+    }
+    out.frame = Box{int(x), int(y), int(w), int(h)};
+    out.source.reset();
+    const auto source = entry.find("spriteSourceSize");
+    if (source != entry.end()) {
+        if (!source->is_object()) {
+            error = where + " \"spriteSourceSize\" must be an object";
+            return false;
+        }
+        long sx = 0;
+        long sy = 0;
+        const std::string source_where = where + " \"spriteSourceSize\"";
+        if (!json_int(*source, "x", 0, kPictureColumns - w, sx, source_where, error) ||
+            !json_int(*source, "y", 0, kPictureRows - h, sy, source_where, error)) {
+            return false;
+        }
+        out.source = Point{int(sx), int(sy)};
+    }
+    return true;
+}
+
+} // namespace
+
+bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
+                      std::vector<SheetFrame>& frames, std::string& error) {
+    frames.clear();
+    // The hash layout's frames come in the file's order, which the parsed
+    // object (kept sorted) loses: the callback notes the names as they come.
+    std::vector<std::string> order;
+    std::string top_key;
+    int frames_keys = 0;
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(
+            text.begin(), text.end(),
+            [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                if (event == nlohmann::json::parse_event_t::key) {
+                    if (depth == 1) {
+                        top_key = parsed.get<std::string>();
+                        frames_keys += top_key == "frames";
+                    } else if (depth == 2 && top_key == "frames" &&
+                               order.size() <= std::size_t(kMaxFrames)) {
+                        order.push_back(parsed.get<std::string>());
+                    }
+                }
+                return true;
+            });
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("the JSON cannot be read: ") + e.what();
+        return false;
+    }
+    if (!root.is_object() || !root.contains("frames")) {
+        error = "the JSON has no \"frames\"";
+        return false;
+    }
+    if (frames_keys > 1) {
+        error = "the JSON has \"frames\" more than once";
+        return false;
+    }
+    const nlohmann::json& list = root["frames"];
+    if (!list.is_object() && !list.is_array()) {
+        error = "\"frames\" must be an object (hash layout) or an array";
+        return false;
+    }
+    if (list.empty() || list.size() > std::size_t(kMaxFrames)) {
+        error = "the JSON lists " + std::to_string(list.size()) + " frames; a sheet has 1 to " +
+                std::to_string(kMaxFrames);
+        return false;
+    }
+    if (list.is_object() && order.size() != list.size()) {
+        error = "the JSON names a frame more than once";
+        return false;
+    }
+    const auto meta = root.find("meta");
+    if (meta != root.end() && meta->is_object()) {
+        const auto size = meta->find("size");
+        if (size != meta->end()) {
+            if (!size->is_object()) {
+                error = "\"meta\" \"size\" must be an object";
+                return false;
+            }
+            long w = 0;
+            long h = 0;
+            if (!json_int(*size, "w", 0, kMaxSheetSide, w, "\"meta\" \"size\"", error) ||
+                !json_int(*size, "h", 0, kMaxSheetSide, h, "\"meta\" \"size\"", error)) {
+                return false;
+            }
+            if (w != sheet_width || h != sheet_height) {
+                error = "the JSON is for a " + std::to_string(w) + "x" + std::to_string(h) +
+                        " sheet, but the image is " + std::to_string(sheet_width) + "x" +
+                        std::to_string(sheet_height);
+                return false;
+            }
+        }
+        const auto scale = meta->find("scale");
+        if (scale != meta->end() && *scale != "1" && *scale != 1) {
+            error = "the JSON's \"meta\" \"scale\" is " + scale->dump() +
+                    "; only sheets at scale 1 can be cut into pictures";
+            return false;
+        }
+    }
+    frames.resize(list.size());
+    const bool hash = list.is_object();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where =
+            hash ? "frame \"" + order[i] + "\"" : "frame " + std::to_string(i);
+        const nlohmann::json& entry = hash ? list.at(order[i]) : list.at(i);
+        if (!read_frame(entry, where, sheet_width, sheet_height, frames[i], error)) {
+            frames.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string frame_file_name(int n, int count) {
+    int digits = 3;
+    for (int limit = 1000; count >= limit && digits < 5; limit *= 10) {
+        ++digits;
+    }
+    std::string number = std::to_string(n);
+    number.insert(0, std::size_t(std::max(0, digits - int(number.size()))), '0');
+    return std::string("FRAME").substr(0, std::size_t(8 - digits)) + number + ".DAT";
+}
+
+bool unsheet(const std::string& png_path, const std::string& out_dir, const UnsheetOptions& options,
+             std::string& error) {
+    if (!options.cell && options.json.empty()) {
+        error = "unsheet needs --cell W,H or --json FILE";
+        return false;
+    }
+    if (options.at && !check_point("--at", *options.at, error)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    FileIdentity sheet_identity;
+    if (!read_whole_file(png_path, bytes, sheet_identity, error)) {
+        return false;
+    }
+    DecodeRule rule;
+    rule.size = PngSize::Sheet;
+    rule.match = options.nearest ? ColourMatch::Nearest : ColourMatch::Exact;
+    rule.transparent = options.transparent;
+    DecodedImage sheet;
+    if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, sheet, error)) {
+        error = png_path + ": " + error;
+        return false;
+    }
+    std::vector<SheetFrame> frames;
+    if (!options.json.empty()) {
+        std::vector<std::uint8_t> text;
+        FileIdentity json_identity;
+        if (!read_whole_file(options.json, text, json_identity, error)) {
+            error = "--json " + error;
+            return false;
+        }
+        if (!parse_sheet_json({reinterpret_cast<const char*>(text.data()), text.size()},
+                              sheet.width, sheet.height, frames, error)) {
+            error = "--json " + options.json + ": " + error;
+            return false;
+        }
+        for (const SheetFrame& f : frames) {
+            if (options.cell && (f.frame.w != options.cell->w || f.frame.h != options.cell->h)) {
+                error = "--cell " + std::to_string(options.cell->w) + "," +
+                        std::to_string(options.cell->h) + ": the JSON has a frame of " +
+                        std::to_string(f.frame.w) + "x" + std::to_string(f.frame.h);
+                return false;
+            }
+        }
+    } else {
+        const CellSize cell = *options.cell;
+        const std::string named =
+            "--cell " + std::to_string(cell.w) + "," + std::to_string(cell.h) +
+            (options.padding > 0 ? " --padding " + std::to_string(options.padding) : std::string());
+        const int step_x = cell.w + options.padding;
+        const int step_y = cell.h + options.padding;
+        if ((sheet.width + options.padding) % step_x != 0 ||
+            (sheet.height + options.padding) % step_y != 0) {
+            error = named + ": cells of " + std::to_string(cell.w) + "x" + std::to_string(cell.h) +
+                    " do not divide the " + std::to_string(sheet.width) + "x" +
+                    std::to_string(sheet.height) + " sheet";
+            return false;
+        }
+        const int across = (sheet.width + options.padding) / step_x;
+        const int down = (sheet.height + options.padding) / step_y;
+        if (long(across) * down > kMaxFrames) {
+            error = named + ": the sheet holds " + std::to_string(long(across) * down) +
+                    " cells; at most " + std::to_string(kMaxFrames) + " can be cut out";
+            return false;
+        }
+        for (int r = 0; r < down; ++r) {
+            for (int c = 0; c < across; ++c) {
+                frames.push_back(SheetFrame{Box{c * step_x, r * step_y, cell.w, cell.h}, {}});
+            }
+        }
+    }
+    // Every frame must fit where it goes before any file is written.
+    const auto place_of = [&](const SheetFrame& f) {
+        return options.at.value_or(f.source.value_or(Point{}));
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Point at = place_of(frames[i]);
+        const Box& b = frames[i].frame;
+        if (b.w > kPictureColumns - at.x || b.h > kPictureRows - at.y) {
+            error = "frame " + std::to_string(i + 1) + ": the frame is " + std::to_string(b.w) +
+                    "x" + std::to_string(b.h) + ", but at " + std::to_string(at.x) + "," +
+                    std::to_string(at.y) + " a picture has room for " +
+                    std::to_string(kPictureColumns - at.x) + "x" +
+                    std::to_string(kPictureRows - at.y);
+            return false;
+        }
+    }
+    if (::mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = out_dir + ": cannot be made: " + std::strerror(errno);
+        return false;
+    }
+    const int count = static_cast<int>(frames.size());
+    for (int i = 0; i < count; ++i) {
+        const Box& b = frames[std::size_t(i)].frame;
+        Sprite sprite{b.w, b.h, std::vector<std::uint8_t>(std::size_t(b.w) * b.h)};
+        for (int y = 0; y < b.h; ++y) {
+            const auto* row =
+                &sheet.pixels[std::size_t(b.y + y) * std::size_t(sheet.width) + std::size_t(b.x)];
+            std::copy_n(row, b.w, sprite.pixels.begin() + std::ptrdiff_t(y) * b.w);
+        }
+        Indices picture{};
+        picture.fill(options.fill);
+        const Point at = place_of(frames[std::size_t(i)]);
+        if (!place_sprite(sprite, at.x, at.y, picture, error)) {
+            return false;
+        }
+        const std::string path = out_dir + "/" + frame_file_name(i + 1, count);
+        if (!write_output(path, picture_file_text(picture), sheet_identity, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace pixmora::png
