@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "  pixmora-png export PICTURE OUT.png [--scale N] [--transparent I]\n"
     "                     [--crop X,Y,W,H | --trim [I]]\n"
     "  pixmora-png import IN.png PICTURE [--nearest | --palette FILE [--dither]]\n"
-    "                     [--transparent I] [--at X,Y [--fill I | --into PICTURE2]]\n"
+    "                     [--transparent I] [--at X,Y [--scale N] [--fill I | --into PICTURE2]]\n"
     "  pixmora-png sheet OUT.png PICTURE... [--crop X,Y,W,H | --trim [I]] [--columns N]\n"
     "                     [--padding P] [--json-array] [--duration MS] [--transparent I]\n"
     "  pixmora-png unsheet SHEET.png OUTDIR (--cell W,H [--padding P] | --json SHEET.json)\n"
@@ -50,7 +50,8 @@ constexpr const char* kUsage =
     "        colour I with --transparent I. --at X,Y takes a PNG of at most 100x75 (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
     "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
-    "        (--into PICTURE2, which may be PICTURE itself).\n"
+    "        (--into PICTURE2, which may be PICTURE itself). A PNG larger than 100x75 is\n"
+    "        taken as the smallest enlargement that fits; --scale N says it is N times one.\n"
     "sheet   lays the pictures out in one row, or in rows of N (--columns N) with P pixels\n"
     "        between cells (--padding P), each cut to one box by --crop or --trim (the\n"
     "        smallest box that holds what --trim leaves of every picture), and writes the\n"
@@ -271,7 +272,7 @@ struct OptionRow {
 
 const std::vector<OptionRow>& option_table() {
     static const std::vector<OptionRow> table = {
-        {"--scale", "export gif",
+        {"--scale", "export import gif",
          [](Args a, Settings& s) { return take_number(a, 1, kMaxScale, "a number", s.scale); }},
         {"--transparent", "export import sheet unsheet gif",
          [](Args a, Settings& s) { return take_colour(a, s.transparent); }},
@@ -322,6 +323,10 @@ bool takes(const OptionRow& row, std::string_view command) {
 // Options that only make sense together, or not together.
 std::optional<std::string> conflict(std::string_view command, const Settings& s) {
     const auto has = [&](const char* name) { return s.given.count(name) > 0; };
+    if (command == "import" && has("--scale") && !has("--at")) {
+        return "--scale goes with export and gif; import finds the scale itself, unless --at "
+               "places a smaller image";
+    }
     if (has("--crop") && has("--trim")) {
         return "--crop and --trim: give one of them";
     }
@@ -371,6 +376,7 @@ const std::vector<CommandRow>& command_table() {
              o.nearest = s.nearest;
              o.transparent = s.transparent;
              o.at = s.at;
+             o.scale = s.given.count("--scale") > 0 ? s.scale : 0;
              o.fill = s.fill;
              o.into = s.into;
              o.palette_file = s.palette_file;
@@ -468,10 +474,6 @@ int main(int argc, char** argv) {
         if (!takes(*option, command->name)) {
             std::string message =
                 std::string(option->name) + " goes with " + commands_taking(*option);
-            if (option->name == std::string_view("--scale") &&
-                command->name == std::string_view("import")) {
-                message += "; import finds the scale itself";
-            }
             return usage_error(message);
         }
         settings.given.insert(option->name);

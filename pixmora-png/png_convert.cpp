@@ -301,7 +301,7 @@ namespace {
 
 // The whole scale by which a PNG of width x height is an enlargement of
 // what the rule takes; 0 when there is none.
-png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height) {
+png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height, int known) {
     switch (size) {
     case PngSize::Picture: {
         const png_uint_32 scale = width / kPictureColumns;
@@ -310,7 +310,8 @@ png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height) {
         return exact ? scale : 0;
     }
     case PngSize::Sprite:
-        for (png_uint_32 scale = 1; scale <= kMaxScale; ++scale) {
+        for (png_uint_32 scale = known > 0 ? png_uint_32(known) : 1;
+             scale <= (known > 0 ? png_uint_32(known) : png_uint_32(kMaxScale)); ++scale) {
             if (width % scale == 0 && height % scale == 0 && width / scale <= kPictureColumns &&
                 height / scale <= kPictureRows) {
                 return scale;
@@ -372,10 +373,17 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
     }
-    const png_uint_32 scale = scale_for(rule.size, image.width, image.height);
+    const png_uint_32 scale = scale_for(rule.size, image.width, image.height, rule.scale);
     if (scale == 0) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = size_refusal(rule.size, image.width, image.height);
+        if (rule.size == PngSize::Sprite && rule.scale > 0) {
+            error = "the PNG is " + std::to_string(image.width) + "x" +
+                    std::to_string(image.height) + ", which is not " +
+                    std::to_string(rule.scale) +
+                    " times an image of at most 100x75 (--scale " + std::to_string(rule.scale) +
+                    ")";
+        }
         return false;
     }
     const std::size_t channels = image.indexed ? 1 : 4;

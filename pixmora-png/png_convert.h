@@ -77,6 +77,8 @@ struct DecodeRule {
     bool dither = false;
     const std::vector<Colour>* offered_palette = nullptr;
     TransparentIndex transparent;
+    // For a sprite: the enlargement it is, when known; 0 finds it.
+    int scale = 0;
 };
 
 struct DecodedImage {

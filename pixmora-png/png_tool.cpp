@@ -87,6 +87,7 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     rule.dither = options.dither;
     rule.offered_palette = &offered;
     rule.transparent = options.transparent;
+    rule.scale = options.at ? options.scale : 0;
     DecodedImage image;
     if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, image, error)) {
         error = png_path + ": " + error;
