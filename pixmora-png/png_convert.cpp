@@ -379,8 +379,7 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         error = size_refusal(rule.size, image.width, image.height);
         if (rule.size == PngSize::Sprite && rule.scale > 0) {
             error = "the PNG is " + std::to_string(image.width) + "x" +
-                    std::to_string(image.height) + ", which is not " +
-                    std::to_string(rule.scale) +
+                    std::to_string(image.height) + ", which is not " + std::to_string(rule.scale) +
                     " times an image of at most 100x75 (--scale " + std::to_string(rule.scale) +
                     ")";
         }

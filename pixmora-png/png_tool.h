@@ -25,7 +25,7 @@ struct ImportOptions {
     TransparentIndex transparent;
     // Where a smaller image goes; without it the PNG is a whole picture.
     std::optional<Point> at;
-    int scale = 0; // with at: the enlargement the PNG is, 0 to find it
+    int scale = 0;         // with at: the enlargement the PNG is, 0 to find it
     std::uint8_t fill = 0; // the rest of the picture, unless into names a picture file
     std::string into;
     // A palette file: colours to the nearest of its first 248 by their look.

@@ -225,36 +225,58 @@ bool read_frame(const nlohmann::json& entry, const std::string& where, int sheet
     return true;
 }
 
+// Notes the names of the frames object, the keys one level inside the
+// top-level "frames", in the order they come.
+struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
+    int depth = 0;
+    std::string top_key;
+    int frames_keys = 0;
+    std::vector<std::string> frame_names;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth > 0; }
+    bool end_object() override { return --depth >= 0; }
+    bool start_array(std::size_t) override { return ++depth > 0; }
+    bool end_array() override { return --depth >= 0; }
+    bool key(string_t& name) override {
+        if (depth == 1) {
+            top_key = name;
+            frames_keys += name == "frames";
+        } else if (depth == 2 && top_key == "frames" &&
+                   frame_names.size() <= std::size_t(kMaxFrames)) {
+            frame_names.push_back(name);
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
 } // namespace
 
 bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
                       std::vector<SheetFrame>& frames, std::string& error) {
     frames.clear();
-    // The hash layout's frames come in the file's order, which the parsed
-    // object (kept sorted) loses: the callback notes the names as they come.
-    std::vector<std::string> order;
-    std::string top_key;
-    int frames_keys = 0;
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(
-            text.begin(), text.end(),
-            [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-                if (event == nlohmann::json::parse_event_t::key) {
-                    if (depth == 1) {
-                        top_key = parsed.get<std::string>();
-                        frames_keys += top_key == "frames";
-                    } else if (depth == 2 && top_key == "frames" &&
-                               order.size() <= std::size_t(kMaxFrames)) {
-                        order.push_back(parsed.get<std::string>());
-                    }
-                }
-                return true;
-            });
+        root = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
         error = std::string("the JSON cannot be read: ") + e.what();
         return false;
     }
+    // The hash layout's frames come in the file's order, which the parsed
+    // object (kept sorted) loses: a second pass notes the names as they come.
+    KeyOrder keys;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &keys);
+    const std::vector<std::string>& order = keys.frame_names;
+    const int frames_keys = keys.frames_keys;
     if (!root.is_object() || !root.contains("frames")) {
         error = "the JSON has no \"frames\"";
         return false;

@@ -91,8 +91,14 @@ TEST_F(PaletteFiles, ReadingTakesWhatOtherToolsWriteAndRefusesTheRest) {
         {"hex with # and capitals", "#FF8000\n\n00ff00\n", {{255, 128, 0}, {0, 255, 0}}, ""},
         {"GIMP value above 255", "GIMP Palette\n256 0 0\n", {}, "line 2: expected red, green"},
         {"GIMP two values", "GIMP Palette\n1 2\n", {}, "line 2"},
-        {"JASC one short", "JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n", {}, "announces 3 colours but holds 2"},
-        {"JASC one over", "JASC-PAL\n0100\n1\n1 2 3\n4 5 6\n", {}, "line 5: more colours than the 1"},
+        {"JASC one short",
+         "JASC-PAL\n0100\n3\n1 2 3\n4 5 6\n",
+         {},
+         "announces 3 colours but holds 2"},
+        {"JASC one over",
+         "JASC-PAL\n0100\n1\n1 2 3\n4 5 6\n",
+         {},
+         "line 5: more colours than the 1"},
         {"JASC 257", "JASC-PAL\n0100\n257\n", {}, "line 3: the number of colours must be 1 to 256"},
         {"JASC version", "JASC-PAL\n0200\n1\n1 2 3\n", {}, "version 0100"},
         {"hex not hex", "00ff0g\n", {}, "line 1: expected a colour as six hexadecimal digits"},
@@ -128,13 +134,14 @@ TEST(ColourMatch, LabOfKnownColours) {
         Lab lab;
     };
     // Reference values of sRGB under D65.
-    for (const Case& c : {Case{{255, 255, 255}, {100.0f, 0.0f, 0.0f}},
-                          Case{{0, 0, 0}, {0.0f, 0.0f, 0.0f}},
-                          Case{{255, 0, 0}, {53.24f, 80.09f, 67.20f}},
-                          Case{{0, 0, 255}, {32.30f, 79.19f, -107.86f}},
-                          Case{{128, 128, 128}, {53.59f, 0.0f, 0.0f}}}) {
+    for (const Case& c :
+         {Case{{255, 255, 255}, {100.0f, 0.0f, 0.0f}}, Case{{0, 0, 0}, {0.0f, 0.0f, 0.0f}},
+          Case{{255, 0, 0}, {53.24f, 80.09f, 67.20f}},
+          Case{{0, 0, 255}, {32.30f, 79.19f, -107.86f}},
+          Case{{128, 128, 128}, {53.59f, 0.0f, 0.0f}}}) {
         const Lab got = to_lab(c.rgb);
-        EXPECT_NEAR(got.l, c.lab.l, 0.02) << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
+        EXPECT_NEAR(got.l, c.lab.l, 0.02)
+            << int(c.rgb.r) << "," << int(c.rgb.g) << "," << int(c.rgb.b);
         EXPECT_NEAR(got.a, c.lab.a, 0.02);
         EXPECT_NEAR(got.b, c.lab.b, 0.02);
     }
@@ -153,9 +160,9 @@ TEST(ColourMatch, NearestByLookAgainstAFixture) {
     };
     // The first five are nearest by RGB distance to 7, 2, 6, 4 and 2.
     const Case cases[] = {
-        {{68, 32, 130}, 0},  {{60, 253, 230}, 1}, {{241, 194, 107}, 1},
+        {{68, 32, 130}, 0},  {{60, 253, 230}, 1},  {{241, 194, 107}, 1},
         {{14, 113, 224}, 2}, {{118, 112, 235}, 4}, {{10, 10, 10}, 0},
-        {{200, 30, 40}, 3},  {{140, 100, 60}, 7}, {{96, 64, 32}, 7},
+        {{200, 30, 40}, 3},  {{140, 100, 60}, 7},  {{96, 64, 32}, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nearest_offered(offered, c.colour), c.by_look)

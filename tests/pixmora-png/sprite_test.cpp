@@ -156,7 +156,8 @@ TEST_F(SpritePngs, CropThenImportAtGivesThePictureBack) {
         for (int r = 0; r < 75; ++r) {
             for (int c = 0; c < 100; ++c) {
                 const bool inside = c >= 90 && r >= 60;
-                ASSERT_EQ(got[std::size_t(r * 100 + c)], inside ? busy[std::size_t(r * 100 + c)] : 200)
+                ASSERT_EQ(got[std::size_t(r * 100 + c)],
+                          inside ? busy[std::size_t(r * 100 + c)] : 200)
                     << c << "," << r;
             }
         }
@@ -183,8 +184,7 @@ TEST_F(SpritePngs, ImportAtTakesSmallPngsAndRefusesThoseThatDoNotFit) {
         {32, 32, {84, 59}, 2, "", Box{84, 59, 16, 16}},
         {200, 150, {0, 0}, 0, "", Box{0, 0, 100, 75}},
         {400, 32, {0, 0}, 4, "", Box{0, 0, 100, 8}},
-        {17, 17, {90, 70}, 0, "the image is 17x17, but at 90,70 the picture has room for 10x5",
-         {}},
+        {17, 17, {90, 70}, 0, "the image is 17x17, but at 90,70 the picture has room for 10x5", {}},
         {100, 75, {1, 0}, 0, "room for 99x75", {}},
         {101, 10, {0, 0}, 0, "the PNG is 101x10; it must be at most 100x75", {}},
         {30, 30, {0, 0}, 4, "the PNG is 30x30, which is not 4 times an image", {}},
