@@ -44,6 +44,20 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
         error = "a GIF needs at least one picture";
         return false;
     }
+    if (options.delay_ms < 0 || options.delay_ms > kMaxGifDelayMs || options.delay_ms % 10 != 0) {
+        error = "--delay " + std::to_string(options.delay_ms) +
+                ": a GIF delay is 0 to 655350 milliseconds in steps of 10";
+        return false;
+    }
+    if (options.plays < 0 || options.plays > kMaxGifPlays) {
+        error = "--loop " + std::to_string(options.plays) + ": the plays are 0 (for ever) to " +
+                std::to_string(kMaxGifPlays);
+        return false;
+    }
+    if (options.scale < 1 || options.scale > kMaxScale) {
+        error = "--scale " + std::to_string(options.scale) + ": the scale must be 1 to 16";
+        return false;
+    }
     const int scale = options.scale;
     const int width = frames.front().width * scale;
     const int height = frames.front().height * scale;

@@ -1,0 +1,210 @@
+// The command line of every command: what it takes, and refusals that
+// name the option and the value, with nothing written.
+#include "converter_fixture.h"
+
+using namespace pixmora::png;
+using namespace pixmora::png::test;
+using CommandLine = ConverterTest;
+
+namespace {
+
+struct Case {
+    const char* args;
+    int status;
+    const char* says;                   // in standard error; empty for nothing in particular
+    std::vector<const char*> new_files; // what the command adds to the folder
+};
+
+} // namespace
+
+TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
+    const std::vector<std::pair<const char*, std::vector<Case>>> commands = {
+        {"export",
+         {
+             {"export W.DAT s.png --crop 10,20,16,16 --scale 2 --transparent 0", 0, "", {"s.png"}},
+             {"export W.DAT s.png --trim", 0, "", {"s.png"}},
+             {"export W.DAT --trim 0 s.png", 0, "", {"s.png"}},
+             {"export W.DAT s.png --crop 90,70,20,10",
+              2,
+              "--crop 90,70,20,10: the box reaches outside the picture",
+              {}},
+             {"export W.DAT s.png --crop 1,2,3",
+              2,
+              "--crop needs X,Y,W,H (four whole numbers), not \"1,2,3\"",
+              {}},
+             {"export W.DAT s.png --crop 1,2,3,4,5", 2, "not \"1,2,3,4,5\"", {}},
+             {"export W.DAT s.png --crop a,b,c,d", 2, "not \"a,b,c,d\"", {}},
+             {"export W.DAT s.png --trim 256",
+              2,
+              "--trim needs a colour index from 0 to 255, not \"256\"",
+              {}},
+             {"export BLANK.DAT s.png --trim",
+              1,
+              "--trim 0: the picture is nothing but colour 0",
+              {}},
+             {"export W.DAT s.png --crop 0,0,5,5 --trim", 2, "--crop and --trim", {}},
+             {"export W.DAT s.png --at 1,1", 2, "--at goes with import, unsheet", {}},
+         }},
+        {"import",
+         {
+             {"import s16.png P.DAT --at 10,20", 0, "", {"P.DAT"}},
+             {"import s16x2.png P.DAT --at 84,59 --scale 2 --fill 7", 0, "", {"P.DAT"}},
+             {"import s16.png W.DAT --at 0,0 --into W.DAT", 0, "", {}},
+             {"import rgb.png P.DAT --palette vga.hex --dither", 0, "", {"P.DAT"}},
+             {"import s16.png P.DAT --at 90,70",
+              1,
+              "the image is 16x16, but at 90,70 the picture has room for 10x5",
+              {}},
+             {"import s16.png P.DAT --at 100,0", 2, "--at 100,0: the point lies outside", {}},
+             {"import s16.png P.DAT --at 5",
+              2,
+              "--at needs X,Y (two whole numbers), not \"5\"",
+              {}},
+             {"import s16.png P.DAT --fill 3", 2, "--fill goes with --at", {}},
+             {"import s16.png P.DAT --at 0,0 --fill 3 --into W.DAT", 2, "--fill and --into", {}},
+             {"import s16.png P.DAT --at 0,0 --into NONE.DAT", 1, "--into ", {}},
+             {"import s16.png P.DAT --scale 2", 2, "--scale goes with export and gif", {}},
+             {"import rgb.png P.DAT --dither", 2, "--dither goes with --palette", {}},
+             {"import rgb.png P.DAT --palette vga.hex --nearest", 2, "--nearest and --palette", {}},
+             {"import rgb.png P.DAT --palette NONE.gpl", 1, "--palette NONE.gpl: No such file", {}},
+             {"import rgb.png P.DAT --palette", 2, "--palette needs a palette file", {}},
+         }},
+        {"sheet",
+         {
+             {"sheet walk.png W.DAT W2.DAT --trim --columns 1 --padding 2 --duration 80",
+              0,
+              "",
+              {"walk.png", "walk.json"}},
+             {"sheet walk.png W.DAT --json-array --transparent 0",
+              0,
+              "",
+              {"walk.png", "walk.json"}},
+             {"sheet walk.png", 2, "expected the sheet's name and at least one picture file", {}},
+             {"sheet walk.png W.DAT --columns 0",
+              2,
+              "--columns needs a number of columns from 1 to 65535, not \"0\"",
+              {}},
+             {"sheet walk.png W.DAT --padding -1",
+              2,
+              "--padding needs pixels from 0 to 256, not \"-1\"",
+              {}},
+             {"sheet walk.png W.DAT --duration 65536",
+              2,
+              "--duration needs milliseconds from 0 to 65535",
+              {}},
+             {"sheet walk.png BLANK.DAT --trim 0",
+              1,
+              "--trim 0: the picture is nothing but colour 0",
+              {}},
+             {"sheet walk.png W.DAT --cell 1,1", 2, "--cell goes with unsheet", {}},
+         }},
+        {"unsheet",
+         {
+             {"unsheet sheet.png out --json sheet.json", 0, "", {"out"}},
+             {"unsheet sheet.png out --cell 16,16 --at 3,4 --fill 9", 0, "", {"out"}},
+             {"unsheet sheet.png out --cell 16,16 --json sheet.json", 0, "", {"out"}},
+             {"unsheet sheet.png out", 2, "unsheet needs --cell W,H or --json FILE", {}},
+             {"unsheet sheet.png out --cell 10,16",
+              1,
+              "--cell 10,16: cells of 10x16 do not divide the 32x16 sheet",
+              {}},
+             {"unsheet sheet.png out --cell 101,16",
+              2,
+              "--cell 101,16: a cell is 1x1 to 100x75",
+              {}},
+             {"unsheet sheet.png out --cell 8,16 --json sheet.json",
+              1,
+              "--cell 8,16: the JSON has a frame of 16x16",
+              {}},
+             {"unsheet sheet.png out --json bad.json",
+              1,
+              "--json bad.json: the JSON cannot be read",
+              {}},
+             {"unsheet sheet.png out --json sheet.json --padding 1",
+              2,
+              "--padding goes with --cell",
+              {}},
+         }},
+        {"gif",
+         {
+             {"gif walk.gif W.DAT W2.DAT --delay 80 --loop 2 --scale 3 --transparent 0",
+              0,
+              "",
+              {"walk.gif"}},
+             {"gif walk.gif W.DAT --trim", 0, "", {"walk.gif"}},
+             {"gif walk.gif W.DAT --delay 85",
+              2,
+              "--delay 85: a GIF keeps hundredths of a second, so the delay must be a multiple of "
+              "10",
+              {}},
+             {"gif walk.gif W.DAT --delay 655360",
+              2,
+              "--delay needs milliseconds from 0 to 655350, not \"655360\"",
+              {}},
+             {"gif walk.gif W.DAT --loop 65537",
+              2,
+              "--loop needs a number of plays from 0 to 65536",
+              {}},
+             {"gif walk.gif W.DAT --scale 0",
+              2,
+              "--scale needs a number from 1 to 16, not \"0\"",
+              {}},
+             {"gif walk.gif", 2, "expected the GIF's name and at least one picture file", {}},
+             {"gif walk.gif W.DAT --json-array", 2, "--json-array goes with sheet", {}},
+         }},
+        {"palette",
+         {
+             {"palette out.gpl", 0, "", {"out.gpl"}},
+             {"palette out.PAL", 0, "", {"out.PAL"}},
+             {"palette out.txt", 1, "out.txt: the name must end in .gpl, .pal or .hex", {}},
+             {"palette", 2, "expected one file name", {}},
+             {"palette a.gpl b.gpl", 2, "expected one file name", {}},
+             {"palette out.gpl --scale 2", 2, "--scale goes with export, import, gif", {}},
+         }},
+    };
+    // The fixtures every command starts from.
+    ASSERT_EQ(run("palette vga.hex").status, 0);
+    save_picture("W.DAT", picture_with_box(10, 20, 16, 16, 1));
+    save_picture("W2.DAT", picture_with_box(11, 20, 16, 16, 2));
+    save_picture("BLANK.DAT", Indices{});
+    ASSERT_EQ(run("export W.DAT s16.png --crop 10,20,16,16").status, 0);
+    ASSERT_EQ(run("export W.DAT s16x2.png --crop 10,20,16,16 --scale 2").status, 0);
+    ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT --crop 10,20,16,16").status, 0);
+    ASSERT_EQ(run("export W.DAT rgb.png").status, 0);
+    put_file(path("bad.json"), "{\"frames\": [");
+    const std::vector<std::string> start = listing();
+
+    for (const auto& [command, cases] : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args);
+            const Ran ran = run(c.args);
+            EXPECT_EQ(ran.status, c.status) << ran.err;
+            EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+            std::vector<std::string> added;
+            for (const std::string& name : listing()) {
+                if (std::find(start.begin(), start.end(), name) == start.end()) {
+                    added.push_back(name);
+                }
+            }
+            std::vector<std::string> expected(c.new_files.begin(), c.new_files.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(added, expected);
+            for (const std::string& name : added) {
+                fs::remove_all(dir_ / name);
+            }
+        }
+    }
+}
+
+TEST_F(CommandLine, HelpNamesEveryCommandAndOption) {
+    const std::string help_file = path("help.txt");
+    ASSERT_EQ(std::system((std::string(PIXMORA_PNG_TOOL) + " --help >" + help_file).c_str()), 0);
+    const std::string help = file_text(help_file);
+    for (const char* word :
+         {"export",   "import",    "sheet",     "unsheet",      "gif",           "palette",
+          "--crop",   "--trim",    "--at",      "--fill",       "--into",        "--palette",
+          "--dither", "--columns", "--padding", "--json-array", "--duration",    "--cell",
+          "--json",   "--delay",   "--loop",    "--scale",      "--transparent", "--nearest"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
