@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs the commands of the README's "From PIXMORA to a game engine" as
+# they are written there, from a folder laid out as the clone is (the
+# converter as build/pixmora-png, the pictures in pictures/), and checks
+# what they made against what the README says.
+# Usage: test_readme_example.sh SOURCE_DIR PIXMORA_PNG
+set -euo pipefail
+source_dir="$1"
+tool="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/build" "$work/pictures"
+ln -s "$tool" "$work/build/pixmora-png"
+cd "$work"
+
+# Four pictures of a 16x16 character on colour 0, one pixel further right
+# in each, and a true-colour image for the --palette line.
+python3 - <<'PY'
+import struct, zlib
+for n in range(4):
+    values = [0] * 7500
+    for c in range(100):
+        for r in range(75):
+            if 2 + n <= c < 18 + n and 57 <= r < 73:
+                values[c * 75 + r] = 1 + (c * 3 + r + n) % 200
+    with open(f"pictures/WALK{n + 1}.DAT", "wb") as f:
+        f.write(b"".join(b" %d \r\n" % v for v in values))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + bytes(v for x in range(100) for v in (x * 2, y * 3, 255 - x)) for y in range(75))
+with open("art.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 100, 75, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+
+# The commands, in the README's order.
+commands="$(sed -n '/^### From PIXMORA to a game engine/,/^## /p' "$source_dir/README.md" |
+    grep '^    build/pixmora-png ' | sed 's/^    //')"
+[ "$(printf '%s\n' "$commands" | wc -l)" -eq 8 ] || {
+    echo "expected 8 commands in the README section, found:"
+    printf '%s\n' "$commands"
+    exit 1
+}
+while IFS= read -r line; do
+    echo "+ $line"
+    bash -c "$line"
+done <<<"$commands"
+
+# What the README says of the results.
+python3 - <<'PY'
+import json, struct
+def png_size(path):
+    data = open(path, "rb").read(24)
+    return struct.unpack(">II", data[16:24])
+assert png_size("pictures/hero.png") == (64, 64), png_size("pictures/hero.png")
+assert png_size("pictures/walk.png") == (76, 16), png_size("pictures/walk.png")
+sheet = json.load(open("pictures/walk.json"))
+assert list(sheet["frames"]) == ["WALK1.DAT", "WALK2.DAT", "WALK3.DAT", "WALK4.DAT"], sheet["frames"].keys()
+first = sheet["frames"]["WALK1.DAT"]
+assert first["frame"] == {"x": 0, "y": 0, "w": 19, "h": 16}, first
+assert first["spriteSourceSize"] == {"x": 2, "y": 57, "w": 19, "h": 16}, first
+assert first["sourceSize"] == {"w": 100, "h": 75} and first["duration"] == 150, first
+assert first["rotated"] is False and first["trimmed"] is True, first
+assert sheet["meta"] == {"app": "pixmora-png", "image": "walk.png", "format": "I8",
+                         "size": {"w": 76, "h": 16}, "scale": "1"}, sheet["meta"]
+gif = open("pictures/walk.gif", "rb").read()
+assert gif[:6] == b"GIF89a" and struct.unpack("<HH", gif[6:10]) == (76, 64)
+assert b"NETSCAPE2.0" in gif
+gpl = open("pictures/pixmora.gpl").read()
+assert gpl.startswith("GIMP Palette") and "Colour 248 (not offered)" in gpl
+PY
+# The frames cut back out are the pictures (the first one since drawn
+# over by the --into line, but the same as the character placed alone).
+for n in 2 3 4; do
+    cmp "pictures/frames/FRAME00$n.DAT" "pictures/WALK$n.DAT"
+done
+cmp pictures/HERO.DAT pictures/frames/FRAME001.DAT
+python3 - <<'PY'
+# WALK1.DAT holds the character twice now: where it was and at 40,20.
+def pixels(path):
+    return [int(v) for v in open(path, "rb").read().split()]
+walk, hero = pixels("pictures/WALK1.DAT"), pixels("pictures/HERO.DAT")
+for c in range(16):
+    for r in range(16):
+        assert walk[(40 + c) * 75 + 20 + r] == hero[(2 + c) * 75 + 57 + r] != 0
+        assert walk[(2 + c) * 75 + 57 + r] == hero[(2 + c) * 75 + 57 + r]
+PY
+[ -s pictures/ART.DAT ]
+echo "README example: all commands ran and gave what the README says"
