@@ -130,6 +130,14 @@ sim_row("BM_PngRefusedTextChunkClaiming2GB",
         "pixmora-png refuses a 113-byte PNG whose text chunk claims 2 GB", 1, 1000.0)
 sim_row("BM_PngRefusedZerosAsImageData",
         "pixmora-png refuses 64 MB of zeros as a 100x75 image's data", 1, 1000.0)
+sim_row("BM_Sheet64Frames",
+        "pixmora-png sheet of 64 pictures with its JSON (from the files, memory file system)", 1,
+        50000.0)
+sim_row("BM_Gif64Frames", "pixmora-png gif of 64 pictures (memory file system)", 1, 50000.0)
+sim_row("BM_Gif64FramesScale4", "pixmora-png gif of 64 pictures, 4 times enlarged", 1, None)
+sim_row("BM_ImportPalette", "pixmora-png import --palette, 100x75 PNG of 7500 colours", 1, 5000.0)
+sim_row("BM_ImportPaletteDithered", "pixmora-png import --palette --dither, the same PNG", 1,
+        5000.0)
 sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)
 sim_row("BM_UndoOneCellStroke", "Undo of a one-cell stroke (sim)", 1, 1000.0)
 sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)

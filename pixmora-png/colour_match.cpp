@@ -27,13 +27,6 @@ float lab_f(float t) {
     return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0f) / 116.0f;
 }
 
-float distance_squared(const Lab& p, const Lab& q) {
-    const float dl = p.l - q.l;
-    const float da = p.a - q.a;
-    const float db = p.b - q.b;
-    return dl * dl + da * da + db * db;
-}
-
 std::uint8_t clamp_byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
@@ -61,6 +54,9 @@ OfferedColours offered_colours(const std::vector<Colour>& palette) {
     for (int i = 0; i < offered.count; ++i) {
         offered.rgb[std::size_t(i)] = palette[std::size_t(i)];
         offered.lab[std::size_t(i)] = to_lab(palette[std::size_t(i)]);
+        offered.l[std::size_t(i)] = offered.lab[std::size_t(i)].l;
+        offered.a[std::size_t(i)] = offered.lab[std::size_t(i)].a;
+        offered.b[std::size_t(i)] = offered.lab[std::size_t(i)].b;
     }
     return offered;
 }
@@ -68,13 +64,18 @@ OfferedColours offered_colours(const std::vector<Colour>& palette) {
 namespace {
 
 std::uint8_t nearest_lab(const OfferedColours& offered, const Lab& lab) {
+    std::array<float, kOfferedColours> distances{};
+    const int count = offered.count;
+    for (int i = 0; i < count; ++i) {
+        const float dl = lab.l - offered.l[std::size_t(i)];
+        const float da = lab.a - offered.a[std::size_t(i)];
+        const float db = lab.b - offered.b[std::size_t(i)];
+        distances[std::size_t(i)] = dl * dl + da * da + db * db;
+    }
     int best = 0;
-    float best_distance = distance_squared(lab, offered.lab[0]);
-    for (int i = 1; i < offered.count; ++i) {
-        const float d = distance_squared(lab, offered.lab[std::size_t(i)]);
-        if (d < best_distance) {
+    for (int i = 1; i < count; ++i) {
+        if (distances[std::size_t(i)] < distances[std::size_t(best)]) {
             best = i;
-            best_distance = d;
         }
     }
     return static_cast<std::uint8_t>(best);

@@ -29,6 +29,11 @@ struct OfferedColours {
     int count = 0;
     std::array<Colour, kOfferedColours> rgb{};
     std::array<Lab, kOfferedColours> lab{};
+    // The same, one array per component, for a search the compiler can
+    // run several candidates at a time.
+    std::array<float, kOfferedColours> l{};
+    std::array<float, kOfferedColours> a{};
+    std::array<float, kOfferedColours> b{};
 };
 OfferedColours offered_colours(const std::vector<Colour>& palette);
 
