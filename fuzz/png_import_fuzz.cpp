@@ -1,5 +1,7 @@
 // Arbitrary bytes as a PNG for the importer: it must refuse or decode,
-// never crash, hang or read out of bounds.
+// never crash, hang or read out of bounds; as a whole picture, as a
+// smaller image for --at (its scale found or given), and mapped through a
+// palette file's colours with and without dithering.
 #include "png_convert.h"
 
 #include <cstddef>
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return p;
     }();
+    static const std::vector<pixmora::png::Colour> offered(palette.begin(), palette.end());
     pixmora::png::Indices pixels{};
     std::string error;
     for (bool nearest : {false, true}) {
@@ -25,6 +28,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!pixmora::png::decode_png(data, size, nearest, palette, pixels, error, transparent) &&
             error.empty()) {
             __builtin_trap(); // a refusal always says why
+        }
+    }
+    using pixmora::png::ColourMatch;
+    using pixmora::png::PngSize;
+    struct Rule {
+        ColourMatch match;
+        bool dither;
+        int scale;
+    };
+    for (const Rule& r : {Rule{ColourMatch::Exact, false, 0}, Rule{ColourMatch::Offered, false, 0},
+                          Rule{ColourMatch::Offered, true, 0},
+                          Rule{ColourMatch::Nearest, false, int(size % 4) + 1}}) {
+        pixmora::png::DecodeRule rule;
+        rule.size = PngSize::Sprite;
+        rule.match = r.match;
+        rule.dither = r.dither;
+        rule.offered_palette = &offered;
+        rule.scale = r.scale;
+        pixmora::png::DecodedImage image;
+        error.clear();
+        if (pixmora::png::decode_png_image(data, size, palette, rule, image, error)) {
+            // A sprite fits a picture, and through a palette file every
+            // index is one the strip offers.
+            if (image.width < 1 || image.width > 100 || image.height < 1 || image.height > 75 ||
+                image.pixels.size() != std::size_t(image.width) * std::size_t(image.height)) {
+                __builtin_trap();
+            }
+            for (const std::uint8_t index : image.pixels) {
+                if (r.match == ColourMatch::Offered && index >= 248) {
+                    __builtin_trap();
+                }
+            }
+        } else if (error.empty()) {
+            __builtin_trap();
         }
     }
     return 0;
