@@ -23,7 +23,7 @@ grep -qx 'bash "$root/scripts/deps.sh" --test' "$source_dir/scripts/test" || fai
 start="$(would_install)"
 everything="$(would_install --test)"
 echo "scripts/start would install: $start"
-for p in build-essential cmake pkg-config libsdl2-dev libpng-dev; do
+for p in build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev; do
     grep -qw -- "$p" <<<"$start" || fail "scripts/start would not install $p"
 done
 for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils; do
