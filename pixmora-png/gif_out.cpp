@@ -124,23 +124,10 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
 
 bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictures,
               const GifOptions& options, std::string& error) {
-    if (pictures.size() > std::size_t(kMaxFrames)) {
-        error = std::to_string(pictures.size()) + " pictures: a GIF here holds at most " +
-                std::to_string(kMaxFrames) + " frames";
-        return false;
-    }
-    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
-        return false;
-    }
-    std::vector<Indices> loaded(pictures.size());
-    std::vector<FileIdentity> inputs(pictures.size());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!load_picture(pictures[i], loaded[i], inputs[i], error)) {
-            return false;
-        }
-    }
+    std::vector<Indices> loaded;
+    std::vector<FileIdentity> inputs;
     Box box;
-    if (!choose_box(options.choice, loaded, box, error)) {
+    if (!load_frames(pictures, options.choice, "a GIF", loaded, inputs, box, error)) {
         return false;
     }
     std::vector<Sprite> frames;

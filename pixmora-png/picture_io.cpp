@@ -140,6 +140,19 @@ bool write_outputs(const std::vector<OutputBytes>& outputs, const std::vector<Fi
     return true;
 }
 
+bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage& image,
+                   FileIdentity& identity, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole_file(path, bytes, identity, error)) {
+        return false;
+    }
+    if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, image, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 bool load_picture(const std::string& path, Indices& pixels, FileIdentity& identity,
                   std::string& error) {
     std::vector<std::uint8_t> bytes;

@@ -40,6 +40,10 @@ struct OutputBytes {
 bool write_outputs(const std::vector<OutputBytes>& outputs, const std::vector<FileIdentity>& inputs,
                    std::string& error);
 
+// A PNG file decoded by the rule; error starts with the path.
+bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage& image,
+                   FileIdentity& identity, std::string& error);
+
 // A picture file's pixels, row by row; a value is drawn by its low 8 bits,
 // as the editor draws it.
 bool load_picture(const std::string& path, Indices& pixels, FileIdentity& identity,

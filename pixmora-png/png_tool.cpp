@@ -74,11 +74,6 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
         error = "--palette " + error;
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    FileIdentity input;
-    if (!read_whole_file(png_path, bytes, input, error)) {
-        return false;
-    }
     DecodeRule rule;
     rule.size = options.at ? PngSize::Sprite : PngSize::Picture;
     rule.match = !offered.empty()  ? ColourMatch::Offered
@@ -89,8 +84,8 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     rule.transparent = options.transparent;
     rule.scale = options.at ? options.scale : 0;
     DecodedImage image;
-    if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, image, error)) {
-        error = png_path + ": " + error;
+    FileIdentity input;
+    if (!read_png_file(png_path, rule, image, input, error)) {
         return false;
     }
     Indices pixels{};

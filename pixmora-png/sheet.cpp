@@ -92,29 +92,37 @@ std::string sheet_json_text(const std::vector<std::string>& names, const Box& bo
     return Json{{"frames", std::move(frames)}, {"meta", std::move(meta)}}.dump(1, '\t') + "\n";
 }
 
-bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
-                const SheetOptions& options, std::string& error) {
+bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
+                 const char* what, std::vector<Indices>& loaded, std::vector<FileIdentity>& inputs,
+                 Box& box, std::string& error) {
     if (pictures.empty()) {
-        error = "a sheet needs at least one picture";
+        error = std::string(what) + " needs at least one picture";
         return false;
     }
     if (pictures.size() > std::size_t(kMaxFrames)) {
-        error = std::to_string(pictures.size()) + " pictures: a sheet holds at most " +
+        error = std::to_string(pictures.size()) + " pictures: " + what + " holds at most " +
                 std::to_string(kMaxFrames) + " frames";
         return false;
     }
-    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
+    if (choice.crop && !check_crop(*choice.crop, error)) {
         return false;
     }
-    std::vector<Indices> loaded(pictures.size());
-    std::vector<FileIdentity> inputs(pictures.size());
+    loaded.assign(pictures.size(), Indices{});
+    inputs.assign(pictures.size(), FileIdentity{});
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!load_picture(pictures[i], loaded[i], inputs[i], error)) {
             return false;
         }
     }
+    return choose_box(choice, loaded, box, error);
+}
+
+bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
+                const SheetOptions& options, std::string& error) {
+    std::vector<Indices> loaded;
+    std::vector<FileIdentity> inputs;
     Box box;
-    if (!choose_box(options.choice, loaded, box, error)) {
+    if (!load_frames(pictures, options.choice, "a sheet", loaded, inputs, box, error)) {
         return false;
     }
     const int count = static_cast<int>(pictures.size());
@@ -360,18 +368,13 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
     if (options.at && !check_point("--at", *options.at, error)) {
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    FileIdentity sheet_identity;
-    if (!read_whole_file(png_path, bytes, sheet_identity, error)) {
-        return false;
-    }
     DecodeRule rule;
     rule.size = PngSize::Sheet;
     rule.match = options.nearest ? ColourMatch::Nearest : ColourMatch::Exact;
     rule.transparent = options.transparent;
     DecodedImage sheet;
-    if (!decode_png_image(bytes.data(), bytes.size(), default_palette(), rule, sheet, error)) {
-        error = png_path + ": " + error;
+    FileIdentity sheet_identity;
+    if (!read_png_file(png_path, rule, sheet, sheet_identity, error)) {
         return false;
     }
     std::vector<SheetFrame> frames;

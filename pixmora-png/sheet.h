@@ -4,6 +4,7 @@
 // picture files.
 #pragma once
 
+#include "platform/output_file.h"
 #include "png_tool.h"
 #include "sprite.h"
 
@@ -16,6 +17,13 @@ namespace pixmora::png {
 
 // A sheet lists at most this many frames.
 constexpr int kMaxFrames = 65535;
+
+// The pictures of a sheet or an animation (at most kMaxFrames, what
+// names them: "a sheet", "a GIF"), read whole, and the one box choice
+// picks out of all of them. False with a message.
+bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
+                 const char* what, std::vector<Indices>& loaded, std::vector<FileIdentity>& inputs,
+                 Box& box, std::string& error);
 
 struct SheetOptions {
     SpriteChoice choice; // one box for every picture

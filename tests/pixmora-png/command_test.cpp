@@ -3,7 +3,7 @@
 #include "converter_fixture.h"
 
 using namespace pixmora::png;
-using namespace pixmora::png::test;
+using namespace pixmora::converter_test;
 using CommandLine = ConverterTest;
 
 namespace {

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <png.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-namespace pixmora::png::test {
+namespace pixmora::converter_test {
+
+using namespace pixmora::png;
 
 namespace fs = std::filesystem;
 
@@ -42,6 +45,23 @@ inline Indices picture_with_box(int x, int y, int w, int h, int seed, std::uint8
         }
     }
     return pixels;
+}
+
+// An RGBA PNG through libpng's simplified writer, for inputs that the
+// converter itself would never produce.
+inline std::vector<std::uint8_t> rgba_png(int width, int height,
+                                          const std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::vector<std::uint8_t> out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
+    out.resize(size);
+    return out;
 }
 
 struct Ran {
@@ -101,4 +121,4 @@ class ConverterTest : public ::testing::Test {
     fs::path dir_;
 };
 
-} // namespace pixmora::png::test
+} // namespace pixmora::converter_test

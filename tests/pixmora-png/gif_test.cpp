@@ -8,7 +8,7 @@
 #include <memory>
 
 using namespace pixmora::png;
-using namespace pixmora::png::test;
+using namespace pixmora::converter_test;
 using AnimatedGifs = ConverterTest;
 
 namespace {

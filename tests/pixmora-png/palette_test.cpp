@@ -8,27 +8,13 @@
 #include <png.h>
 
 using namespace pixmora::png;
-using namespace pixmora::png::test;
+using namespace pixmora::converter_test;
 using PaletteFiles = ConverterTest;
 
 namespace {
 
 std::vector<Colour> vga_colours() {
     return {default_palette().begin(), default_palette().end()};
-}
-
-std::vector<std::uint8_t> rgba_png(int w, int h, const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w);
-    image.height = png_uint_32(h);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
 }
 
 // A 100x75 image running through the colours: red across, green down,

@@ -1,3 +1,4 @@
+#include "converter_fixture.h"
 #include "files/picture_codec.h"
 #include "platform/palette.h"
 #include "png_convert.h"
@@ -21,6 +22,7 @@
 namespace fs = std::filesystem;
 using namespace pixmora;
 using namespace pixmora::png;
+using pixmora::converter_test::rgba_png;
 
 namespace {
 
@@ -39,22 +41,6 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// An RGBA PNG through libpng's simplified writer, for inputs that the
-// converter itself would never produce.
-std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
 }
 
 // Pixel (x, y) of a 100x75 RGBA image.

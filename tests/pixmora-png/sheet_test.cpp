@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace pixmora::png;
-using namespace pixmora::png::test;
+using namespace pixmora::converter_test;
 using SpriteSheets = ConverterTest;
 using Json = nlohmann::json;
 

@@ -6,7 +6,7 @@
 #include <png.h>
 
 using namespace pixmora::png;
-using namespace pixmora::png::test;
+using namespace pixmora::converter_test;
 using SpritePngs = ConverterTest;
 
 namespace {
@@ -34,17 +34,7 @@ std::vector<std::uint8_t> flat_png(int w, int h, Colour c) {
     for (int i = 0; i < w * h; ++i) {
         rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w);
-    image.height = png_uint_32(h);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+    return rgba_png(w, h, rgba);
 }
 
 } // namespace
