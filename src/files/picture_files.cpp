@@ -78,6 +78,7 @@ void show_name_strip() {
 } // namespace
 
 void save_picture() {
+    const ModalAction modal;
     mouse_hide();
     if (!ask_for_name("[Save] Please enter file name :")) {
         mouse_show();
@@ -105,6 +106,7 @@ void save_picture() {
 }
 
 void load_picture() {
+    const ModalAction modal;
     mouse_hide();
     draw_prompt(kPromptColour, "Press [Y] to save current picture");
     std::string key;
