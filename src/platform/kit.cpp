@@ -138,7 +138,8 @@ struct Kit {
     // The last reading handed out, kind and poll included (a Step when it
     // was the mouse as it stood).
     Reading last_reading{};
-    std::uint64_t polls = 0; // the host's polls so far
+    std::uint64_t last_taken_at = 0; // the poll in which it was handed out
+    std::uint64_t polls = 0;         // the host's polls so far
     // While mouse handling is active, every press and release with the
     // place where it happened, and while a button is held every pixel of
     // the pointer's way (the drag way), oldest first: the program takes
@@ -287,6 +288,7 @@ void take_reading(int& x, int& y, int& buttons) {
         kit.last_reading = kit.readings.front();
         kit.readings.pop_front();
     }
+    kit.last_taken_at = kit.polls;
     x = kit.last_reading.x;
     y = kit.last_reading.y;
     kit.last_buttons = kit.last_reading.buttons;
@@ -625,14 +627,13 @@ void mouse_status(int& x, int& y, int& buttons) {
 void mouse_status_after_press(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
     const Reading& press = kit.last_reading;
-    // The release came with the press, or in this poll straight after the
-    // one that brought the press: the program could not have seen the
-    // button held in between.
-    const bool straight_after = kit.polls == press.poll + 1;
+    // The release came with the press, or before this poll, the first since
+    // the press was handed out: the program could not have seen the button
+    // held in between.
+    const bool straight_after = kit.polls == kit.last_taken_at + 1;
     if (press.kind == ReadingKind::Press && press.buttons != 0 && !kit.readings.empty()) {
         const Reading& next = kit.readings.front();
-        if (next.kind == ReadingKind::Release &&
-            (next.poll == press.poll || (straight_after && next.poll == kit.polls))) {
+        if (next.kind == ReadingKind::Release && (next.poll == press.poll || straight_after)) {
             kit.polls_since_read = 0;
             x = press.x;
             y = press.y;

@@ -78,8 +78,9 @@ void mouse_hide();
 void mouse_status(int& x, int& y, int& buttons);
 // For a modal action that has just taken a press and reads the mouse once
 // more to see what the press was on: a release that came in the same poll
-// as that press (a tap, a click the window system reports at once) has not
-// come yet for it, so this reading gives the press again, at its place.
+// as that press (a tap, a click the window system reports at once), or
+// before the program could look again, has not come yet for it, so this
+// reading gives the press again, at its place, and the release follows.
 // Otherwise it is mouse_status.
 void mouse_status_after_press(int& x, int& y, int& buttons);
 // Drops every reading not yet taken, clicks and drag ways alike: the next
