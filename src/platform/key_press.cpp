@@ -154,8 +154,10 @@ std::string alt_entry(const KeyPress& press) {
         return step;
     }
     if ((press.mods & kModShift) != 0) {
-        if (std::string step = alt_step_entry(press.layout_character); !step.empty()) {
-            return step;
+        for (const char32_t alone : {press.layout_character, press.unshifted}) {
+            if (std::string step = alt_step_entry(alone); !step.empty()) {
+                return step;
+            }
         }
     }
     char32_t typed = press.typed;

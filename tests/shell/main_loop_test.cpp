@@ -318,9 +318,14 @@ TEST_F(MainLoop, ColourKeys) {
         int background;
     };
     const Case cases[] = {
-        {Key::Equals, kModNone, 32, 0}, {Key::Equals, kModShift, 33, 0}, // "+"
-        {Key::Minus, kModNone, 32, 0},  {Key::Minus, kModAlt, 32, 247},
-        {Key::Equals, kModAlt, 32, 0},  {Key::Minus, kModShift, 32, 0}, // "_"
+        {Key::Equals, kModNone, 32, 0},
+        {Key::Equals, kModShift, 33, 0}, // "+"
+        {Key::Minus, kModNone, 32, 0},
+        {Key::Minus, kModAlt, 32, 247},
+        {Key::Equals, kModAlt, 32, 0},
+        {Key::Minus, kModShift, 32, 0}, // "_"
+        {Key::Minus, kModAlt | kModShift, 32, 247},
+        {Key::Equals, kModAlt | kModShift, 32, 0},
     };
     for (const Case& c : cases) {
         sim::key(c.key, c.mods);
