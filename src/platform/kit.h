@@ -107,6 +107,7 @@ class ModalAction {
     ModalAction(const ModalAction&) = delete;
     ModalAction& operator=(const ModalAction&) = delete;
 };
+
 // Installs a CursorShape (hotspot x, hotspot y, 24 rows of 16 colour
 // indices, 255 transparent). Refuses, keeping the previous shape, one
 // that is not 386 bytes or whose hotspot lies outside 0..15 x 0..23.
