@@ -148,6 +148,20 @@ start_display() { # [width x height [Xvfb option...]]
     export DISPLAY
 }
 
+# An X server of its own, as start_display gives it, with the keyboard
+# layout set by setxkbmap; without setxkbmap the test is skipped.
+start_display_with_layout() { # layout
+    if ! command -v setxkbmap >/dev/null 2>&1; then
+        echo "SKIP: setxkbmap is not installed (Debian package x11-xkb-utils)"
+        exit 77
+    fi
+    # The layout setxkbmap sets outlasts it: the server does not reset when
+    # its last client leaves.
+    start_display 1920x1080
+    setxkbmap -display "$DISPLAY" "$1" || fail "setxkbmap could not set the layout $1"
+    setxkbmap -display "$DISPLAY" -query | grep -qx "layout: *$1" || fail "the layout is not $1"
+}
+
 find_window() {
     kill -0 "$pid" 2>/dev/null || fail "pixmora ended before its window showed"
     window="$(xdotool search --onlyvisible --pid "$pid" --name '^PIXMORA$' 2>/dev/null | head -n 1 || true)"

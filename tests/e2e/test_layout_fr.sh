@@ -6,14 +6,8 @@
 #
 # Usage: test_layout_fr.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
-if ! command -v setxkbmap >/dev/null 2>&1; then
-    echo "SKIP: setxkbmap is not installed (Debian package x11-xkb-utils)"
-    exit 77
-fi
 e2e_setup "$@"
-start_display 1920x1080
-setxkbmap -display "$DISPLAY" fr || fail "setxkbmap could not set the French layout"
-setxkbmap -display "$DISPLAY" -query | grep -qx 'layout: *fr' || fail "the layout is not French"
+start_display_with_layout fr
 start_pixmora layout-fr
 pass_title
 
