@@ -23,5 +23,4 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # user-dirs.dirs itself without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-user-dirs)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX packages)
 include(CPack)

@@ -26,7 +26,7 @@ echo "scripts/start would install: $start"
 for p in build-essential cmake pkg-config libsdl2-dev libpng-dev; do
     grep -qw -- "$p" <<<"$start" || fail "scripts/start would not install $p"
 done
-for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils; do
+for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils appstream; do
     ! grep -qw -- "$p" <<<"$start" || fail "scripts/start would install the test tool $p"
     grep -qw -- "$p" <<<"$everything" || fail "scripts/test would not install $p"
 done
