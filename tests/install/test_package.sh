@@ -18,7 +18,7 @@ fail() {
 cpack -G DEB -B "$stage/cpack" --config "$build/CPackConfig.cmake" >"$stage/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$stage/cpack.log")"
 debs=("$stage"/cpack/pixmora_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package made: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "no single package made: ${debs[*]}"
 deb="${debs[0]}"
 root="$stage/root"
 dpkg-deb -x "$deb" "$root"
