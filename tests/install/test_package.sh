@@ -2,7 +2,8 @@
 # Makes the Debian package from the build folder with cpack, extracts it
 # into a scratch root and checks what it holds: the programs, the font, the
 # desktop entry naming the packaged launcher (desktop-file-validate), an
-# AppStream file appstreamcli accepts, icons and manual pages; that the
+# AppStream file appstreamcli accepts, icons and compressed manual pages,
+# each file in md5sums; that the
 # extracted launcher reaches the extracted program, which with no display
 # ends with its "no display" line and status 0; and that the package
 # depends on exactly the packages whose libraries the programs link.
@@ -27,7 +28,7 @@ version="$(dpkg-deb -f "$deb" Version)"
 configured="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$version" = "$configured" ] || fail "package version $version, project version $configured"
 for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT share/pixmora/OFL.txt \
-    share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 share/applications/pixmora.desktop \
+    share/man/man1/pixmora.1.gz share/man/man1/pixmora-png.1.gz share/applications/pixmora.desktop \
     share/metainfo/org.pixmora.pixmora.metainfo.xml share/icons/hicolor/256x256/apps/pixmora.png \
     share/icons/hicolor/16x16/apps/pixmora.png; do
     [ -e "$root/usr/$f" ] || fail "not in the package: /usr/$f"
@@ -35,7 +36,11 @@ done
 desktop-file-validate "$root/usr/share/applications/pixmora.desktop"
 grep -qx 'Exec=/usr/bin/pixmora-start %f' "$root/usr/share/applications/pixmora.desktop" ||
     fail "the desktop entry's Exec: $(grep '^Exec' "$root/usr/share/applications/pixmora.desktop")"
-grep -qF /usr/bin/pixmora-start "$root/usr/share/man/man1/pixmora.1" || fail "pixmora(1) does not name /usr/bin"
+zcat "$root/usr/share/man/man1/pixmora.1.gz" | grep -qF /usr/bin/pixmora-start || fail "pixmora(1) does not name /usr/bin"
+# What dpkg checks the installed files against lists every file.
+(cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$stage/files"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums | awk '{ print $2 }' | sort >"$stage/summed"
+cmp -s "$stage/files" "$stage/summed" || fail "md5sums does not list the package's files: $(diff "$stage/files" "$stage/summed")"
 metainfo="$root/usr/share/metainfo/org.pixmora.pixmora.metainfo.xml"
 appstreamcli validate --no-net "$metainfo"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream file has no release $version"
