@@ -7,14 +7,8 @@
 # the launcher's default folder is PIXMORA in the desktop's pictures folder,
 # that it starts a file it is given in the file's folder, and that it copies
 # the shipped font into a folder whose font is missing or short.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build="$1"
-stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
 root="$stage/elsewhere"

@@ -7,14 +7,8 @@
 # extracted launcher reaches the extracted program, which with no display
 # ends with its "no display" line and status 0; and that the package
 # depends on exactly the packages whose libraries the programs link.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 build="$1"
-stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 cpack -G DEB -B "$stage/cpack" --config "$build/CPackConfig.cmake" >"$stage/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$stage/cpack.log")"
