@@ -75,6 +75,38 @@ void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
 }
 
+// Load's steps once the name is entered: the file picture_file_name names
+// read into both views, then the name shown.
+void read_named_file() {
+    FileHandle file = file_open_input(picture_file_name);
+    PictureReader reader;
+    reader.refill = refill_from_file;
+    reader.context = &file;
+
+    // Until the last value is drawn the screen holds a mix of two
+    // pictures; should the program end meanwhile, the old one is kept.
+    rescue_hold_current_picture();
+    begin_picture_change();
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            const PictureValue read = read_picture_value(reader);
+            if (read.error) {
+                raise_error(*read.error);
+            }
+            paint_picture_pixel(c, r, read.value);
+        }
+        show_progress("Percent Loaded : ", c);
+        keep_alive();
+    }
+    rescue_release();
+    end_picture_change();
+    picture_loaded();
+    blank_progress();
+    file_close(file);
+    show_name_strip();
+    mouse_show();
+}
+
 } // namespace
 
 void save_picture() {
@@ -125,33 +157,13 @@ void load_picture() {
         mouse_show();
         return;
     }
-    FileHandle file = file_open_input(picture_file_name);
-    PictureReader reader;
-    reader.refill = refill_from_file;
-    reader.context = &file;
+    read_named_file();
+}
 
-    // Until the last value is drawn the screen holds a mix of two
-    // pictures; should the program end meanwhile, the old one is kept.
-    rescue_hold_current_picture();
-    begin_picture_change();
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const PictureValue read = read_picture_value(reader);
-            if (read.error) {
-                raise_error(*read.error);
-            }
-            paint_picture_pixel(c, r, read.value);
-        }
-        show_progress("Percent Loaded : ", c);
-        keep_alive();
-    }
-    rescue_release();
-    end_picture_change();
-    picture_loaded();
-    blank_progress();
-    file_close(file);
-    show_name_strip();
-    mouse_show();
+void load_named_picture(std::string_view name) {
+    picture_file_name = name;
+    mouse_hide();
+    read_named_file();
 }
 
 } // namespace pixmora

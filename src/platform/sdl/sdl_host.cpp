@@ -955,6 +955,12 @@ void error_line(std::string_view line) {
     std::fflush(stderr);
 }
 
+void output_line(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 void exit(int status) {
     g.exiting = true;
     g.exit_status = status;
