@@ -70,9 +70,8 @@ void zoom_box_click(EditorState& state, int button) {
     mouse_hide();
     int colour = left ? state.foreground : state.background;
     if (eraser) {
-        // The left Eraser takes away only the foreground colour; the cursor
-        // is hidden so that its own pixels are not what is read.
-        if (left && read_point(state.mouse_x, state.mouse_y) != state.foreground) {
+        // The left Eraser takes away only the foreground colour.
+        if (left && picture_pixel(cell.c, cell.r) != state.foreground) {
             mouse_show();
             return;
         }

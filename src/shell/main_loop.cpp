@@ -127,6 +127,7 @@ void new_prompt(EditorState& state) {
     draw_prompt(L::screen_background, "Press [Y] for new");
     if (answers_yes(state.key)) {
         begin_picture_change();
+        paint_picture(PicturePixels{});
         draw_editor_screen();
         end_picture_change();
         picture_renewed();
