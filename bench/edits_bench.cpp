@@ -83,7 +83,7 @@ void BM_FillWholePicture(benchmark::State& state) {
     draw_editor_screen();
     end_picture_change();
     EditorState editor;
-    editor.tool = "Fill";
+    editor.tool = Tool::Fill;
     editor.mouse_x = 200;
     editor.mouse_y = 200;
     EditorState released = editor;
