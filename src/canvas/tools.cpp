@@ -88,7 +88,8 @@ constexpr CursorShape make_cursor(const ToolIcon& icon) {
     for (int y = -1; y <= 8; ++y) {
         for (int x = -1; x <= 8; ++x) {
             const bool border = x < 0 || y < 0 || x > 7 || y > 7;
-            const bool ink = !border && icon[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+            const bool ink =
+                !border && icon[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
             put(kIconLeft + x, kIconTop + y, border || ink ? 0 : 15);
         }
     }
@@ -96,19 +97,54 @@ constexpr CursorShape make_cursor(const ToolIcon& icon) {
 }
 
 constexpr CursorShape kLineCursor = make_cursor({{
-    ".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#.......",
+    ".......#",
+    "......#.",
+    ".....#..",
+    "....#...",
+    "...#....",
+    "..#.....",
+    ".#......",
+    "#.......",
 }});
 constexpr CursorShape kRectangleCursor = make_cursor({{
-    "########", "#......#", "#......#", "#......#", "#......#", "#......#", "#......#", "########",
+    "########",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "########",
 }});
 constexpr CursorShape kFilledRectangleCursor = make_cursor({{
-    "........", ".######.", ".######.", ".######.", ".######.", ".######.", ".######.", "........",
+    "........",
+    ".######.",
+    ".######.",
+    ".######.",
+    ".######.",
+    ".######.",
+    ".######.",
+    "........",
 }});
 constexpr CursorShape kEllipseCursor = make_cursor({{
-    "..####..", ".#....#.", "#......#", "#......#", "#......#", "#......#", ".#....#.", "..####..",
+    "..####..",
+    ".#....#.",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    ".#....#.",
+    "..####..",
 }});
 constexpr CursorShape kFilledEllipseCursor = make_cursor({{
-    "..####..", ".######.", "########", "########", "########", "########", ".######.", "..####..",
+    "..####..",
+    ".######.",
+    "########",
+    "########",
+    "########",
+    "########",
+    ".######.",
+    "..####..",
 }});
 
 constexpr std::string_view kEsc = "\x1b";
@@ -129,6 +165,9 @@ struct Drag {
 
 struct Tools {
     Drag drag;
+    // A drag was cancelled while its button is still held: that press is
+    // spent, so it opens no new drag until the buttons are released.
+    bool press_spent = false;
 };
 Tools tools;
 
@@ -175,6 +214,8 @@ void mark_ellipse(ShapeMask& mask, int x0, int y0, int x1, int y1, bool filled) 
     if (y0 > y1) {
         std::swap(y0, y1);
     }
+    const int box_top = y0;
+    const int box_bottom = y1;
     const std::int64_t a = x1 - x0;
     const std::int64_t b = y1 - y0;
     std::int64_t b1 = b & 1;
@@ -210,9 +251,12 @@ void mark_ellipse(ShapeMask& mask, int x0, int y0, int x1, int y1, bool filled) 
             error += dx;
         }
     } while (x0 <= x1);
-    // A flat ellipse ends before its tips are reached.
-    while (top - bottom < b) {
+    // A narrow ellipse ends before its tips are reached: the rows left go
+    // straight up and down to the box's edges.
+    while (top <= box_bottom) {
         put(x0 - 1, x1 + 1, top++);
+    }
+    while (bottom >= box_top) {
         put(x0 - 1, x1 + 1, bottom--);
     }
 }
@@ -415,12 +459,16 @@ void cancel_drag() {
 
 bool follow_drag(EditorState& state) {
     Drag& drag = tools.drag;
+    if (state.buttons == 0) {
+        tools.press_spent = false;
+    }
     if (!drag.open) {
         return false;
     }
     const ToolRow& row = tool_row(drag.tool);
     if (state.key == kEsc) {
         cancel_drag();
+        tools.press_spent = state.buttons != 0;
     } else if (state.buttons == drag.button) {
         row.drag(state);
     } else {
@@ -442,7 +490,7 @@ ZoomCell zoom_cell_under_cursor(const EditorState& state) {
 }
 
 void zoom_box_click(EditorState& state, int button) {
-    if (!drag_open()) {
+    if (!drag_open() && !tools.press_spent) {
         tool_row(state.tool).press(state, button);
     }
 }

@@ -65,8 +65,8 @@ inline constexpr char kF3Code[] = {'\0', 61};
 struct ToolRow {
     Tool tool = Tool::Brush;
     std::string_view name;
-    std::string_view menu_button;          // the menu button choosing it, or ""
-    std::array<std::string_view, 3> keys;  // the keys choosing it; "" for none
+    std::string_view menu_button;         // the menu button choosing it, or ""
+    std::array<std::string_view, 3> keys; // the keys choosing it; "" for none
     const CursorShape& (*cursor)() = nullptr;
     void (*press)(EditorState&, int button) = nullptr;
     void (*drag)(EditorState&) = nullptr;    // null: the tool opens no drag

@@ -58,7 +58,7 @@ struct MouseRegion {
 struct Trigger {
     std::string_view name;
     MouseRegion mouse;
-    std::array<std::string_view, 4> keys; // empty entries match nothing
+    std::array<std::string_view, 4> keys;   // empty entries match nothing
     void (*action)(EditorState&) = nullptr; // null: the row chooses `tool`
     Tool tool = Tool::Brush;
 };
