@@ -2,7 +2,6 @@
 // the whole picture, on the simulated machine: what one Ctrl+Z or one
 // click with the Fill tool costs. Only the undo (or the fill) is timed;
 // the redo that sets up the next one is not.
-#include "canvas/editor_screen.h"
 #include "canvas/edits.h"
 #include "canvas/picture.h"
 #include "platform/kit.h"
@@ -80,7 +79,7 @@ void BM_FillWholePicture(benchmark::State& state) {
     // A blank picture, filled in turn with two colours, so that every fill
     // takes all 7500 pixels.
     begin_picture_change();
-    draw_editor_screen();
+    paint_picture(PicturePixels{});
     end_picture_change();
     EditorState editor;
     editor.tool = Tool::Fill;
