@@ -10,19 +10,6 @@ start_display
 start_pixmora shapes
 pass_title
 
-drag() { # x1 y1 x2 y2: the left button held from one point to the other
-    local steps=10 k
-    point_at 640 "$1" "$2"
-    sleep 0.05
-    xdotool mousedown 1
-    for k in $(seq 0 "$steps"); do
-        point_at 640 $(($1 + ($3 - $1) * k / steps)) $(($2 + ($4 - $2) * k / steps))
-        sleep 0.02
-    done
-    sleep 0.1
-    xdotool mouseup 1
-}
-
 # Cells (5, 10) to (45, 10): a row of the line, and a cell just past it.
 line_is() { # colour
     shoot && check_cells "5 10 $1" "25 10 $1" "45 10 $1" "46 10 0" "25 11 0" &&
@@ -35,12 +22,12 @@ rectangle_is() { # colour
 }
 
 press l
-drag 71 91 231 91
+drag_left 71 91 231 91
 park_pointer
 wait_until 10 "the line in both views" line_is 31
 
 press shift+u
-drag 91 171 171 251
+drag_left 91 171 171 251
 park_pointer
 wait_until 10 "the filled rectangle in both views" rectangle_is 31
 line_is 31 || fail "the line is gone after the rectangle: $problem"
