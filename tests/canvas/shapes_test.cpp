@@ -263,9 +263,15 @@ class ToolRows : public test::SimTest {
     test::ScratchFolder folder;
 };
 
-// Each shape tool through its row: chosen by its key, shown while dragged
-// and only then in memory, committed on the release as one undo step.
+// Each shape tool through its row with either button: chosen by its key,
+// shown while dragged and only then in memory, committed on the release as
+// one undo step.
 TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
+    // Background 5: the palette strip's band of colour 5, right button.
+    sim::move(50 + 2 * 5, 37);
+    sim::press(2);
+    settle();
+    release(2);
     struct Case {
         Key key;
         unsigned mods;
@@ -279,33 +285,36 @@ TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
         {Key::O, kModShift, Tool::FilledEllipse},
     };
     for (const Case& c : cases) {
-        const ToolRow& row = tool_row(c.tool);
-        SCOPED_TRACE(std::string(row.name));
-        type_key(c.key, c.mods);
-        EXPECT_TRUE(cursor_is(row.cursor()));
-        const std::size_t steps = history_undo_steps();
-        const PicturePixels before = current_picture();
+        for (const int button : {1, 2}) {
+            const ToolRow& row = tool_row(c.tool);
+            SCOPED_TRACE(std::string(row.name) + ", button " + std::to_string(button));
+            const int colour = button == 1 ? 31 : 5;
+            type_key(c.key, c.mods);
+            EXPECT_TRUE(cursor_is(row.cursor()));
+            const std::size_t steps = history_undo_steps();
+            const PicturePixels before = current_picture();
 
-        ShapeMask want{};
-        row.shape({10, 12}, {30, 40}, false, want);
-        press_cell(10, 12);
-        move_to_cell(50, 60);
-        move_to_cell(30, 40);
-        EXPECT_EQ(shown_in(31), want) << "the band shows the shape to the pointer";
-        EXPECT_TRUE(current_picture() == before) << "nothing is in memory before the release";
-        release();
-        EXPECT_TRUE(views_show_the_picture());
-        EXPECT_EQ(shown_in(31), want);
-        EXPECT_EQ(history_undo_steps(), steps + 1);
+            ShapeMask want{};
+            row.shape({10, 12}, {30, 40}, false, want);
+            press_cell(10, 12, button);
+            move_to_cell(50, 60);
+            move_to_cell(30, 40);
+            EXPECT_EQ(shown_in(colour), want) << "the band shows the shape to the pointer";
+            EXPECT_TRUE(current_picture() == before) << "nothing is in memory before the release";
+            release(button);
+            EXPECT_TRUE(views_show_the_picture());
+            EXPECT_EQ(shown_in(colour), want);
+            EXPECT_EQ(history_undo_steps(), steps + 1);
 
-        type_key(Key::Z, kModCtrl);
-        EXPECT_TRUE(current_picture() == before);
-        EXPECT_TRUE(views_show_the_picture());
+            type_key(Key::Z, kModCtrl);
+            EXPECT_TRUE(current_picture() == before);
+            EXPECT_TRUE(views_show_the_picture());
+        }
     }
 }
 
-// The right button draws in the background colour; Shift held during the
-// drag makes a square; the band restores what was under it.
+// Shift held during the drag makes a square; the band restores what was
+// under it.
 TEST_F(ToolRows, RightButtonShiftAndTheBandRestoringThePicture) {
     // Background 5: the palette strip's band of colour 5, right button.
     sim::move(50 + 2 * 5, 37);
