@@ -33,7 +33,6 @@ using L = ScreenLayout;
 // Extended keys arrive as NUL followed by the scan code.
 constexpr char kF1[] = {'\0', 59};
 constexpr char kF2[] = {'\0', 60};
-constexpr char kF3[] = {'\0', 61};
 constexpr char kAltMinus[] = {'\0', static_cast<char>(130)};
 constexpr char kAltEquals[] = {'\0', static_cast<char>(131)};
 constexpr std::string_view extended(const char (&code)[2]) {
