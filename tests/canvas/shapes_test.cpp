@@ -410,9 +410,18 @@ TEST_F(ToolRows, ToolKeysAndTheSwap) {
     EXPECT_EQ(sim::pixel(502, 152), 31);
     EXPECT_EQ(sim::pixel(502, 198), 0);
 
-    // I starts the eye-dropper as F2 and 1 do: its cursor shows.
+    // I starts the eye-dropper as F2 and 1 do; after the pick the tool's
+    // own cursor is back.
+    type_key(Key::L);
     type_key(Key::I);
     EXPECT_TRUE(cursor_is(idrop_cursor()));
+    test::settle(0.3);
+    sim::move(620, 250);
+    sim::press(1);
+    settle();
+    release();
+    EXPECT_EQ(sim::pixel(502, 152), 126) << "the screen's background colour was picked";
+    EXPECT_TRUE(cursor_is(line_cursor()));
 }
 
 // Keys and rows by name: every tool's keys set off its row and no other.
