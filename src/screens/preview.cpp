@@ -45,6 +45,7 @@ void paint_back_preview() {
 }
 
 void show_preview() {
+    const ModalAction modal;
     mouse_hide();
     set_mode_320x200();
     for (int c = 0; c < kPictureColumns; ++c) {

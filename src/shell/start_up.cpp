@@ -55,6 +55,7 @@ void run_program() {
     }
 
     open_editor();
+    load_start_picture();
     main_loop();
 }
 
@@ -88,6 +89,7 @@ void program_reset() {
     rescue_reset();
     picture_file_name.clear();
     help_lines = HelpTable{};
+    command_line_reset();
 }
 
 void start_up() {
