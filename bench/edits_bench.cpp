@@ -4,6 +4,7 @@
 // the redo that sets up the next one is not.
 #include "canvas/edits.h"
 #include "canvas/picture.h"
+#include "canvas/tools.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
@@ -90,7 +91,7 @@ void BM_FillWholePicture(benchmark::State& state) {
     for (auto _ : state) {
         editor.foreground = static_cast<std::int16_t>(editor.foreground == 31 ? 32 : 31);
         const Clock::time_point start = Clock::now();
-        fill_area(editor, 1);
+        fill_press(editor, 1);
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         finish_pass(released);

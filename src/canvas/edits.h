@@ -27,10 +27,9 @@ void end_picture_change();
 void undo_change();
 void redo_change();
 
-// The Fill tool on the zoom cell under the cursor: the 4-connected area
-// of the pixels of its colour takes the foreground colour (button 1) or the
-// background colour (button 2). Once per press of a button, and not on a
-// press that has painted with another tool.
-void fill_area(EditorState& state, int button);
+// A fill needs a press of its own: true, and the press held is used from
+// now on, unless it has filled (or tried to) already or has painted with
+// another tool.
+bool take_press();
 
 } // namespace pixmora

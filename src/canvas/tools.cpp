@@ -168,8 +168,41 @@ struct Tools {
     // A drag was cancelled while its button is still held: that press is
     // spent, so it opens no new drag until the buttons are released.
     bool press_spent = false;
+    // Pixels still to look at during a fill.
+    std::array<std::int16_t, kPicturePixels> fill_stack{};
 };
 Tools tools;
+
+// Turns the 4-connected area of old_colour around the start pixel into
+// new_colour, which differs from old_colour.
+void flood(PicturePixels& pixels, int c, int r, std::uint8_t old_colour, std::uint8_t new_colour) {
+    std::size_t count = 0;
+    const auto visit = [&](int pixel) {
+        std::uint8_t& colour = pixels[static_cast<std::size_t>(pixel)];
+        if (colour == old_colour) {
+            colour = new_colour;
+            tools.fill_stack[count++] = static_cast<std::int16_t>(pixel);
+        }
+    };
+    visit(picture_pixel_index(c, r));
+    while (count > 0) {
+        const int pixel = tools.fill_stack[--count];
+        const int column = pixel / kPictureRows;
+        const int row = pixel % kPictureRows;
+        if (row > 0) {
+            visit(pixel - 1);
+        }
+        if (row < kPictureRows - 1) {
+            visit(pixel + 1);
+        }
+        if (column > 0) {
+            visit(pixel - kPictureRows);
+        }
+        if (column < kPictureColumns - 1) {
+            visit(pixel + kPictureRows);
+        }
+    }
+}
 
 int floor_div(int value, int divisor) {
     const int quotient = value / divisor;
@@ -431,7 +464,22 @@ void paint_press(EditorState& state, int button) {
 }
 
 void fill_press(EditorState& state, int button) {
-    fill_area(state, button);
+    if (!take_press()) {
+        return;
+    }
+    const ZoomCell cell = zoom_cell_under_cursor(state);
+    const auto colour =
+        static_cast<std::uint8_t>(button == 2 ? state.background : state.foreground);
+    const std::uint8_t old_colour = pixel_of(current_picture(), cell.c, cell.r);
+    mouse_hide();
+    begin_picture_change();
+    if (old_colour != colour) {
+        PicturePixels after = current_picture();
+        flood(after, cell.c, cell.r, old_colour, colour);
+        paint_picture(after);
+        end_picture_change();
+    }
+    mouse_show();
 }
 
 bool drag_open() {

@@ -46,8 +46,10 @@ void filled_ellipse_cells(ZoomCell from, ZoomCell to, bool square, ShapeMask& ma
 
 // A pass with a tool's button (1 left, 2 right) held over the zoom box
 // while no drag of a shape is open: the Brush and the Eraser paint the cell
-// under the cursor on every such pass, Fill fills once per press, and a
-// shape tool opens its drag.
+// under the cursor on every such pass; Fill turns the 4-connected area of
+// the cell's colour into the foreground (left) or background (right)
+// colour, once per press and not on a press that painted with another
+// tool; a shape tool opens its drag.
 void paint_press(EditorState& state, int button);
 void fill_press(EditorState& state, int button);
 void shape_press(EditorState& state, int button);
