@@ -162,19 +162,26 @@ TEST_F(SdlInput, ShiftHeldFollowsTheShiftKeys) {
         SDL_PushEvent(&event);
         host::poll(host::PollSource::Keyboard);
     };
+    struct Step {
+        Uint32 type;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        Uint16 mods;
+        bool held;
+    };
+    const Step steps[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, true},
+        {SDL_KEYDOWN, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, false},
+        {SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_RSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_NONE, false},
+    };
     EXPECT_FALSE(shift_held());
-    key_event(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
-    EXPECT_TRUE(shift_held());
-    key_event(SDL_KEYDOWN, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT);
-    EXPECT_TRUE(shift_held());
-    key_event(SDL_KEYUP, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT);
-    EXPECT_TRUE(shift_held());
-    key_event(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE);
-    EXPECT_FALSE(shift_held());
-    key_event(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_RSHIFT);
-    EXPECT_TRUE(shift_held());
-    key_event(SDL_KEYUP, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_NONE);
-    EXPECT_FALSE(shift_held());
+    for (const Step& step : steps) {
+        key_event(step.type, step.scancode, step.keycode, step.mods);
+        EXPECT_EQ(shift_held(), step.held) << "after scan code " << step.scancode;
+    }
     queued_keys();
 }
 
