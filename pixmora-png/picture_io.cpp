@@ -153,7 +153,7 @@ bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage
     return true;
 }
 
-bool load_picture(const std::string& path, Indices& pixels, FileIdentity& identity,
+bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& identity,
                   std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!read_whole_file(path, bytes, identity, error)) {
@@ -164,25 +164,13 @@ bool load_picture(const std::string& path, Indices& pixels, FileIdentity& identi
         error = path + ": " + describe_picture_error(*picture.error, picture.count);
         return false;
     }
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const auto value = picture.records[picture_pixel_index(c, r)];
-            pixels[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                static_cast<std::uint8_t>(value & 0xFF);
-        }
-    }
+    // The editor draws a value by its low 8 bits.
+    pixels = picture_of_records(picture.records);
     return true;
 }
 
-std::string picture_file_text(const Indices& pixels) {
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[picture_pixel_index(c, r)] =
-                pixels[static_cast<std::size_t>(r * kPictureColumns + c)];
-        }
-    }
-    return encode_picture(records);
+std::string picture_file_text(const PicturePixels& pixels) {
+    return encode_picture(pixels);
 }
 
 } // namespace pixmora::png

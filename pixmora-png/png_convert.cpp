@@ -224,9 +224,15 @@ int nearest_index(const Palette& palette, Colour c) {
 
 } // namespace
 
-bool encode_png(const Indices& pixels, int scale, const Palette& palette,
+bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
-    return encode_indexed_png(pixels.data(), kPictureColumns, kPictureRows, scale, palette, out,
+    std::vector<std::uint8_t> rows(kPicturePixels);
+    for (int r = 0; r < kPictureRows; ++r) {
+        for (int c = 0; c < kPictureColumns; ++c) {
+            rows[std::size_t(r * kPictureColumns + c)] = pixel_of(pixels, c, r);
+        }
+    }
+    return encode_indexed_png(rows.data(), kPictureColumns, kPictureRows, scale, palette, out,
                               error, transparent);
 }
 
@@ -284,8 +290,18 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
     return ok;
 }
 
+PicturePixels picture_of_rows(const DecodedImage& image) {
+    PicturePixels pixels{};
+    for (int r = 0; r < kPictureRows; ++r) {
+        for (int c = 0; c < kPictureColumns; ++c) {
+            pixel_of(pixels, c, r) = image.pixels[std::size_t(r * kPictureColumns + c)];
+        }
+    }
+    return pixels;
+}
+
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                Indices& out, std::string& error, TransparentIndex transparent) {
+                PicturePixels& out, std::string& error, TransparentIndex transparent) {
     DecodeRule rule;
     rule.match = nearest ? ColourMatch::Nearest : ColourMatch::Exact;
     rule.transparent = transparent;
@@ -293,7 +309,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
     if (!decode_png_image(data, size, palette, rule, image, error)) {
         return false;
     }
-    std::copy(image.pixels.begin(), image.pixels.end(), out.begin());
+    out = picture_of_rows(image);
     return true;
 }
 

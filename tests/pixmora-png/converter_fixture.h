@@ -32,8 +32,9 @@ inline void put_file(const fs::path& path, const std::string& bytes) {
 
 // A picture of colour background with a box of other colours in it, each
 // pixel's colour from its place and seed, none of them background.
-inline Indices picture_with_box(int x, int y, int w, int h, int seed, std::uint8_t background = 0) {
-    Indices pixels{};
+inline PicturePixels picture_with_box(int x, int y, int w, int h, int seed,
+                                      std::uint8_t background = 0) {
+    PicturePixels pixels{};
     pixels.fill(background);
     for (int r = y; r < y + h; ++r) {
         for (int c = x; c < x + w; ++c) {
@@ -41,7 +42,7 @@ inline Indices picture_with_box(int x, int y, int w, int h, int seed, std::uint8
             if (colour == background) {
                 colour = static_cast<std::uint8_t>(background + 1);
             }
-            pixels[std::size_t(r * 100 + c)] = colour;
+            pixel_of(pixels, c, r) = colour;
         }
     }
     return pixels;
@@ -82,12 +83,12 @@ class ConverterTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    void save_picture(const std::string& name, const Indices& pixels) const {
+    void save_picture(const std::string& name, const PicturePixels& pixels) const {
         put_file(dir_ / name, picture_file_text(pixels));
     }
 
-    Indices picture_at(const std::string& name) const {
-        Indices pixels{};
+    PicturePixels picture_at(const std::string& name) const {
+        PicturePixels pixels{};
         FileIdentity identity;
         std::string error;
         EXPECT_TRUE(load_picture(path(name), pixels, identity, error)) << error;

@@ -9,6 +9,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
+using pixmora::PicturePixels;
+using pixmora::pixel_of;
 using AnimatedGifs = ConverterTest;
 
 namespace {
@@ -49,14 +51,14 @@ int repeat_count(const GifFileType* gif) {
 
 TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
     std::vector<std::string> paths;
-    std::vector<Indices> pictures;
+    std::vector<PicturePixels> pictures;
     for (int i = 0; i < 4; ++i) {
         pictures.push_back(picture_with_box(20 + 2 * i, 30, 16, 16, i));
         paths.push_back(path("W" + std::to_string(i) + ".DAT"));
         save_picture("W" + std::to_string(i) + ".DAT", pictures.back());
     }
     // Every index once, 248 to 255 among them, in the last frame.
-    Indices every{};
+    PicturePixels every{};
     for (int n = 0; n < 7500; ++n) {
         every[std::size_t(n)] = std::uint8_t(n % 256);
     }
@@ -121,8 +123,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
             for (int y = 0; y < box.h * scale; ++y) {
                 for (int x = 0; x < box.w * scale; ++x) {
                     const int want =
-                        pictures[std::size_t(f)]
-                                [std::size_t((box.y + y / scale) * 100 + box.x + x / scale)];
+                        pixel_of(pictures[std::size_t(f)], box.x + x / scale, box.y + y / scale);
                     ASSERT_EQ(image.RasterBits[y * box.w * scale + x], want) << x << "," << y;
                 }
             }
@@ -132,7 +133,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
 
 TEST_F(AnimatedGifs, RefusalsWriteNothing) {
     save_picture("A.DAT", picture_with_box(0, 0, 4, 4, 1));
-    Indices blank{};
+    PicturePixels blank{};
     save_picture("B.DAT", blank);
     struct Case {
         GifOptions options;
