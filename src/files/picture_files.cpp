@@ -100,6 +100,7 @@ void save_picture() {
     blank_progress();
     file_close(file);
     picture_saved(picture);
+    remember_file_name();
     show_name_strip();
     mouse_show();
 }
@@ -148,6 +149,7 @@ void load_picture() {
     picture_loaded();
     blank_progress();
     file_close(file);
+    remember_file_name();
     show_name_strip();
     mouse_show();
 }

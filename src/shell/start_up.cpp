@@ -85,6 +85,7 @@ void program_reset() {
     history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();
+    forget_file_name();
     help_lines = HelpTable{};
     preview_pixels.fill(0);
 }

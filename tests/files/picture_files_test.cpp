@@ -394,6 +394,34 @@ TEST_F(PictureLoad, SaveFromTheOfferThenLoad) {
     EXPECT_TRUE(picture_on_screen() == records_of(uniform(17)));
 }
 
+TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
+    // In the whole program: Ctrl+S, Up, Enter saves again under the name
+    // last saved.
+    start_editor_with_a_cell();
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::type("a.dat\r");
+    sim::run_for(0.5);
+    write_file("A.DAT", std::string_view("replaced"));
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_EQ(read_file("A.DAT"), encode_picture(one_cell_picture()));
+
+    // A load is remembered too, and a cancelled field forgets nothing.
+    write_file("OTHER.DAT", encode_picture(records_of(uniform(17))));
+    prepare_editor(varied);
+    load_from("other.dat");
+    run_with_keys(save_picture, "b\x1b");
+    write_file("OTHER.DAT", std::string_view("replaced"));
+    sim::start([] { save_picture(); });
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(read_file("OTHER.DAT"), encode_picture(records_of(uniform(17))));
+}
+
 TEST_F(PictureLoad, NamesMatchFoldersAndFilesIgnoringCase) {
     fs::create_directory("sprites");
     write_file("sprites/Ship.dat", encode_picture(records_of(varied)));
