@@ -13,7 +13,7 @@ bash "$root/scripts/deps.sh" --test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \
-    >/dev/null 2>&1 || true
+    pixmora-waiting-window >/dev/null 2>&1 || true
 
 work="$(mktemp -d)"
 xvfb_pids=()
@@ -57,6 +57,7 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
         echo "Measuring the real program in a window..." >&2
         python3 "$root/bench/measure_window.py" "$build/pixmora" \
             "$build/bench/pixmora-frame-watch" "$root/data/VUZAZU.FNT" 5 \
+            "$build/bench/pixmora-waiting-window" \
             >"$work/window.json" || rm -f "$work/window.json"
     fi
     if [ -x "$build/bench/pixmora_bench_sdl" ]; then
@@ -144,6 +145,16 @@ if window:
     fine = window["idle_cpu_percent_schedstat"]
     row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",
         f"{cpu:.2f} % of one core (schedstat {fine:.3f} %)", "≤ 0.1 %", cpu <= 0.1 and fine <= 0.1)
+    row(f"Wake-ups per second idle in the editor over {window['idle_seconds']:.0f} s (window)",
+        f"{window['idle_wake_ups_per_s']:.2f}", "0", window["idle_wake_ups_per_s"] < 0.05)
+    if "peer_idle_cpu_percent" in window:
+        # Over the same seconds: the editor is meant to be indistinguishable
+        # from a program blocked in SDL_WaitEvent.
+        peer_fine = window["peer_idle_cpu_percent_schedstat"]
+        row("CPU idle beside it: an SDL window blocked in SDL_WaitEvent",
+            f"{window['peer_idle_cpu_percent']:.2f} % (schedstat {peer_fine:.3f} %), "
+            f"{window['peer_wake_ups_per_s']:.2f} wake-ups/s",
+            "editor ≤ it + 0.01 %", fine <= peer_fine + 0.01)
     row("Resident memory in the editor (window, VmRSS)", f"{window['rss_mb']:.1f} MB", "≤ 16 MB",
         window["rss_mb"] <= 16)
 
