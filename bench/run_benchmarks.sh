@@ -63,7 +63,7 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
     if [ -x "$build/bench/pixmora_bench_sdl" ]; then
         echo "Running the SDL host benchmarks..." >&2
         "$build/bench/pixmora_bench_sdl" --benchmark_format=json \
-            --benchmark_filter='FullPresent|OneCellPresent' \
+            --benchmark_filter='FullPresent|OneCellPresent|BareUpdate|Convert' \
             >"$work/sdl.json" 2>/dev/null || rm -f "$work/sdl.json"
         # The same at scale 1: a desktop too small for 1280x960 gives a
         # 640x480 window.
@@ -71,7 +71,7 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
         command -v Xvfb >/dev/null && start_xvfb 800x600 display1
         if [ -n "$started_display" ]; then
             DISPLAY="$started_display" "$build/bench/pixmora_bench_sdl" \
-                --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent' \
+                --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent|BareUpdate|Convert' \
                 >"$work/sdl1.json" 2>/dev/null || rm -f "$work/sdl1.json"
         fi
     fi
@@ -160,18 +160,38 @@ if window:
 
 for data in (load("sdl1.json"), load("sdl.json")):
     sdl = runs(data)
-    for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 350.0),
-                                ("BM_FullPresent320x200",
-                                 "Full present, whole 320x200 screen (SDL)", None),
-                                ("BM_OneCellPresent", "One-cell present (SDL)", 100.0)):
+    def measured(name):
         b = sdl.get(name)
-        if b and not b.get("error_occurred"):
-            us = per_item_us(b, 1)
-            size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
-            if goal_us is None:
-                row(what.replace(")", size + ")"), fmt_time(us), "–", None)
-            else:
-                row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
+        return b if b and not b.get("error_occurred") else None
+    bare = measured("BM_BareUpdate")
+    bare_us = per_item_us(bare, 1) if bare else None
+    for name, what, goal_us, against_bare in (
+            ("BM_BareUpdate", "Bare window update, whole window, nothing converted (SDL)", None,
+             False),
+            ("BM_FullPresentUnchanged",
+             "Full present, whole screen marked, nothing different (SDL)", 350.0, True),
+            ("BM_FullPresent", "Full present, every pixel changed (SDL)", 350.0, True),
+            ("BM_FullPresent320x200", "Full present, every pixel of 320x200 changed (SDL)", None,
+             False),
+            ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False)):
+        b = measured(name)
+        if not b:
+            continue
+        us = per_item_us(b, 1)
+        size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
+        label = what.replace(")", size + ")")
+        if against_bare and bare_us and b.get("window_w", 0) > 640:
+            # Beyond scale 1 the goal is the bare update of the same run.
+            row(label, f"{fmt_time(us)} ({us / bare_us:.2f}× the bare update)", "≤ 1.5× bare",
+                us <= 1.5 * bare_us)
+        elif goal_us is None:
+            row(label, fmt_time(us), "–", None)
+        else:
+            row(label, fmt_time(us), goal_text(goal_us), us <= goal_us)
+conversion = runs(load("sdl.json")).get("BM_ConvertEveryPixel1280x960")
+if conversion and not conversion.get("error_occurred"):
+    row("Conversion alone, every pixel changed, into memory of a 1280x960 window",
+        fmt_time(per_item_us(conversion, 1)), "–", None)
 
 def cpu_model():
     for line in open("/proc/cpuinfo"):

@@ -3,7 +3,9 @@
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/present.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/view.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,8 +56,52 @@ void add_window_counters(benchmark::State& state) {
     state.counters["rss_mb"] = resident_mb();
 }
 
-// The whole 640 x 480 screen converted to window pixels and shown.
+// Two frames of the current mode that differ at every pixel.
+struct TwoFrames {
+    std::vector<std::uint8_t> frames[2];
+};
+TwoFrames two_frames() {
+    const int size = screen_width() * screen_height();
+    TwoFrames two;
+    for (int f = 0; f < 2; ++f) {
+        two.frames[f].resize(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            const int row = i / screen_width();
+            two.frames[f][static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((row * 7 + (i % screen_width()) / 8 + f * 128) & 255);
+        }
+    }
+    return two;
+}
+
+// Every pixel of the screen changed, converted to window pixels and shown;
+// the copy of the frame into the framebuffer is timed with it.
+void every_pixel_changed(benchmark::State& state) {
+    const TwoFrames two = two_frames();
+    sdl::present_now();
+    int f = 0;
+    for (auto _ : state) {
+        f ^= 1;
+        std::memcpy(framebuffer_for_drawing(), two.frames[f].data(), two.frames[f].size());
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    add_window_counters(state);
+}
+
+// The whole 640 x 480 screen changed and shown.
 void BM_FullPresent(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    every_pixel_changed(state);
+}
+BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole screen marked as changed with nothing different: only the
+// comparison with what the window shows is left.
+void BM_FullPresentUnchanged(benchmark::State& state) {
     if (!ready_for_graphics()) {
         state.SkipWithError("no display");
         return;
@@ -69,27 +116,69 @@ void BM_FullPresent(benchmark::State& state) {
     }
     add_window_counters(state);
 }
-BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FullPresentUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The whole 320 x 200 screen converted to window pixels, its rows sharp
-// with blended seams, and shown.
+// The window's whole surface shown again as it is, nothing converted: what
+// a present cannot go below.
+void BM_BareUpdate(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    sdl::present_now();
+    SDL_Window* window = sdl::host_window();
+    for (auto _ : state) {
+        SDL_UpdateWindowSurface(window);
+    }
+    add_window_counters(state);
+}
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole 320 x 200 screen changed, its rows sharp with blended seams,
+// and shown.
 void BM_FullPresent320x200(benchmark::State& state) {
     if (!ready_for_graphics() || !set_mode_320x200()) {
         state.SkipWithError("no display");
         return;
     }
-    for (int y = 0; y < 200; ++y) {
-        draw_line(kDrawReplace, (y * 7) & 255, 0, y, 319, y);
-    }
-    sdl::present_now();
-    for (auto _ : state) {
-        mark_all_dirty();
-        sdl::present_now();
-    }
-    add_window_counters(state);
+    every_pixel_changed(state);
     set_mode_640x480();
 }
 BENCHMARK(BM_FullPresent320x200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The conversion alone, into memory of a 1280 x 960 window: every pixel of
+// the 640 x 480 screen changed, no window system involved.
+void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
+    const sdl::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
+    const sdl::ModeMap map =
+        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight));
+    const sdl::FrameSpans spans = sdl::frame_spans(map, dest);
+    sdl::ColourTable colours{};
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i * 0x010203);
+    }
+    std::vector<std::uint8_t> frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].resize(640 * 480);
+        for (int i = 0; i < 640 * 480; ++i) {
+            frames[f][static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((i / 640 * 7 + i % 640 / 8 + f * 128) & 255);
+        }
+    }
+    sdl::ShownFrame shown;
+    int f = 0;
+    for (auto _ : state) {
+        f ^= 1;
+        benchmark::DoNotOptimize(sdl::render_graphics(dest, spans, frames[f].data(), 640,
+                                                      CursorView{}, Rect{0, 0, 639, 479}, colours,
+                                                      &shown));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ConvertEveryPixel1280x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One 4 x 4 zoom-box cell painted and shown.
 void BM_OneCellPresent(benchmark::State& state) {

@@ -86,6 +86,8 @@ struct HostState {
     sdl::ModeMap map;
     sdl::FrameSpans spans;
     bool spans_valid = false;
+    // The graphics screen as the window shows it.
+    sdl::ShownFrame shown_frame;
 
     // Everything is drawn again at the next present.
     bool full_redraw = true;
@@ -327,6 +329,7 @@ void present(Clock::time_point now) {
     if (g.full_redraw) {
         sdl::fill_window_rect(dest, {0, 0, dest.width, dest.height}, g.colours[0]);
         updates.whole = true;
+        g.shown_frame.valid = false;
     }
     if (g.mode == VideoMode::Text) {
         draw_text_screen(dest, now, updates);
@@ -334,7 +337,7 @@ void present(Clock::time_point now) {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
         updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
-                                         cursor_view(), area, g.colours));
+                                         cursor_view(), area, g.colours, &g.shown_frame));
     }
     g.full_redraw = false;
     if (updates.whole) {
