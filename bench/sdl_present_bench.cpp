@@ -2,6 +2,8 @@
 // costs, and what an idle program costs while it polls.
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/process.h"
+#include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/sdl_host.h"
@@ -10,10 +12,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -202,23 +207,52 @@ struct IdleFigures {
     double passes_per_s = 0.0;
 };
 
-// Polls in passes of first then second source for half a second to settle,
-// then measures the share of one core that three more seconds take.
-IdleFigures measure_idle(host::PollSource first, host::PollSource second) {
-    const auto settle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < settle_until) {
-        host::poll(first);
-        host::poll(second);
+struct Woken {};
+
+// Polls in passes of first then second source until the time has come:
+// a loop that sleeps until the next event (the editor's) is woken then by
+// an ending signal, which only one benchmark of a run may use.
+long long poll_until(host::PollSource first, host::PollSource second,
+                     std::chrono::steady_clock::time_point until, bool woken_by_signal) {
+    long long passes = 0;
+    if (!woken_by_signal) {
+        while (std::chrono::steady_clock::now() < until) {
+            host::poll(first);
+            host::poll(second);
+            ++passes;
+        }
+        return passes;
     }
+    arm_close_handler([] { throw Woken{}; });
+    std::thread signaller([until] {
+        std::this_thread::sleep_until(until);
+        kill(getpid(), SIGUSR2);
+    });
+    try {
+        for (;;) {
+            host::poll(first);
+            host::poll(second);
+            ++passes;
+        }
+    } catch (const Woken&) {
+    }
+    signaller.join();
+    arm_close_handler(nullptr);
+    process_reset();
+    return passes;
+}
+
+// Settles for half a second, rests a quarter (so the loop is not taken for
+// a timed one), then measures the share of one core that three seconds of
+// passes take.
+IdleFigures measure_idle(host::PollSource first, host::PollSource second, bool woken_by_signal) {
+    poll_until(host::PollSource::Clock, host::PollSource::Clock,
+               std::chrono::steady_clock::now() + std::chrono::milliseconds(500), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const double cpu_start = process_cpu_s();
     const auto wall_start = std::chrono::steady_clock::now();
-    const auto until = wall_start + std::chrono::seconds(3);
-    long long passes = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        host::poll(first);
-        host::poll(second);
-        ++passes;
-    }
+    const long long passes =
+        poll_until(first, second, wall_start + std::chrono::seconds(3), woken_by_signal);
     const double wall_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     return {(process_cpu_s() - cpu_start) / wall_s * 100.0, static_cast<double>(passes) / wall_s};
@@ -236,7 +270,7 @@ void idle_loop(benchmark::State& state, host::PollSource first, host::PollSource
     sdl::present_now();
     IdleFigures figures;
     for (auto _ : state) {
-        figures = measure_idle(first, second);
+        figures = measure_idle(first, second, first != host::PollSource::Clock);
     }
     mouse_exit();
     state.counters["cpu_percent"] = figures.cpu_percent;
@@ -262,7 +296,7 @@ void BM_IdleTextScreen(benchmark::State& state) {
     }
     IdleFigures figures;
     for (auto _ : state) {
-        figures = measure_idle(host::PollSource::Keyboard, host::PollSource::Keyboard);
+        figures = measure_idle(host::PollSource::Keyboard, host::PollSource::Keyboard, false);
     }
     set_mode_640x480();
     state.counters["cpu_percent"] = figures.cpu_percent;
