@@ -64,6 +64,18 @@ struct FieldCase {
     std::string name;
 };
 
+// Types each case's keys into a fresh field: it must end with the name and
+// show what the case says.
+void expect_each(const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+        const std::vector<std::uint8_t> want = expected_field(c.shown);
+        run_field(c.keys);
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_TRUE(sim::screen() == want) << c.what;
+    }
+}
+
 TEST(FileNameField, KeysShownAndNameYielded) {
     // Tab completes from the current folder: an empty one completes nothing.
     const test::ScratchFolder folder;
@@ -92,13 +104,7 @@ TEST(FileNameField, KeysShownAndNameYielded) {
         {"a full field can lose its last character", std::string(50, 'a') + "\bb\r",
          std::string(49, 'A') + "B", std::string(49, 'A') + "B"},
     };
-    for (const FieldCase& c : cases) {
-        const std::vector<std::uint8_t> want = expected_field(c.shown);
-        run_field(c.keys);
-        EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
-        EXPECT_TRUE(sim::screen() == want) << c.what;
-    }
+    expect_each(cases);
 }
 
 TEST(FileNameField, WaitsForEnterOrEsc) {
@@ -250,13 +256,7 @@ TEST_F(FileNameCompletion, TabCompletesTheTypedStart) {
         {"slot 50 takes no dot", dots22 + "zebra\t\r", dots22 + "ZEBRA", dots22 + "ZEBRA"},
         {"a drive completes nothing", "c:\\\t\r", "C:\\", "C:\\"},
     };
-    for (const FieldCase& c : cases) {
-        const std::vector<std::uint8_t> want = expected_field(c.shown);
-        run_field(c.keys);
-        EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
-        EXPECT_TRUE(sim::screen() == want) << c.what;
-    }
+    expect_each(cases);
 }
 
 TEST_F(FileNameCompletion, SecondTabShowsTheNamesUntilTheFieldEnds) {
