@@ -100,11 +100,11 @@ std::string typed_name(const Field& field) {
     return name;
 }
 
-// Types each character of text that the field takes, stopping at the
-// first it does not.
+// Types each character of text that the field takes, in capitals as the
+// keys would be, stopping at the first it does not take.
 void type_in(Field& field, std::string_view text) {
     for (const char c : text) {
-        const std::string k(1, c);
+        const std::string k = capitalised(std::string(1, c));
         if (!takes(field, k)) {
             return;
         }

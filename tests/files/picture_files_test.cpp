@@ -425,6 +425,18 @@ TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
     sim::run_for(0.5);
     EXPECT_FALSE(sim::running());
     EXPECT_EQ(read_file("OTHER.DAT"), encode_picture(records_of(uniform(17))));
+
+    // So is a picture named at the start, as typed.
+    prepare_editor(varied);
+    sim::start([] { load_named_picture("other.dat"); });
+    sim::run_for(0.5);
+    write_file("OTHER.DAT", std::string_view("replaced"));
+    sim::start([] { save_picture(); });
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(read_file("OTHER.DAT"), encode_picture(records_of(uniform(17))));
 }
 
 TEST_F(PictureLoad, NamesMatchFoldersAndFilesIgnoringCase) {
