@@ -327,7 +327,15 @@ void present(Clock::time_point now) {
     const Rect dirty = take_dirty();
     UpdateList updates;
     if (g.full_redraw) {
-        sdl::fill_window_rect(dest, {0, 0, dest.width, dest.height}, g.colours[0]);
+        // Every mode draws the whole 4:3 area, so only the window around
+        // it is blanked: a full redraw writes each window pixel once.
+        const sdl::WindowRect area{g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
+                                   sdl::kAreaHeight * g.view.scale};
+        const std::uint32_t black = g.colours[0];
+        sdl::fill_window_rect(dest, {0, 0, dest.width, area.y}, black);
+        sdl::fill_window_rect(dest, {0, area.y + area.h, dest.width, dest.height}, black);
+        sdl::fill_window_rect(dest, {0, area.y, area.x, area.h}, black);
+        sdl::fill_window_rect(dest, {area.x + area.w, area.y, dest.width, area.h}, black);
         updates.whole = true;
         g.shown_frame.valid = false;
     }
