@@ -166,9 +166,13 @@ for data in (load("sdl1.json"), load("sdl.json")):
         return b if b and not b.get("error_occurred") else None
     bare = measured("BM_BareUpdate")
     bare_us = per_item_us(bare, 1) if bare else None
+    fresh = measured("BM_BareUpdateFreshPixels")
+    fresh_us = per_item_us(fresh, 1) if fresh else None
     for name, what, goal_us, against_bare in (
             ("BM_BareUpdate", "Bare window update, whole window, nothing converted (SDL)", None,
              False),
+            ("BM_BareUpdateFreshPixels",
+             "Bare window update of freshly written pixels, whole window (SDL)", None, False),
             ("BM_FullPresentUnchanged",
              "Full present, whole screen marked, nothing different (SDL)", 350.0, True),
             ("BM_FullPresent", "Full present, every pixel changed (SDL)", 350.0, True),
@@ -183,8 +187,9 @@ for data in (load("sdl1.json"), load("sdl.json")):
         label = what.replace(")", size + ")")
         if against_bare and bare_us and b.get("window_w", 0) > 640:
             # Beyond scale 1 the goal is the bare update of the same run.
-            row(label, f"{fmt_time(us)} ({us / bare_us:.2f}× the bare update)", "≤ 1.5× bare",
-                us <= 1.5 * bare_us)
+            beside_fresh = f", {us / fresh_us:.2f}× the fresh one" if fresh_us else ""
+            row(label, f"{fmt_time(us)} ({us / bare_us:.2f}× the bare update{beside_fresh})",
+                "≤ 1.5× bare", us <= 1.5 * bare_us)
         elif goal_us is None:
             row(label, fmt_time(us), "–", None)
         else:

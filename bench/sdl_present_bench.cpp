@@ -10,6 +10,7 @@
 #include "platform/sdl/view.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -138,6 +139,31 @@ void BM_BareUpdate(benchmark::State& state) {
     add_window_counters(state);
 }
 BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The window's whole surface written afresh with one value (no conversion,
+// no look-up) and shown: the least a present of every pixel can cost.
+void BM_BareUpdateFreshPixels(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    sdl::present_now();
+    SDL_Window* window = sdl::host_window();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+        value ^= 0x00FFFFFFu;
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::fill(row, row + surface->w, value);
+        }
+        SDL_UpdateWindowSurface(window);
+    }
+    add_window_counters(state);
+}
+BENCHMARK(BM_BareUpdateFreshPixels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The whole 320 x 200 screen changed, its rows sharp with blended seams,
 // and shown.
