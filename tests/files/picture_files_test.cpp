@@ -399,6 +399,18 @@ TEST_F(PictureLoad, SaveFromTheOfferThenLoad) {
     EXPECT_TRUE(picture_on_screen() == records_of(uniform(17)));
 }
 
+// The file is spoilt, then saved again by Save, Up, Enter: it must hold the
+// picture again.
+void expect_saved_again_by_up(const std::string& name, const PictureRecords& picture) {
+    write_file(name, std::string_view("replaced"));
+    sim::start([] { save_picture(); });
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(read_file(name), encode_picture(picture)) << name;
+}
+
 TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
     // In the whole program: Ctrl+S, Up, Enter saves again under the name
     // last saved.
@@ -418,25 +430,13 @@ TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
     prepare_editor(varied);
     load_from("other.dat");
     run_with_keys(save_picture, "b\x1b");
-    write_file("OTHER.DAT", std::string_view("replaced"));
-    sim::start([] { save_picture(); });
-    sim::key_and_run(Key::Up);
-    sim::type("\r");
-    sim::run_for(0.5);
-    EXPECT_FALSE(sim::running());
-    EXPECT_EQ(read_file("OTHER.DAT"), encode_picture(records_of(uniform(17))));
+    expect_saved_again_by_up("OTHER.DAT", records_of(uniform(17)));
 
     // So is a picture named at the start, as typed.
     prepare_editor(varied);
     sim::start([] { load_named_picture("other.dat"); });
     sim::run_for(0.5);
-    write_file("OTHER.DAT", std::string_view("replaced"));
-    sim::start([] { save_picture(); });
-    sim::key_and_run(Key::Up);
-    sim::type("\r");
-    sim::run_for(0.5);
-    EXPECT_FALSE(sim::running());
-    EXPECT_EQ(read_file("OTHER.DAT"), encode_picture(records_of(uniform(17))));
+    expect_saved_again_by_up("OTHER.DAT", records_of(uniform(17)));
 }
 
 TEST_F(PictureLoad, NamesMatchFoldersAndFilesIgnoringCase) {
