@@ -296,7 +296,21 @@ PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {
     return reader;
 }
 
+// A file saved by an editor that marks its text as UTF-8 starts with the
+// bytes EF BB BF, which are no part of the first value.
+void skip_byte_order_mark(PictureReader& reader) {
+    reader.started = true;
+    constexpr std::uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
+    if (peek(reader) == kMark[0] && reader.end - reader.next >= 3 &&
+        std::equal(std::begin(kMark), std::end(kMark), reader.next)) {
+        reader.next += 3;
+    }
+}
+
 PictureValue read_picture_value(PictureReader& reader) {
+    if (!reader.started) {
+        skip_byte_order_mark(reader);
+    }
     while (peek(reader) == ' ') {
         take(reader);
     }

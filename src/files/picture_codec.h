@@ -41,6 +41,7 @@ struct PictureReader {
     std::span<const std::uint8_t> (*refill)(void* context) = nullptr;
     void* context = nullptr;
     bool finished = false; // the end of the data has been met
+    bool started = false;  // the first value has been read
 };
 
 // A reader over bytes that are all in memory.
@@ -54,7 +55,8 @@ struct PictureValue {
     std::optional<ErrorCode> error;
 };
 
-// Reads the next value: blanks before it are skipped; its text runs to
+// Reads the next value: a UTF-8 byte-order mark at the start of the data
+// is skipped, as are blanks before the value; its text runs to
 // the next blank, comma, CR or the end of the data (an LF is part of it);
 // blanks after it are skipped and then one comma, one CR (and an LF right
 // after it) or one LF is consumed. The value is the number at the start

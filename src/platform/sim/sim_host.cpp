@@ -199,6 +199,10 @@ void reset_machine(const Config& config) {
     machine.window_title = "PIXMORA";
     machine.stdout_text.clear();
     machine.stderr_text.clear();
+    // Room for the lines of a run whose memory is exhausted, as a
+    // terminal takes them without asking the program for any.
+    machine.stderr_text.reserve(16 * 1024);
+    machine.window_title.reserve(4 * 1024);
     machine.pointer_x = 0;
     machine.pointer_y = 0;
 }
