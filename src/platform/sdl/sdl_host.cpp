@@ -965,6 +965,13 @@ void error_line(std::string_view line) {
 }
 
 void exit(int status) {
+    if (g.exiting) {
+        // The way out itself failed (memory exhausted to the last byte):
+        // end at once, with nothing more that could fail.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(g.exit_status);
+    }
     g.exiting = true;
     g.exit_status = status;
     if (g.display && video_mode() == VideoMode::Text && !console_dump_utf8().empty()) {

@@ -55,6 +55,7 @@ struct Machine {
     std::exception_ptr failure;
 
     bool exited = false;
+    bool exiting = false; // exit has begun in this run
     int exit_status = 0;
     std::uint64_t input_serial = 0;
     bool close_pending = false;
@@ -190,6 +191,7 @@ void reset_machine(const Config& config) {
     machine.now_ns = 0;
     machine.deadline_ns = 0;
     machine.exited = false;
+    machine.exiting = false;
     machine.exit_status = 0;
     machine.input_serial = 0;
     machine.close_pending = false;
@@ -211,6 +213,7 @@ void start_run(std::function<void()> fn) {
     end_run();
     machine.finished = false;
     machine.exited = false;
+    machine.exiting = false;
     machine.exit_status = 0;
     machine.turn = Turn::Test;
     machine.program = std::thread(program_main, std::move(fn));
@@ -393,6 +396,12 @@ void error_line(std::string_view line) {
 }
 
 void exit(int status) {
+    if (machine.exiting) {
+        // The way out itself failed: the run ends at once.
+        machine.exited = true;
+        throw ExitRun{status};
+    }
+    machine.exiting = true;
     if (on_program_thread) {
         keep_last_message_on_view();
     }
