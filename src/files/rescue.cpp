@@ -90,8 +90,13 @@ bool make_private_folder(std::string& folder) {
         (info.st_mode & 077) == 0) {
         return true;
     }
+    const std::size_t length = folder.size();
     append_within(folder, "-XXXXXX");
-    return mkdtemp(folder.data()) != nullptr;
+    if (mkdtemp(folder.data()) != nullptr) {
+        return true;
+    }
+    folder.resize(length);
+    return false;
 }
 
 // Writes the picture under the first free rescue name in folder (empty:
