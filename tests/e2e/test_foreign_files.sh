@@ -79,30 +79,13 @@ else
 fi
 
 # --- A folder the user may not write --------------------------------------------
-# Root may write anywhere, so as root the program runs as nobody in a
-# folder of root's, whose font nobody may write; otherwise the folder and
-# the font are made read-only.
+# As root the program runs as nobody, in a folder of root's whose font
+# nobody may write; otherwise the folder and the font are made read-only.
 state="$work/state"
 mkdir -p "$work/readonly" "$state"
 cp "$source_dir/data/VUZAZU.FNT" "$work/readonly/"
-if [ "$(id -u)" -eq 0 ]; then
-    chmod 755 "$work"
-    chmod 644 "$work/readonly/VUZAZU.FNT"
-    chown nobody "$state"
-    # nobody runs a copy of the program, and reads a copy of the leak
-    # checker's suppressions, from the scratch folder.
-    cp "$binary" "$work/pixmora"
-    binary="$work/pixmora"
-    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
-        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
-        chmod 644 "$work/lsan.supp"
-        export LSAN_OPTIONS="${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/lsan.supp}"
-    fi
-    launcher=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_STATE_HOME="$state")
-else
-    chmod 444 "$work/readonly/VUZAZU.FNT"
-    launcher=(env XDG_STATE_HOME="$state")
-fi
+chmod 444 "$work/readonly/VUZAZU.FNT"
+launch_with_state "$state"
 chmod 555 "$work/readonly"
 start_pixmora readonly "$work/readonly"
 paint_and_keep "$state"
