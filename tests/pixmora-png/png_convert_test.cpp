@@ -160,6 +160,14 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
         ASSERT_TRUE(import_picture(path("big.png"), path("back.pic"), false, error)) << error;
         const auto back = read_bytes(path("back.pic"));
         EXPECT_TRUE(std::string(back.begin(), back.end()) == original);
+        // One pixel off its block: the enlargement's own message.
+        rgba[(static_cast<std::size_t>(1) * width + 1) * 4] ^= 0xFF;
+        const auto uneven = rgba_png(width, height, rgba);
+        write_bytes(path("big.png"), std::string(uneven.begin(), uneven.end()));
+        EXPECT_FALSE(import_picture(path("big.png"), path("back.pic"), false, error));
+        EXPECT_NE(error.find("not an exact " + std::to_string(scale) + "-times enlargement"),
+                  std::string::npos)
+            << error;
     }
     // At the limit, an all-black image; one step past it, and far past it,
     // refused by its size.
