@@ -395,6 +395,11 @@ void error_line(std::string_view line) {
     machine.stderr_text.push_back('\n');
 }
 
+void output_line(std::string_view line) {
+    machine.stdout_text.append(line);
+    machine.stdout_text.push_back('\n');
+}
+
 void exit(int status) {
     if (machine.exiting) {
         // The way out itself failed: the run ends at once.
@@ -407,7 +412,7 @@ void exit(int status) {
     }
     machine.exited = true;
     machine.exit_status = status;
-    machine.stdout_text = console_dump_utf8();
+    machine.stdout_text += console_dump_utf8();
     throw ExitRun{status};
 }
 
