@@ -38,6 +38,8 @@ struct KeyboardState {
     // would hold them; each enters the ring as a place comes free.
     std::deque<Entry> held;
     std::uint64_t presses = 0;
+    // Either Shift key is down, as the BIOS keeps the shift flags.
+    bool shift_held = false;
 };
 
 KeyboardState keyboard;
@@ -277,6 +279,14 @@ void keyboard_push(const std::string& entry) {
 
 std::uint64_t keyboard_press_count() {
     return keyboard.presses;
+}
+
+bool shift_held() {
+    return keyboard.shift_held;
+}
+
+void keyboard_shift_held(bool held) {
+    keyboard.shift_held = held;
 }
 
 void keyboard_reset() {
