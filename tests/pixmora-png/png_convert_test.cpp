@@ -130,13 +130,6 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
             std::find(palette.begin(), palette.end(), palette[static_cast<std::size_t>(value)]) -
             palette.begin());
     }
-    Indices indices{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            indices[static_cast<std::size_t>(c + kPictureColumns * r)] = static_cast<std::uint8_t>(
-                records[static_cast<std::size_t>(picture_pixel_index(c, r))]);
-        }
-    }
     const std::string original = encode_picture(records);
     std::string error;
     for (const int scale : {17, 25}) {
@@ -146,8 +139,8 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const Colour c = palette[indices[static_cast<std::size_t>(
-                    x / scale + kPictureColumns * (y / scale))]];
+                const Colour c = palette[static_cast<std::size_t>(
+                    records[static_cast<std::size_t>(picture_pixel_index(x / scale, y / scale))])];
                 std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
                 p[0] = c.r;
                 p[1] = c.g;
@@ -177,12 +170,12 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
         test::rgb_png_header(limit_w, limit_h) +
         test::png_chunk("IDAT", test::zeros_compressed(std::size_t{limit_h} * (1 + 3 * limit_w))) +
         test::png_chunk("IEND", "");
-    Indices pixels{};
+    PicturePixels pixels{};
     pixels.fill(7);
     ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(at_limit.data()), at_limit.size(),
                            false, vga(), pixels, error))
         << error;
-    EXPECT_EQ(pixels, Indices{});
+    EXPECT_EQ(pixels, PicturePixels{});
     for (const std::uint32_t scale : {std::uint32_t(kMaxImportScale) + 1, std::uint32_t{10000}}) {
         const std::string too_big =
             test::rgb_png_header(kPictureColumns * scale, kPictureRows * scale) +
