@@ -114,6 +114,14 @@ bool check_chunks(const std::uint8_t* data, std::size_t size, std::string& error
     return true;
 }
 
+std::string size_message(std::uint32_t width, std::uint32_t height) {
+    return "the PNG is " + std::to_string(width) + "x" + std::to_string(height) +
+           "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ..., "
+           "up to " +
+           std::to_string(kPictureColumns * kMaxImportScale) + "x" +
+           std::to_string(kPictureRows * kMaxImportScale) + ")";
+}
+
 struct ImageInfo {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -321,13 +329,13 @@ png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height, int k
     switch (size) {
     case PngSize::Picture: {
         const png_uint_32 scale = width / kPictureColumns;
-        const bool exact = scale >= 1 && scale <= kMaxScale && width == scale * kPictureColumns &&
-                           height == scale * kPictureRows;
+        const bool exact = scale >= 1 && scale <= kMaxImportScale &&
+                           width == scale * kPictureColumns && height == scale * kPictureRows;
         return exact ? scale : 0;
     }
     case PngSize::Sprite:
         for (png_uint_32 scale = known > 0 ? png_uint_32(known) : 1;
-             scale <= (known > 0 ? png_uint_32(known) : png_uint_32(kMaxScale)); ++scale) {
+             scale <= (known > 0 ? png_uint_32(known) : png_uint_32(kMaxImportScale)); ++scale) {
             if (width % scale == 0 && height % scale == 0 && width / scale <= kPictureColumns &&
                 height / scale <= kPictureRows) {
                 return scale;
@@ -347,10 +355,10 @@ std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
     const std::string is = "the PNG is " + std::to_string(width) + "x" + std::to_string(height);
     switch (size) {
     case PngSize::Picture:
-        return is + "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
+        return size_message(width, height);
     case PngSize::Sprite:
-        return is + "; it must be at most 100x75, or an exact enlargement (up to 16 times) of "
-                    "such an image";
+        return is + "; it must be at most 100x75, or an exact enlargement (up to " +
+               std::to_string(kMaxImportScale) + " times) of such an image";
     case PngSize::Sheet:
         return is + "; a sheet may be at most " + std::to_string(kMaxSheetSide) +
                " pixels a side and " + std::to_string(kMaxSheetPixels) + " pixels in all";
@@ -369,6 +377,16 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
     if (!check_chunks(data, size, error)) {
         return false;
     }
+    // The size is looked at before libpng sees it, whose limits would only
+    // say that the header is invalid.
+    const bool sheet = rule.size == PngSize::Sheet;
+    const std::uint32_t max_width = sheet ? kMaxSheetSide : kPictureColumns * kMaxImportScale;
+    const std::uint32_t max_height = sheet ? kMaxSheetSide : kPictureRows * kMaxImportScale;
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+        (big_endian_at(data + 16) > max_width || big_endian_at(data + 20) > max_height)) {
+        error = size_refusal(rule.size, big_endian_at(data + 16), big_endian_at(data + 20));
+        return false;
+    }
     ErrorSink sink;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
@@ -382,9 +400,7 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
     png_set_read_fn(png, &reader, read_from_memory);
 
     ImageInfo image;
-    const bool sheet = rule.size == PngSize::Sheet;
-    if (!read_header(png, info, image, sheet ? kMaxSheetSide : kPictureColumns * kMaxScale,
-                     sheet ? kMaxSheetSide : kPictureRows * kMaxScale)) {
+    if (!read_header(png, info, image, int(max_width), int(max_height))) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
