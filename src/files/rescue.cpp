@@ -29,6 +29,8 @@ struct RescueState {
     // The file's bytes, with room for the longest picture put aside when
     // the rescue is armed.
     std::string encoded;
+    // Where rescue_keep_for_later kept the picture this run.
+    std::string kept_for_later;
 };
 RescueState state;
 
@@ -49,6 +51,10 @@ bool make_folders(const std::string& path) {
 // the current folder); the path written, or empty when the folder cannot
 // take it.
 std::string keep_in(const std::string& folder) {
+    if (!state.kept_for_later.empty() &&
+        write_file_atomically(state.kept_for_later, state.encoded)) {
+        return state.kept_for_later;
+    }
     for (int n = 0; n <= kRescueSpareNames; ++n) {
         const std::string path =
             folder.empty() ? rescue_file_name(n) : folder + "/" + rescue_file_name(n);
@@ -105,27 +111,49 @@ void rescue_release() {
     state.holding = false;
 }
 
-void rescue_write() {
-    if (!state.armed) {
-        return;
-    }
-    state.armed = false;
-    PicturePixels pixels{};
+namespace {
+
+// The picture as it stands: the copy held, else the screen's.
+bool picture_now(PicturePixels& pixels) {
     if (state.holding) {
         pixels = state.held;
-    } else if (video_mode() == VideoMode::Graphics640x480) {
+        return true;
+    }
+    if (video_mode() == VideoMode::Graphics640x480) {
         read_picture(pixels);
-    } else {
-        return;
+        return true;
+    }
+    return false;
+}
+
+// The picture to keep, encoded; false when there is none or it is all
+// colour 0.
+bool encode_kept_picture() {
+    PicturePixels pixels{};
+    if (!picture_now(pixels)) {
+        return false;
     }
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
-        return;
+        return false;
     }
     // The file holds the pixels in the order they are kept in, encoded into
     // the room put aside for it.
     state.encoded.clear();
     for (const std::uint8_t value : pixels) {
         append_picture_record(state.encoded, value);
+    }
+    return true;
+}
+
+} // namespace
+
+void rescue_write() {
+    if (!state.armed) {
+        return;
+    }
+    state.armed = false;
+    if (!encode_kept_picture()) {
+        return;
     }
     std::string written = keep_in({});
     if (written.empty()) {
@@ -143,10 +171,30 @@ void rescue_write() {
     set_window_title("PIXMORA \u2014 picture kept in " + written);
 }
 
+void rescue_keep_for_later() {
+    if (!state.armed || !encode_kept_picture()) {
+        return;
+    }
+    state.kept_for_later = keep_in({});
+}
+
+std::string rescue_picture_file() {
+    PicturePixels pixels{};
+    if (!state.armed || !picture_now(pixels)) {
+        return {};
+    }
+    std::string bytes;
+    for (const std::uint8_t value : pixels) {
+        append_picture_record(bytes, value);
+    }
+    return bytes;
+}
+
 void rescue_reset() {
     state.armed = false;
     state.holding = false;
     state.encoded.clear();
+    state.kept_for_later.clear();
 }
 
 } // namespace pixmora

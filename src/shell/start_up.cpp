@@ -92,6 +92,8 @@ void program_reset() {
 void start_up() {
     arm_error_handler(show_fatal_error);
     arm_close_handler(close_requested);
+    arm_hide_handler(rescue_keep_for_later);
+    arm_picture_source(rescue_picture_file);
     try {
         run_program();
     } catch (const std::exception&) {

@@ -925,6 +925,8 @@ void warp_pointer(int x, int y) {
     g.queue_clean = false;
 }
 
+void sync_files() {}
+
 void bell() {
     if (g.window != nullptr) {
         SDL_FlashWindow(g.window, SDL_FLASH_BRIEFLY);
