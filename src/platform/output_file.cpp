@@ -65,9 +65,36 @@ void sync_folder(const std::string& path) {
     }
 }
 
+// Who made a temporary file, and whether it is gone. On Linux the process;
+// in a web page every tab has the same process id, so a run picks a
+// random number instead, and one tab at a time holds the folder, so any
+// other run's file is left over.
+#ifdef __EMSCRIPTEN__
+pid_t temp_owner_id() {
+    static const pid_t id = [] {
+        unsigned value = 0;
+        if (getentropy(&value, sizeof value) != 0) {
+            value = static_cast<unsigned>(time(nullptr));
+        }
+        return static_cast<pid_t>(1 + value % 999'999'999u);
+    }();
+    return id;
+}
+bool temp_owner_gone(pid_t owner) {
+    return owner != temp_owner_id();
+}
+#else
+pid_t temp_owner_id() {
+    return getpid();
+}
+bool temp_owner_gone(pid_t owner) {
+    return owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+}
+#endif
+
 std::string temp_name(const std::string& target) {
     return parent_of(target) + "/." + base_of(target).substr(0, kTempBaseLimit) + "." +
-           std::to_string(getpid()) + "." + std::to_string(output_state.temp_counter++) +
+           std::to_string(temp_owner_id()) + "." + std::to_string(output_state.temp_counter++) +
            kTempSuffix;
 }
 
@@ -103,10 +130,9 @@ void remove_stale_temps(const std::string& folder) {
     if (dir == nullptr) {
         return;
     }
-    const pid_t self = getpid();
     while (const dirent* entry = readdir(dir)) {
         const pid_t owner = temp_owner(entry->d_name);
-        if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
+        if (owner <= 0 || !temp_owner_gone(owner)) {
             continue;
         }
         struct stat info {};
@@ -392,9 +418,18 @@ std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::
     if (!failure) {
         // A link, unlike a rename, never takes the place of what has the
         // name already.
-        const int error = file.temp.empty()
-                              ? link_unnamed(file.fd, path)
-                              : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        int error = file.temp.empty() ? link_unnamed(file.fd, path)
+                                      : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (!file.temp.empty() &&
+            (error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP)) {
+            // A file system without hard links (a web page's, FAT): the
+            // name is looked at, then taken by a rename, with nothing else
+            // writing the folder in between but another program.
+            struct stat info {};
+            error = lstat(path.c_str(), &info) == 0                ? EEXIST
+                    : rename(file.temp.c_str(), path.c_str()) == 0 ? 0
+                                                                   : errno;
+        }
         if (error != 0) {
             failure = failed(OutputStep::Create, error);
         }

@@ -109,7 +109,9 @@ struct HostState {
     std::array<TextCell, kTextColumns * kTextRows> shown_cells{};
     sdl::TextCursor shown_cursor;
     int shown_border = -1;
-    // The pointer on the canvas, for a new mapping after a resize.
+    // The pointer on the canvas, for a new mapping after a resize, once
+    // the page has reported where it is.
+    bool pointer_known = false;
     int pointer_x = 0;
     int pointer_y = 0;
 
@@ -156,7 +158,7 @@ const sdl::ModeMap& current_map() {
         g.spans = sdl::frame_spans(g.map, canvas_pixels());
         g.geometry_valid = true;
         g.full_redraw = true;
-        if (resync) {
+        if (resync && g.pointer_known) {
             const sdl::Point p = sdl::window_to_mode(g.map, g.pointer_x, g.pointer_y);
             mouse_host_motion(p.x, p.y);
         }
@@ -280,6 +282,7 @@ void present_if_due(Clock::time_point now) {
 }
 
 void pointer_at(int x, int y) {
+    g.pointer_known = true;
     g.pointer_x = x;
     g.pointer_y = y;
     const sdl::Point p = sdl::window_to_mode(current_map(), x, y);
