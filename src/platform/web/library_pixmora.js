@@ -57,6 +57,7 @@ mergeInto(LibraryManager.library, {
         FS.mount(IDBFS, {}, PIXMORA.folder);
         FS.syncfs(true, function(err) {
           if (err) console.warn('PIXMORA: the picture folder could not be loaded', err);
+          PIXMORA.unstash();
           var font = PIXMORA.folder + '/VUZAZU.FNT';
           if (!FS.analyzePath(font).exists) {
             FS.writeFile(font, FS.readFile('/shipped/VUZAZU.FNT'));
@@ -83,16 +84,73 @@ mergeInto(LibraryManager.library, {
     },
 
     // Writes the folder to IndexedDB; the promise settles when it is there.
+    // While the page goes away that may never happen, so what changed since
+    // the last write that did is also put in localStorage, which is written
+    // at once, and moved into the folder at the next visit.
     sync: function() {
+      if (PIXMORA.leaving) PIXMORA.stash();
       PIXMORA.syncing = PIXMORA.syncing.then(function() {
+        var started = Date.now();
         return new Promise(function(resolve) {
           FS.syncfs(false, function(err) {
-            if (err) console.warn('PIXMORA: the picture folder could not be stored', err);
+            if (err) {
+              console.warn('PIXMORA: the picture folder could not be stored', err);
+            } else {
+              PIXMORA.storedUpTo = started;
+              PIXMORA.clearStash();
+            }
             resolve();
           });
         });
       });
       return PIXMORA.syncing;
+    },
+
+    stashPrefix: 'pixmora-unstored:',
+    storedUpTo: 0,
+    leaving: false,
+
+    stash: function() {
+      try {
+        FS.readdir(PIXMORA.folder).forEach(function(name) {
+          var path = PIXMORA.folder + '/' + name;
+          var stat = FS.stat(path);
+          if (!FS.isFile(stat.mode) || stat.mtime.getTime() < PIXMORA.storedUpTo) return;
+          var bytes = FS.readFile(path);
+          var text = '';
+          for (var i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          }
+          localStorage.setItem(PIXMORA.stashPrefix + name, btoa(text));
+        });
+      } catch (e) {
+        console.warn('PIXMORA: the picture folder could not be kept for the next visit', e);
+      }
+    },
+
+    clearStash: function() {
+      try {
+        Object.keys(localStorage).forEach(function(key) {
+          if (key.indexOf(PIXMORA.stashPrefix) === 0) localStorage.removeItem(key);
+        });
+      } catch (e) {
+      }
+    },
+
+    // What the last visit could not store: into the folder, over what
+    // IndexedDB had of it.
+    unstash: function() {
+      try {
+        Object.keys(localStorage).forEach(function(key) {
+          if (key.indexOf(PIXMORA.stashPrefix) !== 0) return;
+          var text = atob(localStorage.getItem(key));
+          var bytes = new Uint8Array(text.length);
+          for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+          FS.writeFile(PIXMORA.folder + '/' + key.slice(PIXMORA.stashPrefix.length), bytes);
+        });
+      } catch (e) {
+        console.warn('PIXMORA: what the last visit kept could not be restored', e);
+      }
     },
 
     attach: function() {
@@ -118,10 +176,15 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerup', pointer);
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('blur', function() { PIXMORA.releaseButtons(); });
+      // Hidden may be the last the page sees before it goes (a closed tab).
       document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') PIXMORA.push([5, 0, 0, 0, 0], '');
+        PIXMORA.leaving = document.visibilityState === 'hidden';
+        if (PIXMORA.leaving) PIXMORA.push([5, 0, 0, 0, 0], '');
       });
-      window.addEventListener('pagehide', function() { PIXMORA.push([6, 0, 0, 0, 0], ''); });
+      window.addEventListener('pagehide', function() {
+        PIXMORA.leaving = true;
+        PIXMORA.push([6, 0, 0, 0, 0], '');
+      });
     },
 
     // The canvas has the page's pixels, so the host scales crisply itself.
