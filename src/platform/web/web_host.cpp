@@ -87,7 +87,9 @@ enum KeyFlag : int {
 
 constexpr int kEmptyPollsBeforeWait = 200;
 constexpr int kClockWaitCap_ms = 1;
-constexpr int kInputWaitCap_ms = 100;
+// Every event of the page ends a wait at once, so a program that only
+// waits for the user sleeps long.
+constexpr int kInputWaitCap_ms = 1000;
 constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
 // The browser gets its event loop back at least this often while the
 // program works.
@@ -513,7 +515,7 @@ void wait_for_descriptor(int /*fd*/, Readiness /*readiness*/, double timeout_s) 
     // A page has no pipes or devices: every descriptor is ready.
     const int wait_ms = static_cast<int>(std::ceil(std::max(0.0, timeout_s) * 1000.0));
     if (wait_ms > 0) {
-        wait_events(std::min(wait_ms, kInputWaitCap_ms));
+        wait_events(std::min(wait_ms, kInputWaitCap_ms / 10));
         deliver_page_requests();
     }
     keep_alive();
@@ -562,7 +564,7 @@ void exit(int status) {
     // The page keeps the last screen on view; nothing more runs.
     pixmora_web_halt(status);
     for (;;) {
-        pixmora_web_wait(kInputWaitCap_ms * 10);
+        pixmora_web_wait(kInputWaitCap_ms);
     }
 }
 
