@@ -10,7 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/bench/latest.md}"
 build="$root/build-bench"
 bash "$root/scripts/deps.sh" --test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF -DPIXMORA_BENCH=ON \
+    -DPIXMORA_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \
     >/dev/null 2>&1 || true
@@ -133,6 +134,9 @@ sim_row("BM_PngRefusedZerosAsImageData",
 sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)
 sim_row("BM_UndoOneCellStroke", "Undo of a one-cell stroke (sim)", 1, 1000.0)
 sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)
+sim_row("BM_RubberBandLineStep", "Rubber-band step of a full-width line (sim)", 1, 100.0)
+sim_row("BM_RubberBandFilledEllipseStep",
+        "Rubber-band step of a full-picture filled ellipse (sim)", 1, 100.0)
 
 window = load("window.json")
 if window:

@@ -1,12 +1,13 @@
 // Writing and reading picture files. The reader accepts what users' other
 // programs write as well as what the editor writes: values on one line or
 // many, with signs, fractions and exponents. Blanks before a value are
-// skipped. Its text ends at a blank, a comma, a CR or the end of the data;
-// an LF does not end it, so a number directly followed by an LF runs on
-// into the next line. After the text its blanks are skipped and one
-// separator is taken: a comma, a CR (with the LF after it, if there is
-// one) or an LF. So a file whose line ends lost their CRs, " 7 LF" for
-// " 7 CR LF", reads like the one the editor wrote.
+// skipped. Its text ends at a blank, a comma, a CR or the end of the data,
+// and at an LF once it has begun: line feeds at its start are skipped, but
+// one after it ends the value and its line. After the text its blanks are
+// skipped and one separator is taken: a comma, a CR (with the LF after it,
+// if there is one) or an LF. So a file written with bare LF line ends, as
+// Unix tools write them ("7 LF" or " 7 LF" for " 7 CR LF"), reads like the
+// one the editor wrote.
 #include "files/picture_codec.h"
 
 #include "platform/text_rules.h"
@@ -261,11 +262,10 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
         if (*at == '\n') {
             ++at;
         }
-    } else if (*at == '\n' && at[-1] == ' ') {
+    } else if (*at == '\n') {
         ++at;
     } else if (at[-1] != ' ') {
-        // The text goes on after the digits (a line feed right after them
-        // is part of the text).
+        // The text goes on after the digits.
         return false;
     }
     reader.next = at;
@@ -280,13 +280,34 @@ void append_picture_record(std::string& out, int value) {
     out.append(" \r\n");
 }
 
-std::string encode_picture(const PictureRecords& records) {
+namespace {
+
+template <typename Values>
+std::string encode_values(const Values& values) {
     std::string out;
-    out.reserve(records.size() * 7);
-    for (const std::int16_t value : records) {
+    out.reserve(values.size() * 7);
+    for (const auto value : values) {
         append_picture_record(out, value);
     }
     return out;
+}
+
+} // namespace
+
+std::string encode_picture(const PicturePixels& picture) {
+    return encode_values(picture);
+}
+
+std::string encode_picture(const PictureRecords& records) {
+    return encode_values(records);
+}
+
+PicturePixels picture_of_records(const PictureRecords& records) {
+    PicturePixels picture{};
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
+    }
+    return picture;
 }
 
 PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {
@@ -310,8 +331,15 @@ PictureValue read_picture_value(PictureReader& reader) {
         return {static_cast<std::int16_t>(plain), std::nullopt};
     }
     NumberScan scan;
+    // Line feeds and tabs before the number are the text's lead; a line
+    // feed after anything else ends the text.
+    bool begun = false;
     for (int c = peek(reader); c != kEndOfData && c != ' ' && c != ',' && c != '\r';
          c = peek(reader)) {
+        if (c == '\n' && begun) {
+            break;
+        }
+        begun = begun || (c != '\n' && c != '\t');
         scan.feed(c);
         take(reader);
     }

@@ -23,13 +23,19 @@ namespace pixmora {
 // left column first.
 constexpr int kPictureRecords = kPicturePixels;
 
-// The values of a whole picture in record order.
+// The values of a whole file in record order, as read: a file may hold
+// values outside 0..255, which a picture takes by their low 8 bits.
 using PictureRecords = std::array<std::int16_t, kPictureRecords>;
 
 // Appends the record of one value to out.
 void append_picture_record(std::string& out, int value);
-// The whole file: the 7500 records and nothing after them.
+// The whole file of a picture, or of values as read: the 7500 records and
+// nothing after them.
+std::string encode_picture(const PicturePixels& picture);
 std::string encode_picture(const PictureRecords& records);
+// The picture the values make: each pixel the value's low 8 bits, as the
+// editor draws it.
+PicturePixels picture_of_records(const PictureRecords& records);
 
 // Reads values one by one from a window of bytes. When the window is used
 // up and refill is set, refill gives the next window (empty at the end of
@@ -55,11 +61,12 @@ struct PictureValue {
 };
 
 // Reads the next value: blanks before it are skipped; its text runs to
-// the next blank, comma, CR or the end of the data (an LF is part of it);
-// blanks after it are skipped and then one comma, one CR (and an LF right
-// after it) or one LF is consumed. The value is the number at the start
-// of the text (after tabs and LFs), to the nearest integer with a half
-// going to the even one; 0 when the text holds no number.
+// the next blank, comma, CR, the end of the data, or an LF after its
+// leading tabs and LFs; blanks after it are skipped and then one comma,
+// one CR (and an LF right after it) or one LF is consumed. The value is
+// the number at the start of the text (after tabs and LFs), to the
+// nearest integer with a half going to the even one; 0 when the text
+// holds no number.
 PictureValue read_picture_value(PictureReader& reader);
 
 // A whole picture read from bytes in memory: the values read before any

@@ -1,14 +1,11 @@
-// Keeping the picture on the way out. The picture normally lives only on
-// the screen, so on the way out it is read back from the Actual Picture
-// Box, unless an operation that changes the screen has taken a copy first.
+// Keeping the picture on the way out: the picture in memory, or the copy
+// an operation that replaces it took before it began.
 #include "files/rescue.h"
 
 #include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
-#include "platform/kit.h"
 #include "platform/process.h"
-#include "platform/screen.h"
 #include "platform/window_title.h"
 
 #include <algorithm>
@@ -100,10 +97,7 @@ void rescue_arm() {
 }
 
 void rescue_hold_current_picture() {
-    if (video_mode() != VideoMode::Graphics640x480) {
-        return;
-    }
-    read_picture(state.held);
+    state.held = current_picture();
     state.holding = true;
 }
 
@@ -113,26 +107,9 @@ void rescue_release() {
 
 namespace {
 
-// The picture as it stands: the copy held, else the screen's.
-bool picture_now(PicturePixels& pixels) {
-    if (state.holding) {
-        pixels = state.held;
-        return true;
-    }
-    if (video_mode() == VideoMode::Graphics640x480) {
-        read_picture(pixels);
-        return true;
-    }
-    return false;
-}
-
-// The picture to keep, encoded; false when there is none or it is all
-// colour 0.
+// The picture to keep, encoded; false when it is all colour 0.
 bool encode_kept_picture() {
-    PicturePixels pixels{};
-    if (!picture_now(pixels)) {
-        return false;
-    }
+    const PicturePixels& pixels = state.holding ? state.held : current_picture();
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return false;
     }
@@ -179,10 +156,10 @@ void rescue_keep_for_later() {
 }
 
 std::string rescue_picture_file() {
-    PicturePixels pixels{};
-    if (!state.armed || !picture_now(pixels)) {
+    if (!state.armed) {
         return {};
     }
+    const PicturePixels& pixels = state.holding ? state.held : current_picture();
     std::string bytes;
     for (const std::uint8_t value : pixels) {
         append_picture_record(bytes, value);

@@ -65,6 +65,8 @@ void set_window_title(std::string_view title);
 
 // One line of text on standard error.
 void error_line(std::string_view line);
+// One line of text on standard output.
+void output_line(std::string_view line);
 
 // Ends the run with the given status. When the text screen holds text and
 // a window shows it, the window keeps it on view until a key, a click, a

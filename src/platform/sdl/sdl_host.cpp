@@ -398,7 +398,12 @@ void key_down(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    keyboard_key_press(sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front()));
+    KeyPress press = sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front());
+    // Only Alt+Shift looks at it; asking the X server costs a round trip.
+    if ((event.keysym.mod & KMOD_ALT) != 0 && (event.keysym.mod & KMOD_SHIFT) != 0) {
+        press.unshifted = sdl::x11_unshifted_character(g.window, event.keysym.sym);
+    }
+    keyboard_key_press(press);
     // More than one character from one key (an input method's text): the
     // rest arrive as text.
     for (std::size_t i = 1; i < typed.size(); ++i) {
@@ -451,7 +456,11 @@ bool handle_event(const SDL_Event& event) {
             return false;
         }
     case SDL_KEYDOWN:
+        keyboard_shift_held((event.key.keysym.mod & KMOD_SHIFT) != 0);
         key_down(event.key);
+        return true;
+    case SDL_KEYUP:
+        keyboard_shift_held((event.key.keysym.mod & KMOD_SHIFT) != 0);
         return true;
     case SDL_TEXTINPUT:
         // Text that no key press brought, from an input method.
@@ -950,6 +959,12 @@ void error_line(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void output_line(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 void exit(int status) {

@@ -61,6 +61,8 @@ double now(); // virtual seconds since reset
 // Queued at once; the program sees them at its next poll.
 void key(Key k, unsigned mods = kModNone);
 void key_and_run(Key k, unsigned mods = kModNone, double seconds = 0.05);
+// A Shift key goes down (true) or up: what shift_held() then answers.
+void hold_shift(bool held);
 // A key press as the window system reports it for any layout, and as it
 // reports a key of the US layout.
 void key_press(const KeyPress& press);
@@ -100,8 +102,9 @@ int bells();
 std::string window_title();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
-// What the program left on standard output when it ended (the SDL host
-// prints the last text screen there) and what it wrote to standard error.
+// What the program wrote to standard output, with the last text screen
+// it left there when it ended (the SDL host prints it), and what it wrote
+// to standard error.
 std::string stdout_text();
 std::string stderr_text();
 // Writes a graphics-mode screen as a PNG-free portable pixmap (P6) in the
