@@ -92,6 +92,39 @@ char32_t lower(char32_t c) {
     return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
 }
 
+struct PlaceCharacter {
+    Key key;
+    char32_t character;
+};
+
+// What the keys of the US layout type alone, but for letters and digits.
+constexpr std::array kUsPunctuation{
+    PlaceCharacter{Key::Minus, U'-'},       PlaceCharacter{Key::Equals, U'='},
+    PlaceCharacter{Key::LeftBracket, U'['}, PlaceCharacter{Key::RightBracket, U']'},
+    PlaceCharacter{Key::Backslash, U'\\'},  PlaceCharacter{Key::Semicolon, U';'},
+    PlaceCharacter{Key::Apostrophe, U'\''}, PlaceCharacter{Key::Grave, U'`'},
+    PlaceCharacter{Key::Comma, U','},       PlaceCharacter{Key::Period, U'.'},
+    PlaceCharacter{Key::Slash, U'/'},       PlaceCharacter{Key::Space, U' '},
+};
+
+// The key's own character where neither the event nor the page's layout
+// map tells it: the US layout's, so that a key that typed a character is
+// never taken for a dead key.
+char32_t us_character(Key key) {
+    if (key >= Key::A && key <= Key::Z) {
+        return U'a' + static_cast<char32_t>(static_cast<int>(key) - static_cast<int>(Key::A));
+    }
+    if (key >= Key::Digit0 && key <= Key::Digit9) {
+        return U'0' + static_cast<char32_t>(static_cast<int>(key) - static_cast<int>(Key::Digit0));
+    }
+    for (const PlaceCharacter& entry : kUsPunctuation) {
+        if (entry.key == key) {
+            return entry.character;
+        }
+    }
+    return 0;
+}
+
 bool is_keypad_digit_or_point(Key key) {
     return (key >= Key::Keypad0 && key <= Key::Keypad9) || key == Key::KeypadPeriod;
 }
@@ -136,12 +169,15 @@ KeyPress key_press_from_event(const KeyEvent& event) {
     }
     const bool typed_text = event.key >= U' ' && event.key != 0x7F;
     // The key's own character: what it typed when no Shift or AltGr
-    // changed it (a letter in either case), else the page's layout map.
+    // changed it (a letter in either case), else the page's layout map
+    // (where the browser has one), else the US layout's.
     if (typed_text && !event.dead &&
         ((!event.shift && !event.altgr) || lower(event.key) != event.key)) {
         press.layout_character = lower(event.key);
-    } else {
+    } else if (event.layout_key != 0) {
         press.layout_character = event.layout_key;
+    } else if (typed_text && !event.dead) {
+        press.layout_character = us_character(press.key);
     }
     if (event.dead) {
         press.layout_character = 0;
