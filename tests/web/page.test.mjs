@@ -186,7 +186,12 @@ test('closing the tab keeps the picture in PIXMORA.REC for the next visit', asyn
   await page.mouse.click(150, 37);
   await sleep(150);
   await page.mouse.click(200, 150);
-  await sleep(150);
+  // The painted cell is on the canvas: the picture holds it.
+  await page.mouse.move(400, 300);
+  await page.waitForFunction(() => {
+    const pixel = document.getElementById('screen').getContext('2d').getImageData(200, 150, 1, 1);
+    return pixel.data[0] + pixel.data[1] + pixel.data[2] > 0;
+  });
   await page.close({runBeforeUnload: false});
   const next = await openPage(context, url);
   let kept = null;

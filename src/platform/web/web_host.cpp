@@ -6,7 +6,6 @@
 #include "platform/web/web_host.h"
 
 #include "platform/console_host.h"
-#include "platform/font_data.h"
 #include "platform/host.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
@@ -94,7 +93,6 @@ constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
 // The browser gets its event loop back at least this often while the
 // program works.
 constexpr auto kYieldPeriod = std::chrono::milliseconds(8);
-constexpr double kCursorBlinkHalfPeriod_s = 8.0 / 70.0;
 
 struct HostState {
     bool opened = false;
@@ -108,9 +106,7 @@ struct HostState {
     sdl::ModeMap map;
     sdl::FrameSpans spans;
     bool full_redraw = true;
-    std::array<TextCell, kTextColumns * kTextRows> shown_cells{};
-    sdl::TextCursor shown_cursor;
-    int shown_border = -1;
+    sdl::ShownText shown_text;
     // The pointer on the canvas, for a new mapping after a resize, once
     // the page has reported where it is.
     bool pointer_known = false;
@@ -168,22 +164,8 @@ const sdl::ModeMap& current_map() {
     return g.map;
 }
 
-sdl::TextCursor text_cursor_now(Clock::time_point now) {
-    sdl::TextCursor cursor;
-    const int row = console_cursor_row();
-    const int column = console_cursor_column();
-    const double since_s = std::chrono::duration<double>(now - g.loaded).count();
-    const bool on_phase = static_cast<long long>(since_s / kCursorBlinkHalfPeriod_s) % 2 == 0;
-    if (on_phase && row >= 1 && row <= kTextRows && column >= 1 && column <= kTextColumns) {
-        cursor.shown = true;
-        cursor.row = row - 1;
-        cursor.column = column - 1;
-    }
-    return cursor;
-}
-
-bool same_cursor(const sdl::TextCursor& a, const sdl::TextCursor& b) {
-    return a.shown == b.shown && (!a.shown || (a.row == b.row && a.column == b.column));
+double since_loaded_s(Clock::time_point now) {
+    return std::chrono::duration<double>(now - g.loaded).count();
 }
 
 bool changes_waiting(Clock::time_point now) {
@@ -191,7 +173,8 @@ bool changes_waiting(Clock::time_point now) {
     if (g.full_redraw || screen_dirty()) {
         return true;
     }
-    return g.mode == VideoMode::Text && !same_cursor(text_cursor_now(now), g.shown_cursor);
+    return g.mode == VideoMode::Text &&
+           !sdl::same_cursor(sdl::text_cursor_at(since_loaded_s(now)), g.shown_text.cursor);
 }
 
 // The union of what a present wrote.
@@ -215,42 +198,6 @@ struct Written {
     }
 };
 
-void draw_text_screen(const sdl::WindowPixels& dest, Clock::time_point now, Written& written) {
-    const auto& cells = console_cells();
-    const sdl::TextCursor cursor = text_cursor_now(now);
-    const int border = console_border() & 0x0F;
-    if (g.full_redraw || border != g.shown_border) {
-        sdl::render_text_border(dest, g.view, g.spans, g.colours[border]);
-        g.shown_border = border;
-        written.add({g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
-                     sdl::kAreaHeight * g.view.scale});
-    }
-    for (int row = 0; row < kTextRows; ++row) {
-        int first = kTextColumns;
-        int last = -1;
-        for (int column = 0; column < kTextColumns; ++column) {
-            const std::size_t i = static_cast<std::size_t>(row * kTextColumns + column);
-            if (g.full_redraw || cells[i].ch != g.shown_cells[i].ch ||
-                cells[i].attr != g.shown_cells[i].attr) {
-                first = std::min(first, column);
-                last = std::max(last, column);
-            }
-        }
-        for (const sdl::TextCursor& c : {cursor, g.shown_cursor}) {
-            if (c.shown && c.row == row && !same_cursor(cursor, g.shown_cursor)) {
-                first = std::min(first, c.column);
-                last = std::max(last, c.column);
-            }
-        }
-        if (first <= last) {
-            written.add(sdl::render_text_cells(dest, g.spans, cells, row, first, last, cursor,
-                                               kTextFont8x16.data(), g.colours));
-        }
-    }
-    g.shown_cells = cells;
-    g.shown_cursor = cursor;
-}
-
 void present(Clock::time_point now) {
     read_canvas_size();
     current_map();
@@ -262,7 +209,11 @@ void present(Clock::time_point now) {
         written.add({0, 0, dest.width, dest.height});
     }
     if (g.mode == VideoMode::Text) {
-        draw_text_screen(dest, now, written);
+        const sdl::TextRects text = sdl::render_text_changes(
+            dest, g.view, g.spans, g.colours, g.full_redraw, since_loaded_s(now), g.shown_text);
+        for (int i = 0; i < text.count; ++i) {
+            written.add(text.rects[i]);
+        }
     } else {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
@@ -393,11 +344,9 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
         wait_ms = std::min(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
     }
     if (g.mode == VideoMode::Text) {
-        const double since_s = std::chrono::duration<double>(now - g.loaded).count();
-        const double next_s =
-            (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) * kCursorBlinkHalfPeriod_s;
-        const auto toggle = g.loaded + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(next_s));
+        const auto toggle =
+            g.loaded + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                           sdl::next_cursor_blink_s(since_loaded_s(now))));
         wait_ms = std::min(wait_ms, std::max(1, ms_until(now, toggle)));
     }
     return std::max(1, wait_ms);
