@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launch} from './browser.mjs';
 import {serve} from './serve.mjs';
-import {expectations, kRoot, kWebBuild, openPage, runScenario, saveScreen, sleep,
+import {expectations, key, kRoot, kWebBuild, openPage, runScenario, saveScreen, sleep,
         storedFile} from './scenario.mjs';
 
 let server = null;
@@ -62,6 +62,8 @@ test('the fatal-error screen stays in the page and the picture is kept', async (
   const page = await openPage(context, url);
   await runScenario(page, scenario, expected);
   assert.equal(await page.evaluate(() => Module.pixmora.halted), 0);
+  // The fatal-error screen rings the bell.
+  assert.ok(await page.evaluate(() => Module.pixmora.bells) >= 1);
   assert.match(await page.$eval('#status', (e) => e.textContent), /PIXMORA has ended/);
   assert.deepEqual(page.problems, []);
   await context.close();
@@ -116,6 +118,7 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   await runScenario(page, join(kRoot, 'tests/web/scenarios/files.txt'), expected);
   const pattern = readFileSync(join(kRoot, 'tests/web/scenarios/pattern.pic'));
   assert.ok((await storedFile(page, 'PATTERN.PIC')).equals(pattern));
+  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC');
 
   // The picture file and the current picture out as PNGs, and the file as
   // it is, through the page's controls.
@@ -206,5 +209,17 @@ test('closing the tab keeps the picture in PIXMORA.REC for the next visit', asyn
   // The next visit shows the title and then the editor, as any start does.
   await saveScreen(next, 'next-visit-title');
   assert.deepEqual(next.problems, []);
+  await context.close();
+});
+
+test('F11 and Alt+Enter ask the browser for full screen and back', async () => {
+  const context = await freshContext();
+  const page = await openPage(context, url);
+  await key(page, 'F11', 'F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await key(page, 'Enter', 'Enter', ['alt']);
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  // Neither key reached the program: the title screen waits on.
+  assert.equal(await page.evaluate(() => Module.pixmora.events.length), 0);
   await context.close();
 });

@@ -54,6 +54,11 @@ mergeInto(LibraryManager.library, {
       addRunDependency('pixmora-folder');
       var open = function() {
         FS.mkdir(PIXMORA.folder);
+        var raw = IDBFS.syncfs;
+        IDBFS.syncfs = function(mount, populate, callback) {
+          if (populate) return raw(mount, populate, callback);
+          PIXMORA.storeFolder(raw, mount, callback);
+        };
         FS.mount(IDBFS, {}, PIXMORA.folder);
         FS.syncfs(true, function(err) {
           if (err) console.warn('PIXMORA: the picture folder could not be loaded', err);
@@ -84,26 +89,38 @@ mergeInto(LibraryManager.library, {
     },
 
     // Writes the folder to IndexedDB; the promise settles when it is there.
-    // While the page goes away that may never happen, so what changed since
-    // the last write that did is also put in localStorage, which is written
-    // at once, and moved into the folder at the next visit.
     sync: function() {
-      if (PIXMORA.leaving) PIXMORA.stash();
       PIXMORA.syncing = PIXMORA.syncing.then(function() {
-        var started = Date.now();
         return new Promise(function(resolve) {
           FS.syncfs(false, function(err) {
-            if (err) {
-              console.warn('PIXMORA: the picture folder could not be stored', err);
-            } else {
-              PIXMORA.storedUpTo = started;
-              PIXMORA.clearStash();
-            }
+            if (err) console.warn('PIXMORA: the picture folder could not be stored', err);
             resolve();
           });
         });
       });
       return PIXMORA.syncing;
+    },
+
+    // Every write of the folder to IndexedDB, the one a file's fsync makes
+    // included. While the page goes away it may never end, so then what
+    // changed since the last write that did goes to localStorage, which is
+    // written at once, the program is not kept waiting, and the next visit
+    // moves it into the folder.
+    storeFolder: function(raw, mount, callback) {
+      if (PIXMORA.leaving) {
+        PIXMORA.stash();
+        raw(mount, false, function() {});
+        callback(null);
+        return;
+      }
+      var started = Date.now();
+      raw(mount, false, function(err) {
+        if (!err) {
+          PIXMORA.storedUpTo = Math.max(PIXMORA.storedUpTo, started);
+          PIXMORA.clearStash();
+        }
+        callback(err);
+      });
     },
 
     stashPrefix: 'pixmora-unstored:',
@@ -200,12 +217,17 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Queues an event and resumes the program at once when it waits or
+    // has only let the browser run: the page may not get another turn
+    // (a tab that closes).
     push: function(fields, code) {
       PIXMORA.events.push({fields: fields, code: code});
       if (PIXMORA.wake) {
         var wake = PIXMORA.wake;
         PIXMORA.wake = null;
         wake();
+      } else if (PIXMORA.yields.length > 0) {
+        PIXMORA.channel.port1.onmessage();
       }
     },
 
@@ -290,6 +312,11 @@ mergeInto(LibraryManager.library, {
 
   pixmora_web_sync_files__deps: ['$PIXMORA'],
   pixmora_web_sync_files: function() {
+    // A page that goes away does not wait for IndexedDB (see storeFolder).
+    if (PIXMORA.leaving) {
+      FS.syncfs(false, function() {});
+      return;
+    }
     return Asyncify.handleSleep(function(wakeUp) { PIXMORA.sync().then(function() { wakeUp(); }); });
   },
 
