@@ -94,24 +94,15 @@ std::string temp_base(const std::string& target) {
     return base_of(target).substr(0, kTempBaseLimit);
 }
 
-std::uint64_t random_part() {
-    std::uint64_t value = 0;
-    if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
-        return value;
-    }
-    // Without the kernel's randomness, the clock and a count differ enough.
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    value = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
-            static_cast<std::uint64_t>(now.tv_sec) ^ (++output_state.temp_counter << 32U);
-    return value;
-}
-
-// Who made a temporary file, and whether it is gone. On Linux the process;
+// The kernel's random bytes (the browser's in a page). Who made a
+// temporary file, and whether it is gone. On Linux the process;
 // in a web page every tab has the same process id, so a run picks a random
 // number instead, and as one tab at a time holds the folder, any other
 // run's file is left over.
 #ifdef __EMSCRIPTEN__
+bool random_bytes(void* out, std::size_t size) {
+    return getentropy(out, size) == 0;
+}
 pid_t temp_owner_id() {
     static const pid_t id = [] {
         unsigned value = 0;
@@ -126,6 +117,9 @@ bool temp_owner_gone(pid_t owner) {
     return owner != temp_owner_id();
 }
 #else
+bool random_bytes(void* out, std::size_t size) {
+    return getrandom(out, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+}
 pid_t temp_owner_id() {
     return getpid();
 }
@@ -133,6 +127,19 @@ bool temp_owner_gone(pid_t owner) {
     return owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
 }
 #endif
+
+std::uint64_t random_part() {
+    std::uint64_t value = 0;
+    if (random_bytes(&value, sizeof value)) {
+        return value;
+    }
+    // Without the kernel's randomness, the clock and a count differ enough.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    value = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
+            static_cast<std::uint64_t>(now.tv_sec) ^ (++output_state.temp_counter << 32U);
+    return value;
+}
 
 std::string temp_name(const std::string& target) {
     char random[kRandomDigits + 1] = {};
