@@ -8,8 +8,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launch} from './browser.mjs';
 import {serve} from './serve.mjs';
-import {expectations, key, kRoot, kWebBuild, openPage, runScenario, saveScreen, sleep,
-        storedFile} from './scenario.mjs';
+import {expectations, key, kRoot, kScreens, kWebBuild, openPage, runScenario, saveScreen,
+        sleep, storedFile} from './scenario.mjs';
 
 let server = null;
 let url = '';
@@ -29,6 +29,8 @@ function expectationsOf(name) {
 }
 
 before(async () => {
+  // The screens of this run only.
+  rmSync(kScreens, {recursive: true, force: true});
   ({server, url} = await serve(kWebBuild));
   chromium = await launch();
 });
