@@ -462,6 +462,7 @@ void discard_selection_keys() {
 
 void select_all(EditorState& state) {
     choose_tool(state, Tool::Select);
+    place_piece(false);
     mark(kWholePicture);
     show_selection();
 }
@@ -496,6 +497,8 @@ void paste_piece(EditorState& state) {
         return;
     }
     choose_tool(state, Tool::Select);
+    place_piece(false);
+    s.marked = false;
     s.floating = true;
     s.piece = s.clipboard;
     s.left = s.last_corner.c;

@@ -409,7 +409,9 @@ std::string_view tool_name(Tool tool) {
 
 void choose_tool(EditorState& state, Tool tool) {
     cancel_drag();
-    leave_selection();
+    if (tool != state.tool) {
+        leave_selection();
+    }
     state.tool = tool;
     mouse_set_cursor(tool_row(tool).cursor());
 }

@@ -111,7 +111,7 @@ Tool tool_named(std::string_view name);
 std::string_view tool_name(Tool tool);
 
 // Makes the tool the current one and shows its cursor; a shape being
-// dragged is dropped first.
+// dragged is dropped first, and a change of tool leaves the selection.
 void choose_tool(EditorState& state, Tool tool);
 
 // The current tool on the zoom cell under the cursor; button is 1 (left)
