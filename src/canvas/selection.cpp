@@ -114,26 +114,42 @@ int floor_half(int value) {
 // holds there (or the picture).
 void frame_into(Overlay& overlay, const CellRect& rect) {
     const CellRect inside = clipped(rect);
+    const auto put = [&](int c, int r) {
+        std::uint16_t edges = 0;
+        edges |= c == rect.c1 ? kLeftEdge : 0;
+        edges |= c == rect.c2 ? kRightEdge : 0;
+        edges |= r == rect.r1 ? kTopEdge : 0;
+        edges |= r == rect.r2 ? kBottomEdge : 0;
+        if (edges == 0) {
+            return;
+        }
+        std::uint16_t& cell = overlay[static_cast<std::size_t>(picture_pixel_index(c, r))];
+        const std::uint16_t colour =
+            cell == kNothing ? static_cast<std::uint16_t>(picture_pixel(c, r)) : cell & 0xFFU;
+        cell = static_cast<std::uint16_t>(colour | edges);
+    };
+    // Only the border cells can hold an edge: the first and last column
+    // whole, and the first and last row of those between.
     for (int c = inside.c1; c <= inside.c2; ++c) {
-        for (int r = inside.r1; r <= inside.r2; ++r) {
-            std::uint16_t edges = 0;
-            edges |= c == rect.c1 ? kLeftEdge : 0;
-            edges |= c == rect.c2 ? kRightEdge : 0;
-            edges |= r == rect.r1 ? kTopEdge : 0;
-            edges |= r == rect.r2 ? kBottomEdge : 0;
-            if (edges == 0) {
-                continue;
+        if (c == rect.c1 || c == rect.c2) {
+            for (int r = inside.r1; r <= inside.r2; ++r) {
+                put(c, r);
             }
-            std::uint16_t& cell = overlay[static_cast<std::size_t>(picture_pixel_index(c, r))];
-            const std::uint16_t colour =
-                cell == kNothing ? static_cast<std::uint16_t>(picture_pixel(c, r)) : cell & 0xFFU;
-            cell = static_cast<std::uint16_t>(colour | edges);
+            continue;
+        }
+        for (const int r : {rect.r1, rect.r2}) {
+            if (r >= inside.r1 && r <= inside.r2) {
+                put(c, r);
+            }
         }
     }
 }
 
+// The dash a screen pixel of the zoom box's frame belongs to: pixels pair
+// up from even coordinates, and neighbouring pairs alternate.
 int dash(int x, int y) {
-    return ((x + y) / 2) % 2 == 0 ? kFrameLight : kFrameDark;
+    const int pairs = (x / 2) + (y / 2);
+    return pairs % 2 == 0 ? kFrameLight : kFrameDark;
 }
 
 void show_overlay_cell(int c, int r, std::uint16_t look) {
@@ -143,18 +159,19 @@ void show_overlay_cell(int c, int r, std::uint16_t look) {
     }
     const int x = kZoomArea.x1 + kZoomCellSize * c;
     const int y = kZoomArea.y1 + kZoomCellSize * r;
-    for (int i = 0; i < kZoomCellSize; ++i) {
+    // Each edge is two dashes of two pixels; cells start on even pixels.
+    for (int i = 0; i < kZoomCellSize; i += 2) {
         if ((look & kLeftEdge) != 0) {
-            draw_point(kDrawReplace, dash(x, y + i), x, y + i);
+            fill_box(kDrawReplace, dash(x, y + i), x, y + i, x, y + i + 1);
         }
         if ((look & kRightEdge) != 0) {
-            draw_point(kDrawReplace, dash(x + 3, y + i), x + 3, y + i);
+            fill_box(kDrawReplace, dash(x + 3, y + i), x + 3, y + i, x + 3, y + i + 1);
         }
         if ((look & kTopEdge) != 0) {
-            draw_point(kDrawReplace, dash(x + i, y), x + i, y);
+            fill_box(kDrawReplace, dash(x + i, y), x + i, y, x + i + 1, y);
         }
         if ((look & kBottomEdge) != 0) {
-            draw_point(kDrawReplace, dash(x + i, y + 3), x + i, y + 3);
+            fill_box(kDrawReplace, dash(x + i, y + 3), x + i, y + 3, x + i + 1, y + 3);
         }
     }
     const int px = kPictureArea.x1 + c;
@@ -183,14 +200,37 @@ void show_selection() {
     } else if (s.marked) {
         frame_into(s.next, s.rect);
     }
-    bool hidden = false;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < s.next.size(); ++i) {
+        changed += s.next[i] != s.shown[i] ? 1 : 0;
+    }
+    if (changed == 0) {
+        return;
+    }
+    mouse_hide();
+    if (changed >= kWholeViewCells) {
+        // Most cells change (a big piece moved): both views drawn whole,
+        // then the frame over them.
+        PicturePixels look = current_picture();
+        for (std::size_t i = 0; i < look.size(); ++i) {
+            if (s.next[i] != kNothing) {
+                look[i] = static_cast<std::uint8_t>(s.next[i] & 0xFFU);
+            }
+        }
+        show_picture_views(look);
+        for (std::size_t i = 0; i < s.next.size(); ++i) {
+            if (s.next[i] != kNothing && (s.next[i] & kEdges) != 0) {
+                show_overlay_cell(static_cast<int>(i) / kPictureRows,
+                                  static_cast<int>(i) % kPictureRows, s.next[i]);
+            }
+        }
+        s.shown = s.next;
+        mouse_show();
+        return;
+    }
     for (std::size_t i = 0; i < s.next.size(); ++i) {
         if (s.next[i] == s.shown[i]) {
             continue;
-        }
-        if (!hidden) {
-            mouse_hide();
-            hidden = true;
         }
         const int c = static_cast<int>(i) / kPictureRows;
         const int r = static_cast<int>(i) % kPictureRows;
@@ -201,9 +241,7 @@ void show_selection() {
         }
         s.shown[i] = s.next[i];
     }
-    if (hidden) {
-        mouse_show();
-    }
+    mouse_show();
 }
 
 // Every overlay cell shown from the picture again, the state kept: for a
@@ -238,9 +276,10 @@ Piece piece_of(const CellRect& rect) {
     Piece piece;
     piece.width = rect.c2 - rect.c1 + 1;
     piece.height = rect.r2 - rect.r1 + 1;
+    const PicturePixels& picture = current_picture();
     for (int i = 0; i < piece.width; ++i) {
         for (int j = 0; j < piece.height; ++j) {
-            piece.at(i, j) = static_cast<std::uint8_t>(picture_pixel(rect.c1 + i, rect.r1 + j));
+            piece.at(i, j) = pixel_of(picture, rect.c1 + i, rect.r1 + j);
         }
     }
     return piece;

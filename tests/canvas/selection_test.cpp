@@ -121,7 +121,7 @@ bool frame_shown_at(const CellRect& rect) {
     // The zoom cell's top-left screen pixel is a dash of the frame.
     const int x = kZoomArea.x1 + 4 * rect.c1;
     const int y = kZoomArea.y1 + 4 * rect.r1;
-    return sim::pixel(x, y) == (((x + y) / 2) % 2 == 0 ? 15 : 0);
+    return sim::pixel(x, y) == ((x / 2 + y / 2) % 2 == 0 ? 15 : 0);
 }
 
 class Selections : public test::SimTest {
