@@ -285,10 +285,20 @@ bool refill(OpenFile& file) {
 
 // Opens a file for reading and writing, creating it empty when there is
 // none. A link that names nothing is a missing file: nothing is created
-// where it points.
+// where it points. A file that exists but may not be written (read-only,
+// in a read-only folder or mount) is opened for reading: nothing is ever
+// written through this handle.
 int open_or_create(const std::string& path) {
     for (;;) {
         const int fd = open_retrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            const int refused = errno;
+            const int read_only = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (read_only < 0) {
+                errno = refused;
+            }
+            return read_only;
+        }
         if (fd >= 0 || errno != ENOENT) {
             return fd;
         }
@@ -313,9 +323,6 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     struct stat info {};
     if (stat(name.path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            fail(ErrorCode::PathFileAccessError);
-        }
-        if (mode == FileMode::Binary && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
             fail(ErrorCode::PathFileAccessError);
         }
     }
@@ -390,6 +397,34 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
         }
     }
     return ResolvedName{path, std::nullopt};
+}
+
+std::vector<FolderEntry> folder_entries(std::string_view dos_folder) {
+    std::string path = ".";
+    if (!dos_folder.empty()) {
+        const ResolvedName resolved = resolve_dos_name(dos_folder);
+        if (resolved.error) {
+            return {};
+        }
+        path = resolved.path;
+    }
+    std::vector<FolderEntry> entries;
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        // A link counts as what it points to.
+        struct stat info {};
+        const bool folder = stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back({name, folder});
+    }
+    closedir(dir);
+    return entries;
 }
 
 // A device or a pipe that is not ready to take the bytes (or a pipe with no
@@ -498,6 +533,10 @@ void file_close(FileHandle handle) {
     if (failure) {
         fail(output_error(*failure));
     }
+}
+
+void remove_stale_temporary_files() {
+    remove_stale_temporaries(".");
 }
 
 void file_close_all() {

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 
@@ -30,7 +31,8 @@ FileHandle file_open_output(std::string_view dos_name);
 // Opens an existing file for buffered character reading.
 FileHandle file_open_input(std::string_view dos_name);
 // Opens a file for byte-wise reading and writing, creating it empty when
-// it does not exist.
+// it does not exist. A file that exists but may not be written (read-only,
+// or in a read-only folder or mount) is opened for reading.
 FileHandle file_open_binary(std::string_view dos_name);
 
 void file_write_text(FileHandle file, std::string_view text);
@@ -46,6 +48,11 @@ std::span<const std::uint8_t> file_read_some(FileHandle file);
 // of the old one.
 void file_close(FileHandle file);
 
+// Removes from the current folder what saves that were killed between
+// naming their new file and renaming it left under PIXMORA's temporary
+// names. Never raises.
+void remove_stale_temporary_files();
+
 // Closes every open file; unfinished output files are dropped and the
 // files they were to replace stay as they were. Never raises.
 void file_close_all();
@@ -56,6 +63,16 @@ struct ResolvedName {
     std::optional<ErrorCode> error;
 };
 ResolvedName resolve_dos_name(std::string_view dos_name);
+
+// One entry of a folder, by its name on the disk.
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+// The entries of the folder a DOS name names (the current folder for an
+// empty name), without "." and "..". A folder that cannot be found or
+// listed has none. Never raises.
+std::vector<FolderEntry> folder_entries(std::string_view dos_folder);
 
 // Writes a whole file in one go, atomically, without raising: used on the
 // way out of the program, where no further failure may be reported.
