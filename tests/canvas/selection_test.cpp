@@ -303,6 +303,33 @@ TEST_F(Selections, OperationsOnSmallFixturesAreOneUndoStepEach) {
          {{0, 0, {"55"}}, {3, 2, {"12"}}},
          0,
          2},
+        {"a paste goes where the last selection stood",
+         {{0, 0, {"12"}}},
+         [] {
+             type_key(Key::M);
+             drag_cells(0, 0, 1, 0);
+             type_key(Key::C, kModCtrl);
+             type_key(Key::Escape);
+             drag_cells(20, 20, 22, 22);
+             type_key(Key::Escape);
+             type_key(Key::V, kModCtrl);
+             type_key(Key::Enter);
+         },
+         {{0, 0, {"12"}}, {20, 20, {"12"}}}},
+        {"after New a paste goes to the top-left cell",
+         {{5, 5, {"12"}}},
+         [] {
+             type_key(Key::M);
+             drag_cells(5, 5, 6, 5);
+             type_key(Key::C, kModCtrl);
+             type_key(Key::N, kModCtrl);
+             type_key(Key::Y);
+             type_key(Key::V, kModCtrl);
+             type_key(Key::Enter);
+         },
+         {{0, 0, {"12"}}},
+         0,
+         2},
         {"the whole picture pasted and moved is clipped on placing",
          {{0, 0, {"12"}}, {98, 74, {"34"}}},
          [] {
