@@ -15,12 +15,8 @@
 namespace pixmora {
 namespace {
 
-std::int16_t cell_x(int c) {
-    return static_cast<std::int16_t>(kZoomArea.x1 + kZoomCellSize * c + 1);
-}
-std::int16_t cell_y(int r) {
-    return static_cast<std::int16_t>(kZoomArea.y1 + kZoomCellSize * r + 1);
-}
+using test::zoom_cell_x;
+using test::zoom_cell_y;
 
 // A picture of many colours in which every column differs from its
 // neighbours and from its mirror image, so a flip, a turn or a step of
@@ -88,12 +84,12 @@ void time_piece_step(benchmark::State& state, const PicturePixels& picture) {
     copy_selection();
     paste_piece(editor);
     editor.buttons = 1;
-    editor.mouse_x = cell_x(50);
-    editor.mouse_y = cell_y(37);
+    editor.mouse_x = zoom_cell_x(50);
+    editor.mouse_y = zoom_cell_y(37);
     select_press(editor, 1);
     bool there = false;
     for (auto _ : state) {
-        editor.mouse_x = cell_x(there ? 50 : 51);
+        editor.mouse_x = zoom_cell_x(there ? 50 : 51);
         there = !there;
         select_drag(editor);
         benchmark::ClobberMemory();

@@ -518,16 +518,8 @@ void copy_selection() {
 }
 
 void cut_selection(const EditorState& state) {
-    Selection& s = selection;
     copy_selection();
-    if (s.floating) {
-        drop_piece();
-    } else if (s.marked) {
-        PicturePixels after = current_picture();
-        fill_cells(after, s.rect, state.background);
-        change_picture(after);
-        show_selection();
-    }
+    delete_selection(state);
 }
 
 void paste_piece(EditorState& state) {

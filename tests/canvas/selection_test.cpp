@@ -26,29 +26,21 @@
 namespace pixmora {
 namespace {
 
-int cell_x(int c) {
-    return 50 + 4 * c + 1;
-}
-int cell_y(int r) {
-    return 50 + 4 * r + 1;
-}
+using test::type_key;
+using test::zoom_cell_x;
+using test::zoom_cell_y;
 
 void settle() {
     test::settle(0.05);
 }
 
-void type_key(Key key, unsigned mods = kModNone) {
-    sim::key(key, mods);
-    settle();
-}
-
 void press_cell(int c, int r) {
-    sim::move(cell_x(c), cell_y(r));
+    sim::move(zoom_cell_x(c), zoom_cell_y(r));
     sim::press(1);
     settle();
 }
 void move_to_cell(int c, int r) {
-    sim::move(cell_x(c), cell_y(r));
+    sim::move(zoom_cell_x(c), zoom_cell_y(r));
     settle();
 }
 void release() {
@@ -393,11 +385,13 @@ TEST_F(Selections, FrameAndFloatingPieceAreShownOverThePicture) {
     EXPECT_EQ(selection_rect(), (CellRect{30, 20, 31, 21}));
     EXPECT_TRUE(frame_shown_at({30, 20, 31, 21}));
     // Inside the frame's dashes the piece's own colours.
-    EXPECT_TRUE(test::region_is(cell_x(31), cell_y(20), cell_x(31) + 1, cell_y(20) + 1, 2));
+    EXPECT_TRUE(test::region_is(zoom_cell_x(31), zoom_cell_y(20), zoom_cell_x(31) + 1,
+                                zoom_cell_y(20) + 1, 2));
     EXPECT_TRUE(same_picture(current_picture(), fixture));
     // Where the piece was pasted the picture shows again.
     EXPECT_EQ(sim::pixel(kPictureArea.x1 + 10, kPictureArea.y1 + 10), 1);
-    EXPECT_TRUE(test::region_is(cell_x(10) - 1, cell_y(10) - 1, cell_x(10) + 2, cell_y(10) + 2, 1));
+    EXPECT_TRUE(test::region_is(zoom_cell_x(10) - 1, zoom_cell_y(10) - 1, zoom_cell_x(10) + 2,
+                                zoom_cell_y(10) + 2, 1));
     // Choosing another tool places the piece.
     const std::size_t steps = history_undo_steps();
     type_key(Key::B);
