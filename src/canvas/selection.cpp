@@ -152,8 +152,8 @@ int dash(int x, int y) {
     return pairs % 2 == 0 ? kFrameLight : kFrameDark;
 }
 
-void show_overlay_cell(int c, int r, std::uint16_t look) {
-    show_picture_cell(c, r, look & 0xFFU);
+// The frame's edges of an overlay cell over what its cell shows.
+void show_frame_edges(int c, int r, std::uint16_t look) {
     if ((look & kEdges) == 0) {
         return;
     }
@@ -177,6 +177,11 @@ void show_overlay_cell(int c, int r, std::uint16_t look) {
     const int px = kPictureArea.x1 + c;
     const int py = kPictureArea.y1 + r;
     draw_point(kDrawReplace, (c + r) % 2 == 0 ? kFrameLight : kFrameDark, px, py);
+}
+
+void show_overlay_cell(int c, int r, std::uint16_t look) {
+    show_picture_cell(c, r, look & 0xFFU);
+    show_frame_edges(c, r, look);
 }
 
 // Shows what the selection's state asks for, repainting only the cells
@@ -219,9 +224,9 @@ void show_selection() {
         }
         show_picture_views(look);
         for (std::size_t i = 0; i < s.next.size(); ++i) {
-            if (s.next[i] != kNothing && (s.next[i] & kEdges) != 0) {
-                show_overlay_cell(static_cast<int>(i) / kPictureRows,
-                                  static_cast<int>(i) % kPictureRows, s.next[i]);
+            if (s.next[i] != kNothing) {
+                show_frame_edges(static_cast<int>(i) / kPictureRows,
+                                 static_cast<int>(i) % kPictureRows, s.next[i]);
             }
         }
         s.shown = s.next;

@@ -450,7 +450,9 @@ void draw_block(int /*mode*/, int x, int y, int columns, int rows, int scale,
             std::uint8_t* at = line + x;
             for (int c = 0; c < columns; ++c, at += scale) {
                 const std::uint8_t colour = colours[static_cast<std::size_t>(c * rows + r)];
-                if (scale == 4) {
+                if (scale == 1) {
+                    *at = colour;
+                } else if (scale == 4) {
                     const std::uint32_t four = colour * 0x01010101U;
                     std::memcpy(at, &four, sizeof four);
                 } else {
