@@ -376,7 +376,7 @@ struct SelectionKey {
 };
 
 // clang-format off
-constexpr std::array<SelectionKey, 10> kSelectionKeys{{
+constexpr std::array<SelectionKey, 11> kSelectionKeys{{
     {{kCtrlA}, select_all},
     {{kCtrlC}, [](EditorState&) { copy_selection(); }},
     {{kCtrlX}, [](EditorState& s) { cut_selection(s); }},
@@ -386,15 +386,8 @@ constexpr std::array<SelectionKey, 10> kSelectionKeys{{
     {{"v", "V"}, [](EditorState&) { flip_selection(FlipAxis::TopBottom); }},
     {{"r"}, [](EditorState& s) { turn_selection(s, TurnDirection::Clockwise); }},
     {{"R"}, [](EditorState& s) { turn_selection(s, TurnDirection::Anticlockwise); }},
-    {{kEnter, kEsc}, [](EditorState& s) {
-         if (s.key == kEnter) {
-             if (piece_floating()) {
-                 place_piece(true);
-             }
-         } else {
-             drop_selection();
-         }
-     }},
+    {{kEnter}, [](EditorState&) { place_piece(true); }},
+    {{kEsc}, [](EditorState&) { drop_selection(); }},
 }};
 // clang-format on
 
