@@ -15,10 +15,12 @@
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -575,6 +577,95 @@ TEST_F(Selections, KeysAreInertInModalStates) {
             }
         }
     }
+}
+
+// A random run of selection work: off the selection's frame the views
+// always show the picture in memory, inside a marked selection too, and
+// Ctrl+Z goes all the way back.
+TEST_F(Selections, RandomRunsKeepTheViewsOnThePicture) {
+    std::mt19937 random(22);
+    const auto any = [&](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    PicturePixels start{};
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        start[i] = static_cast<std::uint8_t>(any(0, 3) == 0 ? any(1, 9) : 0);
+    }
+    show(start);
+    type_key(Key::M);
+    for (int n = 0; n < 200; ++n) {
+        const int what = any(0, 11);
+        SCOPED_TRACE(::testing::Message() << "step " << n << ", action " << what);
+        switch (what) {
+        case 0:
+            drag_cells(any(0, 99), any(0, 74), any(0, 99), any(0, 74));
+            break;
+        case 1:
+            if (piece_floating()) {
+                const CellRect rect = selection_rect();
+                const int c = std::clamp(rect.c1, 0, 99);
+                const int r = std::clamp(rect.r1, 0, 74);
+                drag_cells(c, r, any(0, 99), any(0, 74));
+            }
+            break;
+        case 2:
+            type_key(Key::A, kModCtrl);
+            break;
+        case 3:
+            type_key(Key::C, kModCtrl);
+            break;
+        case 4:
+            type_key(Key::X, kModCtrl);
+            break;
+        case 5:
+            type_key(Key::V, kModCtrl);
+            break;
+        case 6:
+            type_key(Key::Enter);
+            break;
+        case 7:
+            type_key(Key::Escape);
+            break;
+        case 8:
+            type_key(Key::Delete);
+            break;
+        case 9:
+            type_key(any(0, 1) == 0 ? Key::H : Key::V);
+            break;
+        case 10:
+            type_key(Key::R, any(0, 1) == 0 ? kModNone : kModShift);
+            break;
+        default:
+            type_key(Key::Z, kModCtrl);
+            break;
+        }
+        const bool framed = selection_marked() || piece_floating();
+        const CellRect rect = selection_rect();
+        const PictureRecords screen = test::picture_on_screen();
+        int wrong = 0;
+        for (int c = 0; c < kPictureColumns; ++c) {
+            for (int r = 0; r < kPictureRows; ++r) {
+                const bool inside = c >= rect.c1 && c <= rect.c2 && r >= rect.r1 && r <= rect.r2;
+                const bool border = c == rect.c1 || c == rect.c2 || r == rect.r1 || r == rect.r2;
+                if (framed && inside && (border || piece_floating())) {
+                    continue;
+                }
+                const auto i = static_cast<std::size_t>(picture_pixel_index(c, r));
+                wrong += screen[i] != current_picture()[i] ? 1 : 0;
+            }
+        }
+        ASSERT_EQ(wrong, 0);
+    }
+    type_key(Key::Escape);
+    type_key(Key::Escape);
+    EXPECT_TRUE(views_show_the_picture());
+    // Ctrl+Z in the run may have taken back the fixture too: all the way
+    // back is the blank picture the editor started with.
+    while (history_undo_steps() > 0) {
+        type_key(Key::Z, kModCtrl);
+    }
+    EXPECT_TRUE(same_picture(current_picture(), PicturePixels{}));
+    EXPECT_TRUE(views_show_the_picture());
 }
 
 } // namespace
