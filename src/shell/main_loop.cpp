@@ -9,6 +9,7 @@
 #include "canvas/edits.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
+#include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
 #include "files/picture_title.h"
@@ -138,6 +139,7 @@ void new_prompt(EditorState& state) {
         paint_picture(PicturePixels{});
         draw_editor_screen();
         end_picture_change();
+        forget_selection(true);
         picture_renewed();
         reset_to_start(state);
         mouse_set_cursor(brush_cursor());
@@ -145,11 +147,30 @@ void new_prompt(EditorState& state) {
     mouse_show();
 }
 
+void history_key(std::string_view key) {
+    if (key != kCtrlZ && key != kCtrlY) {
+        return;
+    }
+    if (piece_floating()) {
+        if (key == kCtrlZ) {
+            drop_selection();
+        }
+        return;
+    }
+    const SelectionHidden hidden;
+    if (key == kCtrlZ) {
+        undo_change();
+    } else {
+        redo_change();
+    }
+}
+
 // The help and the preview do not read the keyboard; an undo or redo key
 // pressed while they were shown is dropped rather than acting afterwards.
 void drop_history_keys() {
     discard_waiting_keys(kCtrlZ);
     discard_waiting_keys(kCtrlY);
+    discard_selection_keys();
 }
 
 void help(EditorState&) {
@@ -160,6 +181,7 @@ void help(EditorState&) {
 void preview(EditorState& state) {
     show_preview();
     drop_history_keys();
+    forget_selection(false);
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
     reset_to_start(state);
@@ -181,7 +203,10 @@ constexpr std::array<Trigger, 16> kFixedTriggers{{
     {"background up", {}, {extended(kAltEquals)},
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Up); }},
     {"Idrop", button_region("Idrop"), {extended(kF2), "1", "i", "I"}, pick_from_screen},
-    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) { load_picture(); }},
+    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) {
+         drop_selection();
+         load_picture();
+     }},
     {"Save", button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
     {"New", button_region("New"), {kCtrlN}, new_prompt},
     {"palette, left", palette_region(kLeft), {},
@@ -244,12 +269,12 @@ void main_loop_pass(EditorState& state) {
         return;
     }
 
-    // Undo and redo act on the key of the pass's own reading, before the
-    // rows: never on the answer to a prompt, which the rows go on testing.
-    if (state.key == kCtrlZ) {
-        undo_change();
-    } else if (state.key == kCtrlY) {
-        redo_change();
+    // The selection's keys, undo and redo act on the key of the pass's own
+    // reading, before the rows: never on the answer to a prompt, which the
+    // rows go on testing. A floating piece is not in the picture yet:
+    // Ctrl+Z drops it, and Ctrl+Y waits until it is placed or dropped.
+    if (!selection_key(state)) {
+        history_key(state.key);
     }
 
     // Each row is tested against the state as the rows before it left it.
