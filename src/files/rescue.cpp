@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
 
 namespace pixmora {
 namespace {
@@ -31,19 +29,6 @@ struct RescueState {
     std::string encoded;
 };
 RescueState state;
-
-// Makes the folder and those above it that are missing, for the user only.
-bool make_folders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-    }
-}
 
 // Writes the picture under the first free rescue name in folder (empty:
 // the current folder); the path written, or empty when the folder cannot
@@ -76,15 +61,8 @@ std::string rescue_file_name(int n) {
 }
 
 std::string rescue_state_folder() {
-    const char* state_home = std::getenv("XDG_STATE_HOME");
-    if (state_home != nullptr && state_home[0] == '/') {
-        return std::string(state_home) + "/pixmora";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.local/state/pixmora";
-    }
-    return {};
+    const std::string state_home = user_folder("XDG_STATE_HOME", ".local/state");
+    return state_home.empty() ? state_home : state_home + "/pixmora";
 }
 
 void rescue_arm() {

@@ -11,6 +11,8 @@
 #include "canvas/tools.h"
 #include "files/picture_files.h"
 #include "files/picture_title.h"
+#include "files/settings.h"
+#include "platform/cell_grid.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -20,6 +22,7 @@
 #include "shell/shell.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +42,7 @@ constexpr std::string_view extended(const char (&code)[2]) {
     return {code, 2};
 }
 
+constexpr std::string_view kCtrlG = "\x07";
 constexpr std::string_view kCtrlL = "\x0c";
 constexpr std::string_view kCtrlS = "\x13";
 constexpr std::string_view kCtrlN = "\x0e";
@@ -136,11 +140,20 @@ void new_prompt(EditorState& state) {
     mouse_show();
 }
 
-// The help and the preview do not read the keyboard; an undo or redo key
-// pressed while they were shown is dropped rather than acting afterwards.
+// The help and the preview do not read the keyboard; an undo, redo or
+// grid key pressed while they were shown is dropped rather than acting
+// afterwards.
 void drop_history_keys() {
     discard_waiting_keys(kCtrlZ);
     discard_waiting_keys(kCtrlY);
+    discard_waiting_keys(kCtrlG);
+}
+
+void toggle_cell_grid() {
+    Settings settings = current_settings();
+    settings.cell_grid = !settings.cell_grid;
+    keep_settings(settings);
+    show_zoom_cell_grid();
 }
 
 void help(EditorState&) {
@@ -192,6 +205,16 @@ bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
+// The zoom cell under the pointer of the pass, when it is on one.
+std::optional<ZoomCell> pointer_cell(const EditorState& state) {
+    const MouseRegion zoom = zoom_region(0);
+    if (zoom.x1 < state.mouse_x && state.mouse_x < zoom.x2 && zoom.y1 < state.mouse_y &&
+        state.mouse_y < zoom.y2) {
+        return zoom_cell_under_cursor(state);
+    }
+    return std::nullopt;
+}
+
 bool holds(const Trigger& trigger, const EditorState& state) {
     if (mouse_holds(trigger.mouse, state.mouse_x, state.mouse_y, state.buttons)) {
         return true;
@@ -210,12 +233,15 @@ void main_loop_pass(EditorState& state) {
     state.key = poll_key();
     sample_mouse(state);
 
-    // Undo and redo act on the key of the pass's own reading, before the
-    // rows: never on the answer to a prompt, which the rows go on testing.
+    // Undo, redo and the grid act on the key of the pass's own reading,
+    // before the rows: never on the answer to a prompt, which the rows go
+    // on testing.
     if (state.key == kCtrlZ) {
         undo_change();
     } else if (state.key == kCtrlY) {
         redo_change();
+    } else if (state.key == kCtrlG) {
+        toggle_cell_grid();
     }
 
     // Each row is tested against the state as the rows before it left it.
@@ -225,7 +251,12 @@ void main_loop_pass(EditorState& state) {
         }
     }
     finish_pass(state);
-    show_picture_title();
+    show_picture_title(pointer_cell(state));
+}
+
+void show_zoom_cell_grid() {
+    show_cell_grid(current_settings().cell_grid ? CellGrid{kZoomArea, kZoomCellSize, kZoomCellSize}
+                                                : CellGrid{});
 }
 
 std::vector<int> trigger_rows_at(int x, int y, int buttons) {

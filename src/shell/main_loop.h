@@ -14,6 +14,10 @@ namespace pixmora {
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
 
+// Asks the window for the zoom box's cell grid when the settings have it
+// on, and for none when they have it off.
+void show_zoom_cell_grid();
+
 // The rows of the trigger table, numbered from 1 in their order, whose
 // mouse condition holds at (x, y) with these buttons.
 std::vector<int> trigger_rows_at(int x, int y, int buttons);

@@ -7,6 +7,7 @@
 #include "files/file_name_field.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
+#include "files/settings.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/kit.h"
@@ -73,6 +74,8 @@ void open_editor() {
     rescue_arm();
     start_picture_history();
     start_picture_title();
+    read_settings();
+    show_zoom_cell_grid();
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
@@ -85,6 +88,7 @@ void program_reset() {
     history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();
+    settings_reset();
     help_lines = HelpTable{};
     preview_pixels.fill(0);
 }

@@ -16,6 +16,7 @@
 #include "platform/palette.h"
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/grid_lines.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
@@ -71,6 +72,9 @@ struct HostState {
     int surface_width = 0;
     int surface_height = 0;
     sdl::ColourTable colours{};
+    // The cell grid's lines over each colour, in the same format.
+    sdl::ColourTable line_colours{};
+    CellGrid cell_grid{};
 
     // The window's size as the window system has it, read again after
     // every change of size and of full screen.
@@ -223,6 +227,8 @@ bool ensure_surface() {
     const auto& palette = vga_palette();
     for (int i = 0; i < 256; ++i) {
         g.colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+        const Rgb line = sdl::grid_line_rgb(palette[i]);
+        g.line_colours[i] = SDL_MapRGB(format, line.r, line.g, line.b);
     }
     g.spans_valid = false;
     g.full_redraw = true;
@@ -334,6 +340,10 @@ void present(Clock::time_point now) {
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
         updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
                                          cursor_view(), area, g.colours));
+        if (g.mode == VideoMode::Graphics640x480) {
+            sdl::draw_grid_lines(dest, g.spans, g.cell_grid, framebuffer(), screen_width(),
+                                 cursor_view(), area, g.line_colours);
+        }
     }
     g.full_redraw = false;
     if (updates.whole) {
@@ -942,6 +952,19 @@ void set_window_title(std::string_view title) {
         }
         g.queue_clean = false;
     }
+}
+
+void set_cell_grid(const CellGrid& grid) {
+    if (grid == g.cell_grid) {
+        return;
+    }
+    // Both the old lines and the new ones are drawn again; another mode
+    // shows no lines, and the next 640x480 screen is drawn whole.
+    if (video_mode() == VideoMode::Graphics640x480) {
+        mark_dirty(g.cell_grid.area);
+        mark_dirty(grid.area);
+    }
+    g.cell_grid = grid;
 }
 
 void error_line(std::string_view line) {
