@@ -152,7 +152,11 @@ for data in (load("sdl1.json"), load("sdl.json")):
     for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 350.0),
                                 ("BM_FullPresent320x200",
                                  "Full present, whole 320x200 screen (SDL)", None),
-                                ("BM_OneCellPresent", "One-cell present (SDL)", 100.0)):
+                                ("BM_OneCellPresent", "One-cell present (SDL)", 100.0),
+                                ("BM_FullPresentCellGrid",
+                                 "Full present with the cell grid, whole screen (SDL)", None),
+                                ("BM_OneCellPresentCellGrid",
+                                 "One-cell present with the cell grid (SDL)", 100.0)):
         b = sdl.get(name)
         if b and not b.get("error_occurred"):
             us = per_item_us(b, 1)

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/grid_lines.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,73 @@ void BM_OneCellPresent(benchmark::State& state) {
     add_window_counters(state);
 }
 BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The zoom box's cell grid, as the editor asks for it.
+constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
+
+// The whole screen shown with the grid's lines over the zoom box.
+void BM_FullPresentCellGrid(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (int y = 0; y < 480; ++y) {
+        draw_line(kDrawReplace, y & 255, 0, y, 639, y);
+    }
+    host::set_cell_grid(kZoomGrid);
+    sdl::present_now();
+    for (auto _ : state) {
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    add_window_counters(state);
+    host::set_cell_grid(CellGrid{});
+}
+BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The grid's own pass over the whole zoom box at scale 2, in memory.
+void BM_CellGridPass(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth * kHeight));
+    std::vector<std::uint8_t> fb(640 * 480);
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+        fb[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    sdl::ColourTable lines{};
+    for (int i = 0; i < 256; ++i) {
+        lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    }
+    const sdl::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    const sdl::FrameSpans spans = sdl::frame_spans(
+        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight)), dest);
+    for (auto _ : state) {
+        sdl::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
+                             lines);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
+
+// One zoom-box cell painted and shown with its grid lines.
+void BM_OneCellPresentCellGrid(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    host::set_cell_grid(kZoomGrid);
+    sdl::present_now();
+    int colour = 0;
+    for (auto _ : state) {
+        colour = (colour + 1) & 255;
+        fill_box(kDrawReplace, colour, 202, 202, 205, 205);
+        sdl::present_now();
+    }
+    add_window_counters(state);
+    host::set_cell_grid(CellGrid{});
+}
+BENCHMARK(BM_OneCellPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 struct IdleFigures {
     double cpu_percent = 0.0;

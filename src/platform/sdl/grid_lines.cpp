@@ -1,6 +1,7 @@
 #include "platform/sdl/grid_lines.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pixmora::sdl {
 
@@ -22,29 +23,6 @@ bool pointer_covers(const CursorView& cursor, int x, int y) {
         return false;
     }
     return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
-}
-
-struct Source {
-    const std::uint8_t* framebuffer = nullptr;
-    int fb_width = 0;
-    const CursorView& cursor;
-    const ColourTable& line_colours;
-};
-
-// The line pixels of screen pixel (x, y) that lie in window columns
-// [wx_begin, wx_end) and rows [wy_begin, wy_end).
-void draw_line_pixels(const WindowPixels& dest, const Source& source, int x, int y, int wx_begin,
-                      int wx_end, int wy_begin, int wy_end) {
-    if (pointer_covers(source.cursor, x, y)) {
-        return;
-    }
-    const std::uint32_t colour =
-        source
-            .line_colours[source.framebuffer[static_cast<std::ptrdiff_t>(y) * source.fb_width + x]];
-    for (int wy = wy_begin; wy < wy_end; ++wy) {
-        std::uint32_t* row = dest.pixels + static_cast<std::ptrdiff_t>(wy) * dest.pitch;
-        std::fill(row + wx_begin, row + wx_end, colour);
-    }
 }
 
 // Whether screen pixel s of the axis is at least two window pixels wide.
@@ -78,30 +56,53 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
     if (x1 > x2 || y1 > y2) {
         return;
     }
-    const Source source{framebuffer, fb_width, cursor, line_colours};
+    // The pointer's pixels are looked up only on the rows it stands on.
+    const auto pointer_rows = [&](int y) {
+        return cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
+               y < cursor.y + kCursorViewHeight;
+    };
+    const auto row_of = [&](int wy) {
+        return dest.pixels + static_cast<std::ptrdiff_t>(wy) * dest.pitch;
+    };
+
     // Lines down: on the first window column of every cell's first screen
-    // column, the grid's own first column left out.
-    const int first_column = g.x1 + grid.cell_width;
-    for (int x = std::max(x1, first_column); x <= x2; ++x) {
-        if ((x - g.x1) % grid.cell_width != 0 || !leaves_room(spans.x, x)) {
-            continue;
-        }
-        const int wx = spans.x.start[x];
-        for (int y = y1; y <= y2; ++y) {
-            draw_line_pixels(dest, source, x, y, wx, wx + 1, spans.y.start[y],
-                             spans.y.start[y + 1]);
+    // column, the grid's own first column left out. Row by row, the
+    // columns of the lines first.
+    std::array<int, kMaxScreenWidth> columns{};
+    int column_count = 0;
+    for (int x = std::max(x1, g.x1 + grid.cell_width); x <= x2; ++x) {
+        if ((x - g.x1) % grid.cell_width == 0 && leaves_room(spans.x, x)) {
+            columns[static_cast<std::size_t>(column_count++)] = x;
         }
     }
+    for (int y = y1; y <= y2 && column_count > 0; ++y) {
+        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width;
+        const bool pointer = pointer_rows(y);
+        for (int wy = spans.y.start[y]; wy < spans.y.start[y + 1]; ++wy) {
+            std::uint32_t* row = row_of(wy);
+            for (int k = 0; k < column_count; ++k) {
+                const int x = columns[static_cast<std::size_t>(k)];
+                if (!pointer || !pointer_covers(cursor, x, y)) {
+                    row[spans.x.start[x]] = line_colours[indices[x]];
+                }
+            }
+        }
+    }
+
     // Lines across, the same way on the first window row.
-    const int first_row = g.y1 + grid.cell_height;
-    for (int y = std::max(y1, first_row); y <= y2; ++y) {
+    for (int y = std::max(y1, g.y1 + grid.cell_height); y <= y2; ++y) {
         if ((y - g.y1) % grid.cell_height != 0 || !leaves_room(spans.y, y)) {
             continue;
         }
-        const int wy = spans.y.start[y];
+        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width;
+        const bool pointer = pointer_rows(y);
+        std::uint32_t* row = row_of(spans.y.start[y]);
         for (int x = x1; x <= x2; ++x) {
-            draw_line_pixels(dest, source, x, y, spans.x.start[x], spans.x.start[x + 1], wy,
-                             wy + 1);
+            if (pointer && pointer_covers(cursor, x, y)) {
+                continue;
+            }
+            const std::uint32_t colour = line_colours[indices[x]];
+            std::fill(row + spans.x.start[x], row + spans.x.start[x + 1], colour);
         }
     }
 }
