@@ -55,8 +55,12 @@ void add_window_counters(benchmark::State& state) {
     state.counters["rss_mb"] = resident_mb();
 }
 
-// The whole 640 x 480 screen converted to window pixels and shown.
-void BM_FullPresent(benchmark::State& state) {
+// The zoom box's cell grid, as the editor asks for it.
+constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
+
+// The whole 640 x 480 screen converted to window pixels and shown, with
+// the grid's lines over it.
+void present_whole_screen(benchmark::State& state, const CellGrid& grid) {
     if (!ready_for_graphics()) {
         state.SkipWithError("no display");
         return;
@@ -64,14 +68,50 @@ void BM_FullPresent(benchmark::State& state) {
     for (int y = 0; y < 480; ++y) {
         draw_line(kDrawReplace, y & 255, 0, y, 639, y);
     }
+    host::set_cell_grid(grid);
     sdl::present_now();
     for (auto _ : state) {
         mark_all_dirty();
         sdl::present_now();
     }
     add_window_counters(state);
+    host::set_cell_grid(CellGrid{});
+}
+void BM_FullPresent(benchmark::State& state) {
+    present_whole_screen(state, CellGrid{});
 }
 BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_FullPresentCellGrid(benchmark::State& state) {
+    present_whole_screen(state, kZoomGrid);
+}
+BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One 4 x 4 box of the zoom box painted and shown, with the grid's lines
+// over it.
+void present_one_cell(benchmark::State& state, const CellGrid& grid) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    host::set_cell_grid(grid);
+    sdl::present_now();
+    int colour = 0;
+    for (auto _ : state) {
+        colour = (colour + 1) & 255;
+        fill_box(kDrawReplace, colour, 200, 200, 203, 203);
+        sdl::present_now();
+    }
+    add_window_counters(state);
+    host::set_cell_grid(CellGrid{});
+}
+void BM_OneCellPresent(benchmark::State& state) {
+    present_one_cell(state, CellGrid{});
+}
+BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_OneCellPresentCellGrid(benchmark::State& state) {
+    present_one_cell(state, kZoomGrid);
+}
+BENCHMARK(BM_OneCellPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The whole 320 x 200 screen converted to window pixels, its rows sharp
 // with blended seams, and shown.
@@ -92,46 +132,6 @@ void BM_FullPresent320x200(benchmark::State& state) {
     set_mode_640x480();
 }
 BENCHMARK(BM_FullPresent320x200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// One 4 x 4 zoom-box cell painted and shown.
-void BM_OneCellPresent(benchmark::State& state) {
-    if (!ready_for_graphics()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    sdl::present_now();
-    int colour = 0;
-    for (auto _ : state) {
-        colour = (colour + 1) & 255;
-        fill_box(kDrawReplace, colour, 200, 200, 203, 203);
-        sdl::present_now();
-    }
-    add_window_counters(state);
-}
-BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// The zoom box's cell grid, as the editor asks for it.
-constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
-
-// The whole screen shown with the grid's lines over the zoom box.
-void BM_FullPresentCellGrid(benchmark::State& state) {
-    if (!ready_for_graphics()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    for (int y = 0; y < 480; ++y) {
-        draw_line(kDrawReplace, y & 255, 0, y, 639, y);
-    }
-    host::set_cell_grid(kZoomGrid);
-    sdl::present_now();
-    for (auto _ : state) {
-        mark_all_dirty();
-        sdl::present_now();
-    }
-    add_window_counters(state);
-    host::set_cell_grid(CellGrid{});
-}
-BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The grid's own pass over the whole zoom box at scale 2, in memory.
 void BM_CellGridPass(benchmark::State& state) {
@@ -157,25 +157,6 @@ void BM_CellGridPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
-
-// One zoom-box cell painted and shown with its grid lines.
-void BM_OneCellPresentCellGrid(benchmark::State& state) {
-    if (!ready_for_graphics()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    host::set_cell_grid(kZoomGrid);
-    sdl::present_now();
-    int colour = 0;
-    for (auto _ : state) {
-        colour = (colour + 1) & 255;
-        fill_box(kDrawReplace, colour, 202, 202, 205, 205);
-        sdl::present_now();
-    }
-    add_window_counters(state);
-    host::set_cell_grid(CellGrid{});
-}
-BENCHMARK(BM_OneCellPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 struct IdleFigures {
     double cpu_percent = 0.0;

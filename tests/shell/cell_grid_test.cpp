@@ -25,14 +25,6 @@ void ctrl_g() {
     test::settle();
 }
 
-void click_at(int x, int y, int button = 1) {
-    sim::move(x, y);
-    sim::press(button);
-    test::settle();
-    sim::release(button);
-    test::settle();
-}
-
 // A fresh editor with its settings in config_home, as a new run finds
 // them.
 class CellGridTest : public ::testing::Test {
@@ -124,20 +116,20 @@ TEST_F(CellGridTest, CtrlGDoesNothingWhereOthersHaveTheKeyboard) {
     ctrl_g();
     sim::move(300, 420);
     test::settle(0.2);
-    click_at(300, 420, 2);
+    sim::click(300, 420, 2);
     test::settle(0.3);
 
     // The preview.
-    click_at(480, 20);
+    sim::click(480, 20);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     ctrl_g();
     test::settle(0.2);
-    click_at(100, 100);
+    sim::click(100, 100);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
 
     // The answer to the quit and the new prompt.
-    click_at(30, 20);
+    sim::click(30, 20);
     ctrl_g();
     sim::key(Key::N, kModCtrl);
     test::settle();
