@@ -143,7 +143,7 @@ void new_prompt(EditorState& state) {
 // The help and the preview do not read the keyboard; an undo, redo or
 // grid key pressed while they were shown is dropped rather than acting
 // afterwards.
-void drop_history_keys() {
+void drop_editor_keys() {
     discard_waiting_keys(kCtrlZ);
     discard_waiting_keys(kCtrlY);
     discard_waiting_keys(kCtrlG);
@@ -158,12 +158,12 @@ void toggle_cell_grid() {
 
 void help(EditorState&) {
     show_help();
-    drop_history_keys();
+    drop_editor_keys();
 }
 
 void preview(EditorState& state) {
     show_preview();
-    drop_history_keys();
+    drop_editor_keys();
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
     reset_to_start(state);

@@ -164,7 +164,7 @@ TEST(SdlGridLines, ALineShowsOverEveryColour) {
         const Rgb line = grid_line_rgb(under);
         const int moved = std::max(
             {std::abs(line.r - under.r), std::abs(line.g - under.g), std::abs(line.b - under.b)});
-        EXPECT_GE(moved, 40) << "colour " << i;
+        EXPECT_GE(moved, 48) << "colour " << i;
     }
 }
 
