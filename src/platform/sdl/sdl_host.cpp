@@ -958,13 +958,11 @@ void set_cell_grid(const CellGrid& grid) {
     if (grid == g.cell_grid) {
         return;
     }
-    // Both the old lines and the new ones are drawn again; another mode
-    // shows no lines, and the next 640x480 screen is drawn whole.
-    if (video_mode() == VideoMode::Graphics640x480) {
-        mark_dirty(g.cell_grid.area);
-        mark_dirty(grid.area);
-    }
+    // The screen's pixels stay as they are, so only a whole new frame
+    // takes the old lines away and shows the new ones; the grid changes
+    // only at a key or a new editor screen.
     g.cell_grid = grid;
+    g.full_redraw = true;
 }
 
 void error_line(std::string_view line) {
