@@ -10,7 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/bench/latest.md}"
 build="$root/build-bench"
 bash "$root/scripts/deps.sh" --test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF -DPIXMORA_BENCH=ON \
+    -DPIXMORA_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \
     >/dev/null 2>&1 || true

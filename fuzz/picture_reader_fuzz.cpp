@@ -1,7 +1,8 @@
 // Arbitrary bytes as a picture file. Besides the sanitizers' findings, the
 // reader must give the same values and the same failure whether the bytes
 // come all at once or in pieces, and what it read must survive being
-// written and read again, with CR LF or LF line ends.
+// written and read again, with CR LF or LF line ends, or one bare number a
+// line.
 //
 // The reader's cost is linear in the input, so inputs are kept to 2 KB
 // (fuzz/picture_reader_fuzz.options): every reading rule shows in a few
@@ -78,11 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int16_t value : values) {
         seen[static_cast<std::uint16_t>(value)] = false;
     }
-    // The same records with LF line ends, as other tools leave them, read
-    // the same.
+    // The same records with LF line ends, as other tools leave them, and
+    // one number a line right before its LF, as Unix tools write them,
+    // read the same.
     std::string lf_only = saved;
     std::erase(lf_only, '\r');
-    for (const std::string* text : {&saved, &lf_only}) {
+    std::string tight;
+    for (const std::int16_t value : values) {
+        tight += std::to_string(value) + '\n';
+    }
+    for (const std::string* text : {&saved, &lf_only, &tight}) {
         pixmora::PictureReader again = pixmora::picture_reader_over(
             {reinterpret_cast<const std::uint8_t*>(text->data()), text->size()});
         for (const std::int16_t value : values) {

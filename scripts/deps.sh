@@ -16,12 +16,13 @@ build_packages=(
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # fuzz targets, an X server of their own with input, screenshots and window
-# properties, and the install test's desktop entry check.
+# properties, the install test's desktop entry check, and the package
+# test's AppStream check and dependency list.
 test_packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
-    desktop-file-utils
+    desktop-file-utils appstream dpkg-dev
     clang-format shellcheck
     libxtst-dev
 )

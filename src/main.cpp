@@ -8,8 +8,10 @@
 #include "shell/shell.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     // An exception that would end the program unseen (one thrown where
     // none may pass) takes the one failure path instead.
     std::set_terminate([] {
@@ -18,6 +20,8 @@ int main(int, char**) {
                                             : pixmora::ErrorCode::IllegalFunctionCall;
         pixmora::raise_error(code);
     });
+    // --help, --version and a wrong option end here, before any window.
+    pixmora::take_arguments(std::vector<std::string>(argv + 1, argv + argc));
     pixmora::sdl::open_host();
     pixmora::start_up();
 }

@@ -121,6 +121,7 @@ void show_colour(EditorState& state, WhichColour which) {
 }
 
 void pick_from_screen(EditorState& state) {
+    const ModalAction modal;
     mouse_set_cursor(idrop_cursor());
     mouse_show();
 

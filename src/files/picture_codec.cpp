@@ -1,12 +1,13 @@
 // Writing and reading picture files. The reader accepts what users' other
 // programs write as well as what the editor writes: values on one line or
 // many, with signs, fractions and exponents. Blanks before a value are
-// skipped. Its text ends at a blank, a comma, a CR or the end of the data;
-// an LF does not end it, so a number directly followed by an LF runs on
-// into the next line. After the text its blanks are skipped and one
-// separator is taken: a comma, a CR (with the LF after it, if there is
-// one) or an LF. So a file whose line ends lost their CRs, " 7 LF" for
-// " 7 CR LF", reads like the one the editor wrote.
+// skipped. Its text ends at a blank, a comma, a CR or the end of the data,
+// and at an LF once it has begun: line feeds at its start are skipped, but
+// one after it ends the value and its line. After the text its blanks are
+// skipped and one separator is taken: a comma, a CR (with the LF after it,
+// if there is one) or an LF. So a file written with bare LF line ends, as
+// Unix tools write them ("7 LF" or " 7 LF" for " 7 CR LF"), reads like the
+// one the editor wrote.
 #include "files/picture_codec.h"
 
 #include "platform/text_rules.h"
@@ -261,11 +262,10 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
         if (*at == '\n') {
             ++at;
         }
-    } else if (*at == '\n' && at[-1] == ' ') {
+    } else if (*at == '\n') {
         ++at;
     } else if (at[-1] != ' ') {
-        // The text goes on after the digits (a line feed right after them
-        // is part of the text).
+        // The text goes on after the digits.
         return false;
     }
     reader.next = at;
@@ -310,8 +310,15 @@ PictureValue read_picture_value(PictureReader& reader) {
         return {static_cast<std::int16_t>(plain), std::nullopt};
     }
     NumberScan scan;
+    // Line feeds and tabs before the number are the text's lead; a line
+    // feed after anything else ends the text.
+    bool begun = false;
     for (int c = peek(reader); c != kEndOfData && c != ' ' && c != ',' && c != '\r';
          c = peek(reader)) {
+        if (c == '\n' && begun) {
+            break;
+        }
+        begun = begun || (c != '\n' && c != '\t');
         scan.feed(c);
         take(reader);
     }

@@ -55,11 +55,12 @@ struct PictureValue {
 };
 
 // Reads the next value: blanks before it are skipped; its text runs to
-// the next blank, comma, CR or the end of the data (an LF is part of it);
-// blanks after it are skipped and then one comma, one CR (and an LF right
-// after it) or one LF is consumed. The value is the number at the start
-// of the text (after tabs and LFs), to the nearest integer with a half
-// going to the even one; 0 when the text holds no number.
+// the next blank, comma, CR, the end of the data, or an LF after its
+// leading tabs and LFs; blanks after it are skipped and then one comma,
+// one CR (and an LF right after it) or one LF is consumed. The value is
+// the number at the start of the text (after tabs and LFs), to the
+// nearest integer with a half going to the even one; 0 when the text
+// holds no number.
 PictureValue read_picture_value(PictureReader& reader);
 
 // A whole picture read from bytes in memory: the values read before any

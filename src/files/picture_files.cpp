@@ -75,54 +75,9 @@ void show_name_strip() {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
 }
 
-} // namespace
-
-void save_picture() {
-    mouse_hide();
-    if (!ask_for_name("[Save] Please enter file name :")) {
-        mouse_show();
-        return;
-    }
-    const FileHandle file = file_open_output(picture_file_name);
-    PicturePixels picture{};
-    read_picture(picture);
-    std::string column_text;
-    for (int c = 0; c < kPictureColumns; ++c) {
-        column_text.clear();
-        for (int r = 0; r < kPictureRows; ++r) {
-            append_picture_record(column_text,
-                                  picture[static_cast<std::size_t>(picture_pixel_index(c, r))]);
-        }
-        file_write_text(file, column_text);
-        show_progress("Percent Saved : ", c);
-        keep_alive();
-    }
-    blank_progress();
-    file_close(file);
-    picture_saved(picture);
-    show_name_strip();
-    mouse_show();
-}
-
-void load_picture() {
-    mouse_hide();
-    draw_prompt(kPromptColour, "Press [Y] to save current picture");
-    std::string key;
-    while (key.empty()) {
-        key = poll_key();
-    }
-    // Drawn in the screen colour on itself, the text leaves its whole box
-    // blank.
-    draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
-              kTextSpaceX, kTextSpaceY);
-    if (answers_yes(key)) {
-        save_picture();
-    }
-    mouse_hide();
-    if (!ask_for_name("[Load] Please enter file name :")) {
-        mouse_show();
-        return;
-    }
+// Load's steps once the name is entered: the file picture_file_name names
+// read into both views, then the name shown.
+void read_named_file() {
     FileHandle file = file_open_input(picture_file_name);
     PictureReader reader;
     reader.refill = refill_from_file;
@@ -150,6 +105,65 @@ void load_picture() {
     file_close(file);
     show_name_strip();
     mouse_show();
+}
+
+} // namespace
+
+void save_picture() {
+    const ModalAction modal;
+    mouse_hide();
+    if (!ask_for_name("[Save] Please enter file name :")) {
+        mouse_show();
+        return;
+    }
+    const FileHandle file = file_open_output(picture_file_name);
+    PicturePixels picture{};
+    read_picture(picture);
+    std::string column_text;
+    for (int c = 0; c < kPictureColumns; ++c) {
+        column_text.clear();
+        for (int r = 0; r < kPictureRows; ++r) {
+            append_picture_record(column_text,
+                                  picture[static_cast<std::size_t>(picture_pixel_index(c, r))]);
+        }
+        file_write_text(file, column_text);
+        show_progress("Percent Saved : ", c);
+        keep_alive();
+    }
+    blank_progress();
+    file_close(file);
+    picture_saved(picture);
+    show_name_strip();
+    mouse_show();
+}
+
+void load_picture() {
+    const ModalAction modal;
+    mouse_hide();
+    draw_prompt(kPromptColour, "Press [Y] to save current picture");
+    std::string key;
+    while (key.empty()) {
+        key = poll_key();
+    }
+    // Drawn in the screen colour on itself, the text leaves its whole box
+    // blank.
+    draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
+              kTextSpaceX, kTextSpaceY);
+    if (answers_yes(key)) {
+        save_picture();
+    }
+    mouse_hide();
+    if (!ask_for_name("[Load] Please enter file name :")) {
+        mouse_show();
+        return;
+    }
+    read_named_file();
+}
+
+void load_named_picture(std::string_view name) {
+    picture_file_name = name;
+    mouse_hide();
+    read_named_file();
 }
 
 } // namespace pixmora

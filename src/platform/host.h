@@ -64,6 +64,8 @@ void set_cell_grid(const CellGrid& grid);
 
 // One line of text on standard error.
 void error_line(std::string_view line);
+// One line of text on standard output.
+void output_line(std::string_view line);
 
 // Ends the run with the given status. When the text screen holds text and
 // a window shows it, the window keeps it on view until a key, a click, a

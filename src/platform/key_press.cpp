@@ -136,7 +136,30 @@ constexpr std::array kAltKeys{
     AltKey{U',', Key::Comma},       AltKey{U'.', Key::Period},       AltKey{U'/', Key::Slash},
 };
 
+// The Alt code of the key that types "-", "=" or "+"; empty for any other.
+std::string alt_step_entry(char32_t c) {
+    for (const AltKey& alt : kAltKeys) {
+        if (alt.typed == c && (alt.key == Key::Minus || alt.key == Key::Equals)) {
+            return dos_code_for_key(alt.key, kModAlt);
+        }
+    }
+    return {};
+}
+
 std::string alt_entry(const KeyPress& press) {
+    // A key typing "-", "=" or "+" with Shift is that key, whatever Shift
+    // makes of it ("_" on US); a key whose Shift character is one of them
+    // is taken by that character first (Shift+0 typing "=" on German).
+    if (std::string step = alt_step_entry(press.typed); !step.empty()) {
+        return step;
+    }
+    if ((press.mods & kModShift) != 0) {
+        for (const char32_t alone : {press.layout_character, press.unshifted}) {
+            if (std::string step = alt_step_entry(alone); !step.empty()) {
+                return step;
+            }
+        }
+    }
     char32_t typed = press.typed;
     if (typed == 0 && press.layout_character != 0) {
         typed = is_ascii_letter(press.layout_character)

@@ -148,10 +148,16 @@ struct KeyPress {
     bool capitals = false;
     // The character came through AltGr.
     bool through_altgr = false;
+    // What the key types alone where the window system names it by
+    // another character (the digit row of AZERTY, which types "&", "-" and
+    // more without Shift); 0 when it is layout_character, or unknown. Only
+    // Alt with Shift needs it.
+    char32_t unshifted = 0;
 };
 
 // The one entry a key press makes, from what the layout types there: Alt
-// with a key typing "-" is NUL 130, with "=" or "+" NUL 131, Alt with a
+// with a key typing "-" is NUL 130, with "=" or "+" NUL 131 (also with
+// Shift, whatever Shift makes the key type), Alt with a
 // letter or digit its Alt code; Ctrl with a key typing a letter that
 // letter's control code; a typed character its code page 437 form, a
 // letter without one the key's Latin letter. Empty only for keys that never

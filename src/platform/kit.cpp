@@ -105,6 +105,7 @@ struct Reading {
     int y = 0;
     unsigned buttons = 0;
     ReadingKind kind = ReadingKind::Step;
+    std::uint64_t poll = 0; // the host's poll in which it came
 };
 
 // Room for the readings the program has not taken yet: a thousand quick
@@ -134,6 +135,11 @@ struct Kit {
     unsigned used_up_buttons = 0;
     // The buttons of the last reading handed out.
     unsigned last_buttons = 0;
+    // The last reading handed out, kind and poll included (a Step when it
+    // was the mouse as it stood).
+    Reading last_reading{};
+    std::uint64_t last_taken_at = 0; // the poll in which it was handed out
+    std::uint64_t polls = 0;         // the host's polls so far
     // While mouse handling is active, every press and release with the
     // place where it happened, and while a button is held every pixel of
     // the pointer's way (the drag way), oldest first: the program takes
@@ -252,7 +258,7 @@ void queue_reading(int x, int y, ReadingKind kind) {
     if (kit.readings.size() >= kMaxReadings) {
         make_room();
     }
-    kit.readings.push_back(Reading{x, y, buttons_now(), kind});
+    kit.readings.push_back(Reading{x, y, buttons_now(), kind, kit.polls});
 }
 
 // The program comes back to the mouse after being busy elsewhere: the
@@ -267,6 +273,26 @@ void drop_clicks_missed() {
         }
     }
     kit.readings.erase(kit.readings.begin(), kit.readings.begin() + static_cast<long>(missed));
+}
+
+// Hands out the next reading, after the host's poll.
+void take_reading(int& x, int& y, int& buttons) {
+    if (kit.polls_since_read > kPollsWhileReading) {
+        drop_clicks_missed();
+    }
+    kit.polls_since_read = 0;
+    if (kit.readings.empty()) {
+        kit.last_reading =
+            Reading{kit.mouse_x, kit.mouse_y, buttons_now(), ReadingKind::Step, kit.polls};
+    } else {
+        kit.last_reading = kit.readings.front();
+        kit.readings.pop_front();
+    }
+    kit.last_taken_at = kit.polls;
+    x = kit.last_reading.x;
+    y = kit.last_reading.y;
+    kit.last_buttons = kit.last_reading.buttons;
+    buttons = static_cast<int>(kit.last_buttons);
 }
 
 // Visits the points of the straight line from (x1, y1) to (x2, y2), both
@@ -595,26 +621,38 @@ void mouse_position(int& x, int& y) {
 // and buttons, as a driver does that is merely not drawing its cursor.
 void mouse_status(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
-    if (kit.polls_since_read > kPollsWhileReading) {
-        drop_clicks_missed();
+    take_reading(x, y, buttons);
+}
+
+void mouse_status_after_press(int& x, int& y, int& buttons) {
+    host::poll(host::PollSource::Mouse);
+    const Reading& press = kit.last_reading;
+    // The release came with the press, or before this poll, the first since
+    // the press was handed out: the program could not have seen the button
+    // held in between.
+    const bool straight_after = kit.polls == kit.last_taken_at + 1;
+    if (press.kind == ReadingKind::Press && press.buttons != 0 && !kit.readings.empty()) {
+        const Reading& next = kit.readings.front();
+        if (next.kind == ReadingKind::Release && (next.poll == press.poll || straight_after)) {
+            kit.polls_since_read = 0;
+            x = press.x;
+            y = press.y;
+            buttons = static_cast<int>(press.buttons);
+            return;
+        }
     }
-    kit.polls_since_read = 0;
-    if (kit.readings.empty()) {
-        x = kit.mouse_x;
-        y = kit.mouse_y;
-        kit.last_buttons = buttons_now();
-    } else {
-        const Reading reading = kit.readings.front();
-        kit.readings.pop_front();
-        x = reading.x;
-        y = reading.y;
-        kit.last_buttons = reading.buttons;
-    }
-    buttons = static_cast<int>(kit.last_buttons);
+    take_reading(x, y, buttons);
 }
 
 void mouse_drop_readings() {
     kit.readings.clear();
+}
+
+void mouse_modal_action_done() {
+    mouse_drop_readings();
+    // What comes after the action is read as the program reads it, not as
+    // something it missed while busy.
+    kit.polls_since_read = 0;
 }
 
 void mouse_use_up_buttons() {
@@ -675,6 +713,7 @@ void mouse_host_button(int button_bit, bool down) {
 }
 
 void mouse_host_poll() {
+    ++kit.polls;
     kit.polls_since_read = std::min(kit.polls_since_read + 1, kPollsWhileReading + 1);
 }
 

@@ -71,16 +71,43 @@ void mouse_hide();
 // - when nothing is waiting, the position now and the buttons held now.
 // Buttons pressed, or let go, together at one place are one reading. The
 // cursor is always drawn at the position now. Clicks that were over while
-// the program was busy elsewhere (a prompt, a timed wait) are dropped when
-// it comes back; a button still held keeps its press and its way. Mode
-// switches, mouse_enter, mouse_exit and mouse_set_range drop what waits.
+// the program was busy elsewhere (a timed wait) are dropped when it comes
+// back; a button still held keeps its press and its way. Mode switches,
+// mouse_enter, mouse_exit, mouse_set_range and the end of a modal action
+// (mouse_modal_action_done) drop what waits.
 void mouse_status(int& x, int& y, int& buttons);
+// For a modal action that has just taken a press and reads the mouse once
+// more to see what the press was on: a release that came in the same poll
+// as that press (a tap, a click the window system reports at once), or
+// before the program could look again, has not come yet for it, so this
+// reading gives the press again, at its place, and the release follows.
+// Otherwise it is mouse_status.
+void mouse_status_after_press(int& x, int& y, int& buttons);
 // Drops every reading not yet taken, clicks and drag ways alike: the next
 // mouse_status gives the position now and the buttons held now.
 void mouse_drop_readings();
 // The click of the last reading is used up: its buttons are left out of
 // every reading until they are released, so holding one on does nothing.
 void mouse_use_up_buttons();
+
+// The one rule of every modal action (a Y/N prompt, the name field, the
+// help, the preview, the eye-dropper, a save or load): what it read it
+// used, and nothing it left is meant for what comes next. Every reading
+// not yet taken is dropped: the next mouse_status gives the position and
+// the buttons held then, and a button still held there counts as held at
+// that place, its drag way starting from it.
+void mouse_modal_action_done();
+
+// Held for the whole of a modal action: keeps its rule when the action
+// returns, whichever way it returns.
+class ModalAction {
+  public:
+    ModalAction() = default;
+    ~ModalAction() { mouse_modal_action_done(); }
+    ModalAction(const ModalAction&) = delete;
+    ModalAction& operator=(const ModalAction&) = delete;
+};
+
 // Installs a CursorShape (hotspot x, hotspot y, 24 rows of 16 colour
 // indices, 255 transparent). Refuses, keeping the previous shape, one
 // that is not 386 bytes or whose hotspot lies outside 0..15 x 0..23.

@@ -99,6 +99,10 @@ void print_error_line(std::string_view line) {
     host::error_line(line);
 }
 
+void print_output_line(std::string_view line) {
+    host::output_line(line);
+}
+
 void process_reset() {
     process = Process{};
     ending_signal.store(false);

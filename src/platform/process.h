@@ -27,5 +27,7 @@ void keep_alive();
 // One line on standard error (the SDL host prints it; the simulated host
 // records it).
 void print_error_line(std::string_view line);
+// One line on standard output, likewise.
+void print_output_line(std::string_view line);
 
 } // namespace pixmora

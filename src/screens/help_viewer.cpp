@@ -87,6 +87,7 @@ void show_help() {
     const int first_top = HelpTable::lower_bound;
     const int last_top = HelpTable::upper_bound - (kRowsShown - 1);
     int top_index = first_top;
+    const ModalAction modal;
     mouse_hide();
     draw_arrow_box();
     for (;;) {
@@ -103,7 +104,8 @@ void show_help() {
         mouse_hide();
         draw_rows(top_index, true);
         mouse_show();
-        mouse_status(x, y, buttons);
+        // A click that came and went at once is still on the arrow it hit.
+        mouse_status_after_press(x, y, buttons);
         const bool on_up = x >= 530 && x <= 549 && y >= 330 && y <= 350;
         const bool on_down = x >= 551 && x <= 570 && y >= 330 && y <= 350;
         if (on_up && buttons != 0) {

@@ -52,6 +52,7 @@ void paint_back_preview() {
 }
 
 void show_preview() {
+    const ModalAction modal;
     mouse_hide();
     PicturePixels picture{};
     read_picture(picture);

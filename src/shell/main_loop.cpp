@@ -107,6 +107,7 @@ void wait_for_key(EditorState& state) {
 }
 
 void quit_prompt(EditorState& state) {
+    const ModalAction modal;
     mouse_hide();
     draw_prompt(L::prompt_colour, "Press [Y] to Quit");
     wait_for_key(state);
@@ -125,6 +126,7 @@ void reset_to_start(EditorState& state) {
 }
 
 void new_prompt(EditorState& state) {
+    const ModalAction modal;
     mouse_hide();
     draw_prompt(L::prompt_colour, "Press [Y] for new");
     wait_for_key(state);

@@ -3,7 +3,21 @@
 
 #include "platform/errors.h"
 
+#include <string>
+#include <vector>
+
 namespace pixmora {
+
+// The program's arguments, its own name left out. "--help" and
+// "--version" print on standard output and end the program with status 0;
+// one NAME is the picture start_up loads as soon as the editor is up; any
+// other option, an empty name or a second one prints the usage on
+// standard error and ends with status 2. With none, nothing changes.
+void take_arguments(const std::vector<std::string>& arguments);
+// Loads the picture the arguments named, if any, as Load would.
+void load_start_picture();
+// No picture named, as before take_arguments.
+void command_line_reset();
 
 // The program: hardware checks, resources, editor screen, main loop.
 // Never returns; the program ends in shutdown or show_fatal_error.

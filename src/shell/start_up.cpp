@@ -56,6 +56,7 @@ void run_program() {
     }
 
     open_editor();
+    load_start_picture();
     main_loop();
 }
 
@@ -91,6 +92,7 @@ void program_reset() {
     settings_reset();
     help_lines = HelpTable{};
     preview_pixels.fill(0);
+    command_line_reset();
 }
 
 void start_up() {

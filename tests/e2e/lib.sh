@@ -151,6 +151,20 @@ start_display() { # [width x height [Xvfb option...]]
     export DISPLAY
 }
 
+# An X server of its own, as start_display gives it, with the keyboard
+# layout set by setxkbmap; without setxkbmap the test is skipped.
+start_display_with_layout() { # layout
+    if ! command -v setxkbmap >/dev/null 2>&1; then
+        echo "SKIP: setxkbmap is not installed (Debian package x11-xkb-utils)"
+        exit 77
+    fi
+    # The layout setxkbmap sets outlasts it: the server does not reset when
+    # its last client leaves.
+    start_display 1920x1080
+    setxkbmap -display "$DISPLAY" "$1" || fail "setxkbmap could not set the layout $1"
+    setxkbmap -display "$DISPLAY" -query | grep -qx "layout: *$1" || fail "the layout is not $1"
+}
+
 find_window() {
     kill -0 "$pid" 2>/dev/null || fail "pixmora ended before its window showed"
     window="$(xdotool search --onlyvisible --pid "$pid" --name '^PIXMORA$' 2>/dev/null | head -n 1 || true)"
@@ -174,6 +188,8 @@ read_geometry() {
 # A command the program is started through (exec'ing it in turn, so that
 # the pid stays the program's), for a test that changes how it runs.
 launcher=()
+# The arguments the program is started with.
+pixmora_args=()
 
 # start_pixmora <name> [folder]: starts the program in the fresh folder
 # $work/<name> holding the shipped font file, or in the folder given, and
@@ -185,7 +201,7 @@ start_pixmora() {
         mkdir "$run_dir"
         cp "$source_dir/data/VUZAZU.FNT" "$run_dir/"
     fi
-    (cd "$run_dir" && exec "${launcher[@]}" "$binary" >"$work/$run_name.out" 2>"$work/$run_name.err") &
+    (cd "$run_dir" && exec "${launcher[@]}" "$binary" "${pixmora_args[@]}" >"$work/$run_name.out" 2>"$work/$run_name.err") &
     pid=$!
     echo "$pid" >>"$work/pids"
     wait_until 20 "a visible window titled PIXMORA" find_window
@@ -437,6 +453,15 @@ pass_title() {
     park_pointer
     press space
     wait_until 20 "the editor screen" shows editor_shown
+}
+
+# The window's title as the window manager reads it (UTF-8) is the text.
+title_is() { # text
+    local got
+    got="$(LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME 2>/dev/null |
+        sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
+    problem="the title is \"$got\""
+    [ "$got" = "$1" ]
 }
 
 # --- Picture files ---------------------------------------------------------------

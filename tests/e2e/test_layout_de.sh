@@ -7,16 +7,8 @@
 #
 # Usage: test_layout_de.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
-if ! command -v setxkbmap >/dev/null 2>&1; then
-    echo "SKIP: setxkbmap is not installed (Debian package x11-xkb-utils)"
-    exit 77
-fi
 e2e_setup "$@"
-# The layout setxkbmap sets outlasts it: the server does not reset when its
-# last client leaves.
-start_display 1920x1080
-setxkbmap -display "$DISPLAY" de || fail "setxkbmap could not set the German layout"
-setxkbmap -display "$DISPLAY" -query | grep -qx 'layout: *de' || fail "the layout is not German"
+start_display_with_layout de
 start_pixmora layout-de
 pass_title
 

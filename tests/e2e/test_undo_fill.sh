@@ -60,15 +60,7 @@ filled() {
 }
 wait_until 10 "the fill of the square's inside in both views" filled
 
-# The title after a save, and after a change, as the window manager reads
-# it (UTF-8).
-title_is() { # text
-    local got
-    got="$(LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME 2>/dev/null |
-        sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
-    problem="the title is \"$got\""
-    [ "$got" = "$1" ]
-}
+# The title after a save, and after a change.
 wait_until 10 "the title before any save" title_is "PIXMORA"
 press ctrl+s
 wait_until 10 "the save prompt's entry field" shows rect_has 640 263 355 270 368 36

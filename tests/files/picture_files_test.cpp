@@ -237,8 +237,11 @@ std::vector<LoadCase> load_cases() {
         return text;
     };
     std::string ten_a_line;
+    std::string ten_a_line_tight; // the last value of a line right before its end
     for (int n = 0; n < 7500; n += 10) {
         ten_a_line += join(v, n, n + 10, " %d") + " \r\n";
+        ten_a_line_tight +=
+            join(v, n, n + 9, "%d ") + std::to_string(v[std::size_t(n + 9)]) + "\r\n";
     }
     const std::string blank_line =
         join(v, 0, 10, " %d \r\n") + "\r\n" + join(v, 10, 7500, " %d \r\n");
@@ -249,6 +252,8 @@ std::vector<LoadCase> load_cases() {
     } line_ends[] = {
         {"as saved", encode_picture(v), v},
         {"ten on a line", ten_a_line, v},
+        {"one on a line, no blanks", join(v, 0, 7500, "%d\r\n"), v},
+        {"ten on a line, no blank at the end", ten_a_line_tight, v},
         {"a blank line is a 0 and shifts the rest", blank_line, shifted},
     };
     for (const auto& form : line_ends) {

@@ -2,14 +2,8 @@
 # On a machine with nothing installed, the set-up of scripts/start would
 # install what building needs and none of the test tools; the set-up of
 # scripts/test would install the test tools too.
-set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 source_dir="$1"
-stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 # A package database that knows of nothing installed.
 printf '#!/bin/sh\nexit 1\n' >"$stage/dpkg-query"
 chmod +x "$stage/dpkg-query"
@@ -26,7 +20,7 @@ echo "scripts/start would install: $start"
 for p in build-essential cmake pkg-config libsdl2-dev libpng-dev; do
     grep -qw -- "$p" <<<"$start" || fail "scripts/start would not install $p"
 done
-for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils; do
+for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils appstream; do
     ! grep -qw -- "$p" <<<"$start" || fail "scripts/start would install the test tool $p"
     grep -qw -- "$p" <<<"$everything" || fail "scripts/test would not install $p"
 done

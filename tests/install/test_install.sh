@@ -4,15 +4,11 @@
 # entry is valid, that the manual page names the files where this install
 # put them, that the installed launcher reaches the installed program (which,
 # with no display, ends with its "no display" line and status 0), and that
-# the launcher's default folder is PIXMORA in the desktop's pictures folder.
-set -euo pipefail
+# the launcher's default folder is PIXMORA in the desktop's pictures folder,
+# that it starts a file it is given in the file's folder, and that it copies
+# the shipped font into a folder whose font is missing or short.
+source "$(dirname "$0")/lib.sh"
 build="$1"
-stage="$(mktemp -d)"
-trap 'rm -rf "$stage"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
 
 configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
 root="$stage/elsewhere"
@@ -26,7 +22,8 @@ done
 [[ -x "$root/bin/pixmora" && -x "$root/bin/pixmora-start" ]] || fail "programs not executable"
 [ "$(stat -c %s "$root/share/pixmora/VUZAZU.FNT")" -eq 4098 ] || fail "font file is not 4098 bytes"
 desktop-file-validate "$root/share/applications/pixmora.desktop"
-grep -q '^Exec=pixmora-start$' "$root/share/applications/pixmora.desktop" || fail "desktop entry's Exec"
+grep -qxF "Exec=$root/bin/pixmora-start %f" "$root/share/applications/pixmora.desktop" ||
+    fail "desktop entry's Exec: $(grep '^Exec' "$root/share/applications/pixmora.desktop")"
 grep -q '^Icon=pixmora$' "$root/share/applications/pixmora.desktop" || fail "desktop entry's Icon"
 
 # The icon in every size of the hicolor theme, each a PNG of that size.
@@ -69,11 +66,22 @@ for launcher in "$root/bin/pixmora-start" "$stage/links/pixmora-start"; do
     [ -w "$folder/VUZAZU.FNT" ] || fail "the font copied by $launcher is read-only"
 done
 
+# A prefix with characters the desktop entry's Exec key reserves: the
+# launcher's path is quoted and escaped there.
+odd="$stage/odd \$dir's \"100%\""
+cmake --install "$build" --prefix "$odd" >/dev/null
+desktop-file-validate "$odd/share/applications/pixmora.desktop"
+# shellcheck disable=SC2016 # the entry's own escapes
+want='Exec="'"$stage"'/odd \\$dir'"'"'s \\"100%%\\"/bin/pixmora-start" %f'
+grep -qxF "$want" "$odd/share/applications/pixmora.desktop" ||
+    fail "Exec in an odd prefix: $(grep '^Exec' "$odd/share/applications/pixmora.desktop"), not $want"
+
 # The folder the launcher starts the program in, with the program swapped
-# for one that prints where it runs.
+# for one that prints where it runs and what it is given.
 fake="$stage/fake"
 cp -a "$root" "$fake"
-printf '#!/bin/sh\npwd\n' >"$fake/bin/pixmora"
+# shellcheck disable=SC2016 # the fake's own variable
+printf '#!/bin/sh\npwd\nfor a; do echo "argument $a"; done\n' >"$fake/bin/pixmora"
 # An xdg-user-dir that knows nothing, for the launcher to read the file itself.
 mkdir -p "$stage/stub"
 printf '#!/bin/sh\nexit 1\n' >"$stage/stub/xdg-user-dir"
@@ -101,5 +109,50 @@ for c in "${cases[@]}"; do
     IFS='|' read -r line path want <<<"$c"
     got="$(started_in "$line" "$path")"
     [ "$got" = "$want" ] || fail "with user-dirs '$line' (PATH $path) the editor started in '$got', not '$want'"
+done
+# A file given, as a file manager passes it, starts the program in its
+# folder with its name; a folder, existing or not, is the folder to work in.
+pictures="$stage/From a file manager"
+mkdir -p "$pictures/sub"
+: >"$pictures/ship-1.dat"
+got="$(cd / && env HOME="$home" sh "$fake/bin/pixmora-start" "$pictures/ship-1.dat")"
+[ "$got" = "$(printf '%s\nargument --\nargument ship-1.dat' "$pictures")" ] || fail "started for a file: $got"
+got="$(cd "$pictures" && env HOME="$home" sh "$fake/bin/pixmora-start" ship-1.dat)"
+[ "$got" = "$(printf '%s\nargument --\nargument ship-1.dat' "$pictures")" ] || fail "started for ./ship-1.dat: $got"
+for folder in "$pictures/sub" "$pictures/new folder"; do
+    got="$(cd / && env HOME="$home" sh "$fake/bin/pixmora-start" "$folder")"
+    [ "$got" = "$folder" ] || fail "started for the folder $folder: $got"
+done
+got="$(cd / && env HOME="$home" sh "$fake/bin/pixmora-start" --version)"
+[ "$got" = "$(printf '%s\nargument --version' /)" ] || fail "an option is not the program's: $got"
+status=0
+(cd / && env HOME="$home" sh "$fake/bin/pixmora-start" a b 2>"$stage/err") || status=$?
+[ "$status" -eq 2 ] || fail "two arguments: status $status"
+grep -q '^Usage: pixmora-start' "$stage/err" || fail "two arguments: no usage: $(cat "$stage/err")"
+
+# The font: copied in when VUZAZU.FNT is missing, empty or shorter than a
+# whole font image (4098 bytes), never over a whole one.
+shipped="$fake/share/pixmora/VUZAZU.FNT"
+fonts="$stage/fonts"
+own_font="$stage/own.fnt"
+head -c 4098 /dev/urandom >"$own_font"
+cases=("missing||copied" "empty|0|copied" "short|4097|copied" "whole|4098|kept" "longer|5000|kept")
+for c in "${cases[@]}"; do
+    IFS='|' read -r what bytes outcome <<<"$c"
+    rm -rf "$fonts"
+    mkdir -p "$fonts"
+    if [ -n "$bytes" ]; then
+        head -c "$bytes" /dev/urandom >"$fonts/VUZAZU.FNT"
+        [ "$bytes" -lt 4098 ] || cp "$own_font" "$fonts/VUZAZU.FNT"
+        [ "$bytes" -le 4098 ] || head -c $((bytes - 4098)) /dev/zero >>"$fonts/VUZAZU.FNT"
+    fi
+    rm -f "$stage/before"
+    [ ! -e "$fonts/VUZAZU.FNT" ] || cp "$fonts/VUZAZU.FNT" "$stage/before"
+    (cd / && env HOME="$home" sh "$fake/bin/pixmora-start" "$fonts" >/dev/null) || fail "$what font: launcher failed"
+    case "$outcome" in
+    copied) cmp -s "$fonts/VUZAZU.FNT" "$shipped" || fail "$what font: the shipped one not copied in" ;;
+    kept) cmp -s "$fonts/VUZAZU.FNT" "$stage/before" || fail "$what font: replaced" ;;
+    esac
+    [ "$(find "$fonts" -mindepth 1 | wc -l)" -eq 1 ] || fail "$what font: more than the font left: $(ls -A "$fonts")"
 done
 echo "install ok"

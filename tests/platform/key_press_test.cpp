@@ -93,5 +93,36 @@ TEST(KeyPresses, AltStepsTheBackgroundOnlyWithMinusEqualsAndPlus) {
     }
 }
 
+// Alt+Shift with the keys that type "-" and "=" (or "+") alone, as the SDL
+// host hands them over: Shift does not make them other keys. On French the
+// "-" key is the 6 key, which SDL names by its digit; the host adds what it
+// types alone.
+TEST(KeyPresses, AltShiftWithTheMinusAndEqualsKeysStepsTheBackground) {
+    struct Case {
+        const char* layout;
+        KeyPress press;
+        std::string entry;
+    };
+    const unsigned alt_shift = kModAlt | kModShift;
+    const Case cases[] = {
+        {"us -", KeyPress{Key::Minus, alt_shift, U'-', U'_', true}, ext(130)},
+        {"us =", KeyPress{Key::Equals, alt_shift, U'=', U'+', true}, ext(131)},
+        {"de -", KeyPress{Key::Slash, alt_shift, U'-', U'_', true}, ext(130)},
+        {"de = (Shift+0)", KeyPress{Key::Digit0, alt_shift, U'0', U'=', true}, ext(131)},
+        {"de +", KeyPress{Key::RightBracket, alt_shift, U'+', U'*', true}, ext(131)},
+        {"fr -", KeyPress{Key::Digit6, alt_shift, U'6', U'6', true, false, U'-'}, ext(130)},
+        {"fr =", KeyPress{Key::Equals, alt_shift, U'=', U'+', true}, ext(131)},
+        // Other keys keep their Alt codes, or have none.
+        {"fr 1", KeyPress{Key::Digit1, alt_shift, U'1', U'1', true, false, U'&'}, ext(120)},
+        {"us [", KeyPress{Key::LeftBracket, alt_shift, U'[', U'{', true}, kNoCode},
+        {"jp106 - typing =", KeyPress{Key::Minus, alt_shift, U'-', U'=', true}, ext(131)},
+        // Without Shift what the key types decides, as before.
+        {"fr 6 typing 6", KeyPress{Key::Digit6, kModAlt, U'6', U'6', false, false, U'-'}, ext(125)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_press_entry(c.press), c.entry) << c.layout;
+    }
+}
+
 } // namespace
 } // namespace pixmora

@@ -30,6 +30,12 @@ Sample sample() {
     return s;
 }
 
+void release_all_buttons() {
+    for (const int bit : {1, 2, 4}) {
+        sim::release(bit);
+    }
+}
+
 // A shape whose opaque pixels are all different, so any misplacement shows.
 CursorShape marked_shape(int hotspot_x, int hotspot_y) {
     CursorShape shape{};
@@ -392,6 +398,118 @@ TEST_F(KitMouse, DroppedReadingsLeaveThePositionAndButtonsNow) {
     EXPECT_EQ(s.buttons, 2);
     sim::move(260, 150);
     EXPECT_EQ(sample().x, 251) << "a drag goes on from where it stands";
+}
+
+TEST_F(KitMouse, AModalActionLeavesNoReadingsBehind) {
+    // A click, then a press held on along a way: all of it waits when the
+    // action ends. The next reading is the pointer and the buttons now,
+    // and the way goes on from there, not from the press.
+    sim::move(100, 100);
+    sample();
+    sim::press(2);
+    sim::release(2);
+    sim::press(1);
+    sim::move(300, 120);
+    mouse_modal_action_done();
+    Sample s = sample();
+    EXPECT_EQ(s.x, 300);
+    EXPECT_EQ(s.y, 120);
+    EXPECT_EQ(s.buttons, 1);
+    sim::move(303, 120);
+    for (const int x : {301, 302, 303}) {
+        s = sample();
+        EXPECT_EQ(s.x, x);
+        EXPECT_EQ(s.buttons, 1);
+    }
+    sim::release(1);
+    EXPECT_EQ(sample().buttons, 0);
+
+    // However long the action kept the program away, a click that comes
+    // after it ends is the next pass's.
+    ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
+    mouse_modal_action_done();
+    sim::press(2);
+    sim::release(2);
+    EXPECT_EQ(sample().buttons, 2);
+    EXPECT_EQ(sample().buttons, 0);
+}
+
+// The reading after a press, for a program that looks again at what the
+// press was on.
+TEST_F(KitMouse, AReleaseThatCameWithItsPressIsReadAfterTheReadingAgain) {
+    struct Case {
+        const char* what;
+        void (*before)();  // the press is the next reading after it
+        void (*between)(); // after the press was taken
+        int again_x;
+        int again_buttons;
+    };
+    const Case cases[] = {
+        {"press and release in one poll",
+         [] {
+             sim::move(40, 50);
+             sim::press(1);
+             sim::release(1);
+             sim::move(90, 50);
+         },
+         [] {}, 40, 1},
+        {"both buttons together in one poll",
+         [] {
+             sim::move(40, 50);
+             sim::press(1);
+             sim::press(2);
+             sim::release(1);
+             sim::release(2);
+         },
+         [] {}, 40, 3},
+        {"released before the program looked again",
+         [] {
+             sim::move(40, 50);
+             sim::press(1);
+         },
+         [] { sim::release(1); }, 40, 1},
+        {"released after the program looked again",
+         [] {
+             sim::move(40, 50);
+             sim::press(1);
+         },
+         [] {
+             poll_key();
+             sim::release(1);
+         },
+         40, 0},
+        {"still held",
+         [] {
+             sim::move(40, 50);
+             sim::press(1);
+         },
+         [] { sim::move(41, 50); }, 41, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::move(10, 10);
+        release_all_buttons();
+        mouse_drop_readings();
+        c.before();
+        const Sample pressed = sample();
+        ASSERT_EQ(pressed.x, 40);
+        ASSERT_NE(pressed.buttons, 0);
+        c.between();
+        Sample again;
+        mouse_status_after_press(again.x, again.y, again.buttons);
+        EXPECT_EQ(again.x, c.again_x);
+        EXPECT_EQ(again.y, 50);
+        EXPECT_EQ(again.buttons, c.again_buttons);
+        // Then the release, once; nothing is read twice more.
+        if (c.again_buttons != 0) {
+            release_all_buttons();
+            int last = -1;
+            for (int i = 0; i < 4; ++i) {
+                last = sample().buttons;
+            }
+            EXPECT_EQ(last, 0);
+        }
+    }
 }
 
 TEST_F(KitMouse, ReportsTheHostWhileHandlingIsStopped) {

@@ -34,18 +34,7 @@ int row_y(int n) {
 // The top index of the eight lines on screen, or 0 when the rows do not
 // show eight consecutive entries of the table.
 int shown_top() {
-    const std::vector<std::uint8_t> screen = sim::screen();
-    for (int top = HelpTable::lower_bound; top <= HelpTable::upper_bound - 7; ++top) {
-        bool all = true;
-        for (int n = 1; n <= 8 && all; ++n) {
-            const HelpLine& line = help_lines[top + n - 1];
-            all = shows_text(screen, 10, row_y(n), line.text, line.colour, 126);
-        }
-        if (all) {
-            return top;
-        }
-    }
-    return 0;
+    return test::shown_help_top(test::system_font_image());
 }
 
 // Presses the buttons together at (x, y), holds them for a tenth of a

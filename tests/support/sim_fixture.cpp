@@ -1,5 +1,6 @@
 #include "support/sim_fixture.h"
 
+#include "screens/help.h"
 #include "support/editor_session.h"
 
 #include <algorithm>
@@ -122,6 +123,21 @@ bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, std::stri
         }
     }
     return ink;
+}
+
+int shown_help_top(const FontImage& font) {
+    const std::vector<std::uint8_t> screen = sim::screen();
+    for (int top = HelpTable::lower_bound; top <= HelpTable::upper_bound - 7; ++top) {
+        bool all = true;
+        for (int n = 1; n <= 8 && all; ++n) {
+            const HelpLine& line = help_lines[top + n - 1];
+            all = !text_difference(screen, font, line.text, 10, 337 + 15 * n, line.colour, 126);
+        }
+        if (all) {
+            return top;
+        }
+    }
+    return 0;
 }
 
 } // namespace pixmora::test

@@ -69,6 +69,11 @@ std::optional<TextDifference> text_difference(const std::vector<std::uint8_t>& s
 ::testing::AssertionResult text_drawn(const FontImage& font, std::string_view text, int x, int y,
                                       int fg, int bg);
 
+// The top index of the eight help lines on the screen now, each in its own
+// colour on 126 as drawn in the font; 0 when the rows do not show eight
+// consecutive entries of the help table.
+int shown_help_top(const FontImage& font);
+
 // Whether the screen image shows the text at (x, y) in the kit's built-in
 // 8 x 14 font, fg on bg. A text with visible characters must show some
 // fg, so that an empty font cannot pass.

@@ -408,7 +408,12 @@ void key_down(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    keyboard_key_press(sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front()));
+    KeyPress press = sdl::key_press_from_sdl(event.keysym, typed.empty() ? 0 : typed.front());
+    // Only Alt+Shift looks at it; asking the X server costs a round trip.
+    if ((event.keysym.mod & KMOD_ALT) != 0 && (event.keysym.mod & KMOD_SHIFT) != 0) {
+        press.unshifted = sdl::x11_unshifted_character(g.window, event.keysym.sym);
+    }
+    keyboard_key_press(press);
     // More than one character from one key (an input method's text): the
     // rest arrive as text.
     for (std::size_t i = 1; i < typed.size(); ++i) {
@@ -969,6 +974,12 @@ void error_line(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void output_line(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 void exit(int status) {

@@ -4,7 +4,9 @@
 
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #endif
 
 namespace pixmora::sdl {
@@ -82,6 +84,42 @@ bool x11_set_title(SDL_Window* window, std::string_view title) {
     (void)title;
 #endif
     return false;
+}
+
+char32_t x11_unshifted_character(SDL_Window* window, SDL_Keycode keycode) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)
+    if (keycode < SDLK_0 || keycode > SDLK_9) {
+        return 0;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    Display* display = info.info.x11.display;
+    // The key that types the digit, at whichever level, and what it types
+    // at the first level of the group in use.
+    const KeySym digit = XK_0 + static_cast<KeySym>(keycode - SDLK_0);
+    const KeyCode key = XKeysymToKeycode(display, digit);
+    XkbStateRec state{};
+    if (key == 0 || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 0;
+    }
+    const KeySym alone = XkbKeycodeToKeysym(display, key, state.group, 0);
+    // Latin-1 keysyms are their code points; others carry one in the low
+    // bits behind 0x01000000.
+    char32_t character = 0;
+    if ((alone >= 0x20 && alone <= 0x7E) || (alone >= 0xA0 && alone <= 0xFF)) {
+        character = static_cast<char32_t>(alone);
+    } else if ((alone & 0xFF000000) == 0x01000000) {
+        character = static_cast<char32_t>(alone & 0x00FFFFFF);
+    }
+    return character == static_cast<char32_t>(keycode) ? 0 : character;
+#else
+    (void)window;
+    (void)keycode;
+    return 0;
+#endif
 }
 
 void watch_x11_connection(void (*lost)()) {

@@ -21,6 +21,13 @@ bool x11_window_size(SDL_Window* window, int& width, int& height);
 // whatever the process's locale; false when the window is not on X11.
 bool x11_set_title(SDL_Window* window, std::string_view title);
 
+// What the key SDL names by the digit keycode types without Shift in the
+// active layout, where that is not the digit: SDL names the keys of the
+// digit row by their digits on every layout, while AZERTY types "&", "-"
+// and more there. 0 for any other key, when it types the digit, or when
+// the window is not on X11.
+char32_t x11_unshifted_character(SDL_Window* window, SDL_Keycode keycode);
+
 // From now on a lost X connection (the server ended, the session closed)
 // calls lost() instead of ending the process. lost() must not return and
 // must not use the display again. Does nothing without Xlib.

@@ -107,8 +107,9 @@ CellGrid cell_grid();
 int cell_grid_calls();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
-// What the program left on standard output when it ended (the SDL host
-// prints the last text screen there) and what it wrote to standard error.
+// What the program wrote to standard output, with the last text screen
+// it left there when it ended (the SDL host prints it), and what it wrote
+// to standard error.
 std::string stdout_text();
 std::string stderr_text();
 // Writes a graphics-mode screen as a PNG-free portable pixmap (P6) in the

@@ -409,13 +409,18 @@ void error_line(std::string_view line) {
     machine.stderr_text.push_back('\n');
 }
 
+void output_line(std::string_view line) {
+    machine.stdout_text.append(line);
+    machine.stdout_text.push_back('\n');
+}
+
 void exit(int status) {
     if (on_program_thread) {
         keep_last_message_on_view();
     }
     machine.exited = true;
     machine.exit_status = status;
-    machine.stdout_text = console_dump_utf8();
+    machine.stdout_text += console_dump_utf8();
     throw ExitRun{status};
 }
 

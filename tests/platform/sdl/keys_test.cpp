@@ -162,6 +162,10 @@ TEST(SdlKeys, EveryLayoutGivesTheEntriesOfWhatItsKeysType) {
         {"dvorak", SDL_SCANCODE_MINUS, '[', KMOD_LALT, "[", ext(26)},
         {"us-intl", SDL_SCANCODE_MINUS, '-', KMOD_LALT, "-", ext(130)},
         {"us-intl", SDL_SCANCODE_EQUALS, '=', KMOD_LALT | KMOD_LSHIFT, "+", ext(131)},
+        // Shift does not change which key it is.
+        {"us", SDL_SCANCODE_MINUS, '-', KMOD_LALT | KMOD_LSHIFT, "_", ext(130)},
+        {"us", SDL_SCANCODE_EQUALS, '=', KMOD_LALT | KMOD_LSHIFT, "+", ext(131)},
+        {"de", SDL_SCANCODE_SLASH, '-', KMOD_LALT | KMOD_LSHIFT, "_", ext(130)},
         // Alt with letters and digits by the character typed; the key's
         // Latin letter where the layout types another script.
         {"de", SDL_SCANCODE_Y, 'z', KMOD_LALT, "z", ext(44)},
