@@ -94,12 +94,6 @@ park_pointer
 wait_until 10 "the grid in the next run" grid_lines
 
 # The title ends with the pointer's cell while it is in the zoom box.
-title_is() { # text
-    local got
-    got="$(xdotool getwindowname "$window" 2>/dev/null || true)"
-    problem="the title is \"$got\""
-    [ "$got" = "$1" ]
-}
 point_at 640 $((50 + 4 * 12 + 1)) $((50 + 4 * 40 + 2))
 wait_until 10 "the title with cell (12, 40)" title_is "PIXMORA — 12,40"
 point_at 640 449 349
