@@ -2,9 +2,9 @@
 // the whole picture, on the simulated machine: what one Ctrl+Z or one
 // click with the Fill tool costs. Only the undo (or the fill) is timed;
 // the redo that sets up the next one is not.
-#include "canvas/editor_screen.h"
 #include "canvas/edits.h"
 #include "canvas/picture.h"
+#include "canvas/tools.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 #include "support/editor_session.h"
@@ -80,10 +80,10 @@ void BM_FillWholePicture(benchmark::State& state) {
     // A blank picture, filled in turn with two colours, so that every fill
     // takes all 7500 pixels.
     begin_picture_change();
-    draw_editor_screen();
+    paint_picture(PicturePixels{});
     end_picture_change();
     EditorState editor;
-    editor.tool = "Fill";
+    editor.tool = Tool::Fill;
     editor.mouse_x = 200;
     editor.mouse_y = 200;
     EditorState released = editor;
@@ -91,7 +91,7 @@ void BM_FillWholePicture(benchmark::State& state) {
     for (auto _ : state) {
         editor.foreground = static_cast<std::int16_t>(editor.foreground == 31 ? 32 : 31);
         const Clock::time_point start = Clock::now();
-        fill_area(editor, 1);
+        fill_press(editor, 1);
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         finish_pass(released);

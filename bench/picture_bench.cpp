@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace pixmora {
 namespace {
@@ -62,14 +63,25 @@ BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture(benchmark::State& state) {
     MemoryFolder folder;
-    const std::string file = encode_picture(picture_records());
-    FILE* out = std::fopen("B", "wb");
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
+    // Two pictures that differ in every pixel, loaded in turn, so that
+    // every load changes and draws all 7500 of them.
+    PictureRecords other = picture_records();
+    for (std::int16_t& value : other) {
+        value = static_cast<std::int16_t>(value ^ 0x55);
+    }
+    const std::pair<const char*, PictureRecords> files[] = {{"A", picture_records()}, {"B", other}};
+    for (const auto& [name, records] : files) {
+        const std::string file = encode_picture(records);
+        FILE* out = std::fopen(name, "wb");
+        std::fwrite(file.data(), 1, file.size(), out);
+        std::fclose(out);
+    }
     editor_with_picture();
+    bool second = false;
     for (auto _ : state) {
+        second = !second;
         sim::key(Key::N);
-        sim::key(Key::B);
+        sim::key(second ? Key::B : Key::A);
         sim::key(Key::Enter);
         sim::call([] { load_picture(); });
     }

@@ -13,7 +13,7 @@ namespace {
 
 void refuse(benchmark::State& state, const std::string& png) {
     const png::Palette palette{};
-    png::Indices pixels{};
+    PicturePixels pixels{};
     std::string error;
     for (auto _ : state) {
         error.clear();

@@ -1,5 +1,6 @@
 // The preview's paint-back: 7500 pixels into both views of the editor
 // screen and the progress text drawn after each of them.
+#include "canvas/picture.h"
 #include "platform/kit.h"
 #include "platform/sim/sim.h"
 #include "screens/preview.h"
@@ -19,9 +20,11 @@ void BM_PreviewPaintBack(benchmark::State& state) {
         fill_screen(126);
     });
     // No colour 0, so every pixel is painted into both views.
-    for (std::size_t i = 0; i < preview_pixels.size(); ++i) {
-        preview_pixels[i] = static_cast<std::int16_t>(1 + i % 255);
+    PicturePixels picture{};
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<std::uint8_t>(1 + i % 255);
     }
+    sim::call([&] { paint_picture(picture); });
     for (auto _ : state) {
         paint_back_preview();
         benchmark::ClobberMemory();

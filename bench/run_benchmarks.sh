@@ -134,6 +134,9 @@ sim_row("BM_PngRefusedZerosAsImageData",
 sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)
 sim_row("BM_UndoOneCellStroke", "Undo of a one-cell stroke (sim)", 1, 1000.0)
 sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)
+sim_row("BM_RubberBandLineStep", "Rubber-band step of a full-width line (sim)", 1, 100.0)
+sim_row("BM_RubberBandFilledEllipseStep",
+        "Rubber-band step of a full-picture filled ellipse (sim)", 1, 100.0)
 
 window = load("window.json")
 if window:

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return p;
     }();
-    pixmora::png::Indices pixels{};
+    pixmora::PicturePixels pixels{};
     std::string error;
     for (bool nearest : {false, true}) {
         // With nearest, transparent pixels also become an index of their own.

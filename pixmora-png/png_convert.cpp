@@ -221,7 +221,7 @@ int nearest_index(const Palette& palette, Colour c) {
 
 } // namespace
 
-bool encode_png(const Indices& pixels, int scale, const Palette& palette,
+bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
     if (scale < 1 || scale > kMaxScale) {
         error = "the scale must be 1 to 16";
@@ -232,7 +232,8 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
     std::vector<png_byte> image(std::size_t{width} * height);
     for (png_uint_32 y = 0; y < height; ++y) {
         for (png_uint_32 x = 0; x < width; ++x) {
-            image[std::size_t{y} * width + x] = pixels[(y / scale) * kPictureColumns + (x / scale)];
+            image[std::size_t{y} * width + x] =
+                pixel_of(pixels, static_cast<int>(x / scale), static_cast<int>(y / scale));
         }
     }
     std::vector<png_bytep> rows(height);
@@ -273,7 +274,7 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 }
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                Indices& out, std::string& error, TransparentIndex transparent) {
+                PicturePixels& out, std::string& error, TransparentIndex transparent) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -365,8 +366,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                 }
                 if (keep_indices) {
                     const bool clear = transparent && image.palette_alpha[p[0]] == 0;
-                    out[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                        clear ? *transparent : p[0];
+                    pixel_of(out, c, r) = clear ? *transparent : p[0];
                     continue;
                 }
                 colour = {image.palette[p[0]].red, image.palette[p[0]].green,
@@ -392,8 +392,7 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
                     return false;
                 }
             }
-            out[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                static_cast<std::uint8_t>(index);
+            pixel_of(out, c, r) = static_cast<std::uint8_t>(index);
         }
     }
     return true;

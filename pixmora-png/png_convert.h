@@ -24,9 +24,6 @@ struct Colour {
 };
 using Palette = std::array<Colour, 256>;
 
-// Colour indices of the picture, row by row: pixel (c, r) at c + 100 * r.
-using Indices = std::array<std::uint8_t, kPicturePixels>;
-
 // The index that stands for "no pixel here" in the PNG, if any.
 using TransparentIndex = std::optional<std::uint8_t>;
 
@@ -35,7 +32,7 @@ using TransparentIndex = std::optional<std::uint8_t>;
 // transparent index, a tRNS chunk makes that index fully transparent and
 // every other one opaque. Returns false with a message in error when
 // libpng fails.
-bool encode_png(const Indices& pixels, int scale, const Palette& palette,
+bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error,
                 TransparentIndex transparent = {});
 
@@ -48,6 +45,6 @@ bool encode_png(const Indices& pixels, int scale, const Palette& palette,
 // whose indices are kept, their own index). Returns false with a message
 // in error on anything else.
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                Indices& out, std::string& error, TransparentIndex transparent = {});
+                PicturePixels& out, std::string& error, TransparentIndex transparent = {});
 
 } // namespace pixmora::png

@@ -104,14 +104,7 @@ bool export_picture(const std::string& picture_path, const std::string& png_path
         return false;
     }
     // The editor draws a value by its low 8 bits; the PNG shows what it shows.
-    Indices pixels{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const auto value = picture.records[picture_pixel_index(c, r)];
-            pixels[static_cast<std::size_t>(r * kPictureColumns + c)] =
-                static_cast<std::uint8_t>(value & 0xFF);
-        }
-    }
+    const PicturePixels pixels = picture_of_records(picture.records);
     std::vector<std::uint8_t> png;
     if (!encode_png(pixels, scale, default_palette(), png, error, transparent)) {
         return false;
@@ -127,20 +120,13 @@ bool import_picture(const std::string& png_path, const std::string& picture_path
     if (!read_whole_file(png_path, bytes, input, error)) {
         return false;
     }
-    Indices pixels{};
+    PicturePixels pixels{};
     if (!decode_png(bytes.data(), bytes.size(), nearest, default_palette(), pixels, error,
                     transparent)) {
         error = png_path + ": " + error;
         return false;
     }
-    PictureRecords records{};
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            records[picture_pixel_index(c, r)] =
-                pixels[static_cast<std::size_t>(r * kPictureColumns + c)];
-        }
-    }
-    const std::string text = encode_picture(records);
+    const std::string text = encode_picture(pixels);
     return write_output(picture_path, text, input, error);
 }
 

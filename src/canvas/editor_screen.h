@@ -5,9 +5,10 @@
 
 namespace pixmora {
 
-// Paints the whole editor screen from scratch: a blank picture and the
-// default swatches (foreground 31, background 0). The caller has hidden
-// the cursor; on return the font from VUZAZU.FNT is current.
+// Paints the whole editor screen from scratch: both views blank and the
+// default swatches (foreground 31, background 0); the picture in memory is
+// the caller's to show or to make blank as well. The caller has hidden the
+// cursor; on return the font from VUZAZU.FNT is current.
 void draw_editor_screen();
 
 // Draws a text in the text space at the bottom of the editor screen, in

@@ -9,11 +9,14 @@
 
 namespace pixmora {
 
+// The tools of the picture; canvas/tools.h holds what each one does.
+enum class Tool { Brush, Eraser, Fill, Line, Rectangle, FilledRectangle, Ellipse, FilledEllipse };
+
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button
     std::int16_t background = 0;  // used with the right button
-    std::string tool = "Brush";   // "Brush", "Eraser" or "Fill"
-    std::string key;              // this pass's key: "", one char, or NUL + scan code
+    Tool tool = Tool::Brush;
+    std::string key; // this pass's key: "", one char, or NUL + scan code
     std::int16_t mouse_x = 0;
     std::int16_t mouse_y = 0;
     std::int16_t buttons = 0; // 1 left, 2 right, 4 middle

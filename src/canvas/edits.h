@@ -7,7 +7,7 @@
 
 namespace pixmora {
 
-// The history begins afresh from the picture on the screen.
+// The history begins afresh from the picture in memory.
 void start_picture_history();
 
 // A tool paints in the zoom box on this pass: the pixels it paints until no
@@ -17,9 +17,9 @@ void stroke_paints();
 // With no button held, the next press may fill again.
 void finish_pass(const EditorState& state);
 
-// A New or a load is about to paint the whole picture: an open stroke is
-// kept as a step of its own, and what is painted until
-// end_picture_change() becomes one step. The caller has hidden the cursor.
+// A New, a load or a shape is about to paint the picture: an open stroke
+// is kept as a step of its own, and what is painted until
+// end_picture_change() becomes one step.
 void begin_picture_change();
 void end_picture_change();
 
@@ -27,10 +27,9 @@ void end_picture_change();
 void undo_change();
 void redo_change();
 
-// The Fill tool on the zoom cell under the cursor: the 4-connected area
-// of the pixels of its colour takes the foreground colour (button 1) or the
-// background colour (button 2). Once per press of a button, and not on a
-// press that has painted with another tool.
-void fill_area(EditorState& state, int button);
+// A fill needs a press of its own: true, and the press held is used from
+// now on, unless it has filled (or tried to) already or has painted with
+// another tool.
+bool take_press();
 
 } // namespace pixmora

@@ -39,6 +39,7 @@ struct History {
     std::size_t done = 0; // steps before this one can be undone
     std::size_t bytes = 0;
     std::uint64_t serial = 0;
+    bool change_open = false;
     Record scratch;
 };
 History history;
@@ -149,6 +150,8 @@ void apply(const Record& record, PixelPainter paint) {
         }
         pixel += length;
     }
+    // The painter has brought the picture in memory to this one.
+    history.change_open = false;
     ++history.serial;
 }
 
@@ -174,10 +177,12 @@ void history_start(const PicturePixels& picture) {
     history.done = 0;
     history.bytes = 0;
     history.picture = picture;
+    history.change_open = false;
     ++history.serial;
 }
 
 bool history_commit(const PicturePixels& picture) {
+    history.change_open = false;
     if (picture == history.picture) {
         return false;
     }
@@ -208,6 +213,14 @@ bool history_redo(PixelPainter paint) {
     apply(history.steps[history.done], paint);
     ++history.done;
     return true;
+}
+
+void history_note_change() {
+    history.change_open = true;
+}
+
+bool history_change_open() {
+    return history.change_open;
 }
 
 const PicturePixels& history_picture() {

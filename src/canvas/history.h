@@ -4,7 +4,7 @@
 // to a painter.
 #pragma once
 
-#include "canvas/picture.h"
+#include "canvas/picture_size.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,11 @@ bool history_commit(const PicturePixels& picture);
 // every pixel that it alters; false when there is none.
 bool history_undo(PixelPainter paint);
 bool history_redo(PixelPainter paint);
+
+// The picture in memory has changed since the last commit (told by its
+// one change function); whether it has, until the next commit or start.
+void history_note_change();
+bool history_change_open();
 
 // The picture as the last change (or undo, redo) left it.
 const PicturePixels& history_picture();

@@ -1,16 +1,63 @@
+// The picture in memory and its two views. Every change passes through
+// paint_picture_pixel, so the views never show anything else than the
+// picture but for what a tool shows on purpose (show_picture_cell).
 #include "canvas/picture.h"
 
+#include "canvas/history.h"
 #include "platform/kit.h"
 
 #include <cstddef>
 
 namespace pixmora {
+namespace {
+
+struct PictureModel {
+    PicturePixels pixels{};
+};
+PictureModel model;
+
+} // namespace
+
+const PicturePixels& current_picture() {
+    return model.pixels;
+}
+
+int picture_pixel(int c, int r) {
+    return pixel_of(model.pixels, c, r);
+}
 
 void paint_picture_pixel(int c, int r, int colour) {
+    std::uint8_t& pixel = pixel_of(model.pixels, c, r);
+    const auto value = static_cast<std::uint8_t>(colour & 0xFF);
+    if (pixel == value) {
+        return;
+    }
+    pixel = value;
+    show_picture_cell(c, r, value);
+    history_note_change();
+}
+
+void paint_picture(const PicturePixels& pixels) {
+    for (int c = 0; c < kPictureColumns; ++c) {
+        for (int r = 0; r < kPictureRows; ++r) {
+            paint_picture_pixel(c, r, pixel_of(pixels, c, r));
+        }
+    }
+}
+
+void start_blank_picture() {
+    model.pixels.fill(0);
+}
+
+void show_picture_cell(int c, int r, int colour) {
     const int x = kZoomArea.x1 + kZoomCellSize * c;
     const int y = kZoomArea.y1 + kZoomCellSize * r;
     fill_box(kDrawReplace, colour, x, y, x + kZoomCellSize - 1, y + kZoomCellSize - 1);
     draw_point(kDrawReplace, colour, kPictureArea.x1 + c, kPictureArea.y1 + r);
+}
+
+void restore_picture_cell(int c, int r) {
+    show_picture_cell(c, r, picture_pixel(c, r));
 }
 
 int read_picture_pixel(int c, int r) {
@@ -20,16 +67,7 @@ int read_picture_pixel(int c, int r) {
 void read_picture(PicturePixels& pixels) {
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            pixels[static_cast<std::size_t>(picture_pixel_index(c, r))] =
-                static_cast<std::uint8_t>(read_picture_pixel(c, r));
-        }
-    }
-}
-
-void paint_picture(const PicturePixels& pixels) {
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            paint_picture_pixel(c, r, pixels[static_cast<std::size_t>(picture_pixel_index(c, r))]);
+            pixel_of(pixels, c, r) = static_cast<std::uint8_t>(read_picture_pixel(c, r));
         }
     }
 }

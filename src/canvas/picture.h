@@ -1,8 +1,8 @@
-// The picture: 100 x 75 colour indices, with no copy in memory. The picture
-// area of the Actual Picture Box on the editor screen is the picture; the
-// zoom box shows every pixel again as a zoom cell of 4 x 4 pixels. Every
-// function here draws on or reads the 640x480 screen, so the caller has
-// hidden the pointer.
+// The picture: 100 x 75 colour indices held in memory, and its two views
+// on the editor screen, the picture area of the Actual Picture Box at true
+// size and the zoom box, where every pixel is a zoom cell of 4 x 4 pixels.
+// The views are painted from the picture; the functions that draw or read
+// the 640x480 screen need the pointer hidden by the caller.
 #pragma once
 
 #include "canvas/layout.h"
@@ -30,17 +30,34 @@ static_assert(kZoomArea.x1 > ScreenLayout::zoom_box_outline_inner.x1 &&
               kZoomArea.y1 > ScreenLayout::zoom_box_outline_inner.y1 &&
               kZoomArea.y2 < ScreenLayout::zoom_box_outline_inner.y2);
 
-// The whole picture, pixel (c, r) at picture_pixel_index(c, r).
-using PicturePixels = std::array<std::uint8_t, kPicturePixels>;
+// The picture in memory, the one copy every part reads.
+const PicturePixels& current_picture();
+// Its pixel (c, r).
+int picture_pixel(int c, int r);
 
-// Paints pixel (c, r) in the colour: its zoom cell, then the pixel itself.
+// The one way the picture changes: pixel (c, r) takes the colour (its low
+// 8 bits). When that differs from what it was, its zoom cell and then the
+// pixel itself are repainted, and the history hears of an open change.
 void paint_picture_pixel(int c, int r, int colour);
-// The colour of pixel (c, r), read from the picture area.
-int read_picture_pixel(int c, int r);
-
-// Reads all the pixels, column by column.
-void read_picture(PicturePixels& pixels);
-// Paints all the pixels into both views, column by column.
+// Every pixel of the given picture, column by column, as paint_picture_pixel
+// does: only the cells that differ are repainted.
 void paint_picture(const PicturePixels& pixels);
+
+// A fresh editor screen shows a blank picture: the picture in memory
+// becomes blank as well, with no change for the history. For the start of
+// a run.
+void start_blank_picture();
+
+// Shows a colour in pixel (c, r)'s zoom cell and picture pixel without
+// changing the picture: what a tool shows before it commits.
+void show_picture_cell(int c, int r, int colour);
+// Shows pixel (c, r) as the picture has it.
+void restore_picture_cell(int c, int r);
+
+// The colour of pixel (c, r) as the Actual Picture Box shows it, and the
+// whole picture read off that box column by column: what the views show,
+// for checking them against the picture in memory.
+int read_picture_pixel(int c, int r);
+void read_picture(PicturePixels& pixels);
 
 } // namespace pixmora

@@ -1,6 +1,11 @@
-// The picture's size and the order its pixels are kept in. Needs nothing,
-// so that the picture format and pixmora-png share it with the editor.
+// The picture's size, the order its pixels are kept in, and the one type
+// that holds a whole picture. Needs nothing else, so that the picture
+// format and pixmora-png share it with the editor.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace pixmora {
 
@@ -13,6 +18,19 @@ constexpr int kPicturePixels = kPictureColumns * kPictureRows;
 // back in and its file holds it in.
 constexpr int picture_pixel_index(int c, int r) {
     return c * kPictureRows + r;
+}
+
+// A whole picture: 7500 colour indices, pixel (c, r) at
+// picture_pixel_index(c, r). The editor's picture in memory, the history,
+// save and load, the preview, the rescue and pixmora-png all hold this.
+using PicturePixels = std::array<std::uint8_t, kPicturePixels>;
+
+// Pixel (c, r) of a picture.
+constexpr std::uint8_t& pixel_of(PicturePixels& pixels, int c, int r) {
+    return pixels[static_cast<std::size_t>(picture_pixel_index(c, r))];
+}
+constexpr std::uint8_t pixel_of(const PicturePixels& pixels, int c, int r) {
+    return pixels[static_cast<std::size_t>(picture_pixel_index(c, r))];
 }
 
 } // namespace pixmora

@@ -280,13 +280,34 @@ void append_picture_record(std::string& out, int value) {
     out.append(" \r\n");
 }
 
-std::string encode_picture(const PictureRecords& records) {
+namespace {
+
+template <typename Values>
+std::string encode_values(const Values& values) {
     std::string out;
-    out.reserve(records.size() * 7);
-    for (const std::int16_t value : records) {
+    out.reserve(values.size() * 7);
+    for (const auto value : values) {
         append_picture_record(out, value);
     }
     return out;
+}
+
+} // namespace
+
+std::string encode_picture(const PicturePixels& picture) {
+    return encode_values(picture);
+}
+
+std::string encode_picture(const PictureRecords& records) {
+    return encode_values(records);
+}
+
+PicturePixels picture_of_records(const PictureRecords& records) {
+    PicturePixels picture{};
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
+    }
+    return picture;
 }
 
 PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {

@@ -23,13 +23,19 @@ namespace pixmora {
 // left column first.
 constexpr int kPictureRecords = kPicturePixels;
 
-// The values of a whole picture in record order.
+// The values of a whole file in record order, as read: a file may hold
+// values outside 0..255, which a picture takes by their low 8 bits.
 using PictureRecords = std::array<std::int16_t, kPictureRecords>;
 
 // Appends the record of one value to out.
 void append_picture_record(std::string& out, int value);
-// The whole file: the 7500 records and nothing after them.
+// The whole file of a picture, or of values as read: the 7500 records and
+// nothing after them.
+std::string encode_picture(const PicturePixels& picture);
 std::string encode_picture(const PictureRecords& records);
+// The picture the values make: each pixel the value's low 8 bits, as the
+// editor draws it.
+PicturePixels picture_of_records(const PictureRecords& records);
 
 // Reads values one by one from a window of bytes. When the window is used
 // up and refill is set, refill gives the next window (empty at the end of

@@ -1,6 +1,6 @@
-// Saving and loading the picture. The picture lives only on the screen,
-// in the Actual Picture Box, so a save reads it back pixel by pixel and a
-// load paints every value into the box and into its zoom cell.
+// Saving and loading the picture. A save writes the picture in memory
+// column by column; a load changes it value by value, each changed pixel
+// repainted in both views as it is read.
 #include "files/picture_files.h"
 
 #include "canvas/editor_screen.h"
@@ -76,15 +76,15 @@ void show_name_strip() {
 }
 
 // Load's steps once the name is entered: the file picture_file_name names
-// read into both views, then the name shown.
+// read into the picture and both views, then the name shown.
 void read_named_file() {
     FileHandle file = file_open_input(picture_file_name);
     PictureReader reader;
     reader.refill = refill_from_file;
     reader.context = &file;
 
-    // Until the last value is drawn the screen holds a mix of two
-    // pictures; should the program end meanwhile, the old one is kept.
+    // Until the last value is read the picture is a mix of two; should the
+    // program end meanwhile, the old one is kept.
     rescue_hold_current_picture();
     begin_picture_change();
     for (int c = 0; c < kPictureColumns; ++c) {
@@ -117,14 +117,12 @@ void save_picture() {
         return;
     }
     const FileHandle file = file_open_output(picture_file_name);
-    PicturePixels picture{};
-    read_picture(picture);
+    const PicturePixels& picture = current_picture();
     std::string column_text;
     for (int c = 0; c < kPictureColumns; ++c) {
         column_text.clear();
         for (int r = 0; r < kPictureRows; ++r) {
-            append_picture_record(column_text,
-                                  picture[static_cast<std::size_t>(picture_pixel_index(c, r))]);
+            append_picture_record(column_text, pixel_of(picture, c, r));
         }
         file_write_text(file, column_text);
         show_progress("Percent Saved : ", c);

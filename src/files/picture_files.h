@@ -1,4 +1,4 @@
-// Saving the picture from the screen to a picture file and loading it back.
+// Saving the picture in memory to a picture file and loading it back.
 #pragma once
 
 #include <string_view>

@@ -35,10 +35,6 @@ void name_picture(const PicturePixels& picture) {
     title.shown_valid = false;
 }
 
-bool same_cell(const std::optional<ZoomCell>& a, const std::optional<ZoomCell>& b) {
-    return a.has_value() == b.has_value() && (!a || (a->c == b->c && a->r == b->r));
-}
-
 } // namespace
 
 void start_picture_title() {
@@ -62,7 +58,7 @@ void picture_renewed() {
 
 void show_picture_title(std::optional<ZoomCell> pointer_cell) {
     if (title.shown_valid && title.shown_serial == history_serial() &&
-        same_cell(title.shown_cell, pointer_cell)) {
+        title.shown_cell == pointer_cell) {
         return;
     }
     std::string text(kProgramName);

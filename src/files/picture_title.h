@@ -16,7 +16,7 @@ namespace pixmora {
 void start_picture_title();
 // The picture was written to picture_file_name as given.
 void picture_saved(const PicturePixels& picture);
-// The picture on the screen was read from picture_file_name.
+// The picture was read from picture_file_name.
 void picture_loaded();
 // A new, blank picture: no file open.
 void picture_renewed();

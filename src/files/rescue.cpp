@@ -1,14 +1,11 @@
-// Keeping the picture on the way out. The picture normally lives only on
-// the screen, so on the way out it is read back from the Actual Picture
-// Box, unless an operation that changes the screen has taken a copy first.
+// Keeping the picture on the way out: the picture in memory, or the copy
+// an operation that replaces it took before it began.
 #include "files/rescue.h"
 
 #include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
-#include "platform/kit.h"
 #include "platform/process.h"
-#include "platform/screen.h"
 #include "platform/window_title.h"
 
 #include <algorithm>
@@ -72,10 +69,7 @@ void rescue_arm() {
 }
 
 void rescue_hold_current_picture() {
-    if (video_mode() != VideoMode::Graphics640x480) {
-        return;
-    }
-    read_picture(state.held);
+    state.held = current_picture();
     state.holding = true;
 }
 
@@ -88,14 +82,7 @@ void rescue_write() {
         return;
     }
     state.armed = false;
-    PicturePixels pixels{};
-    if (state.holding) {
-        pixels = state.held;
-    } else if (video_mode() == VideoMode::Graphics640x480) {
-        read_picture(pixels);
-    } else {
-        return;
-    }
+    const PicturePixels& pixels = state.holding ? state.held : current_picture();
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return;
     }

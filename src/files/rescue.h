@@ -29,13 +29,11 @@ std::string rescue_state_folder();
 // From now on the editor screen is up and holds the picture. Puts aside
 // the memory the rescue needs, so that it works when memory is exhausted.
 void rescue_arm();
-// An operation is about to overwrite or take away the picture on the
-// screen (a load, the preview): remember it as it stands now, so that a
-// failure midway keeps this copy rather than the half-changed screen.
-// Reads the Actual Picture Box of the 640x480 screen; the caller has
-// hidden the pointer.
+// An operation is about to replace the picture value by value (a load):
+// remember it as it stands now, so that a failure midway keeps this copy
+// rather than the half-changed picture.
 void rescue_hold_current_picture();
-// The operation finished: the screen holds the picture again.
+// The operation finished: the picture in memory is the one to keep again.
 void rescue_release();
 // Keeps the picture unless it is all colour 0, names the file written in
 // one line on standard error and puts it in the window's title. Never

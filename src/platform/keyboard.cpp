@@ -30,6 +30,8 @@ struct KeyboardState {
     int head = 0;
     int count = 0;
     std::uint64_t presses = 0;
+    // Either Shift key is down, as the BIOS keeps the shift flags.
+    bool shift_held = false;
 };
 
 KeyboardState keyboard;
@@ -246,6 +248,14 @@ void keyboard_push(const std::string& entry) {
 
 std::uint64_t keyboard_press_count() {
     return keyboard.presses;
+}
+
+bool shift_held() {
+    return keyboard.shift_held;
+}
+
+void keyboard_shift_held(bool held) {
+    keyboard.shift_held = held;
 }
 
 void keyboard_reset() {

@@ -17,4 +17,7 @@ std::string poll_key();
 // that did not read the keyboard leaves behind.
 void discard_waiting_keys(std::string_view entry);
 
+// Either Shift key is held down now.
+bool shift_held();
+
 } // namespace pixmora

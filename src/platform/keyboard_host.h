@@ -175,6 +175,8 @@ std::string typed_text_entry(char32_t code_point);
 void keyboard_key_press(const KeyPress& press);
 // A character arrived without a key press; queues its entry.
 void keyboard_text(char32_t code_point);
+// Either Shift key went down or up: what shift_held() answers.
+void keyboard_shift_held(bool held);
 // Counts every key press, modifiers included.
 std::uint64_t keyboard_press_count();
 

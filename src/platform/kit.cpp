@@ -9,6 +9,7 @@
 #include "platform/font_data.h"
 #include "platform/host.h"
 #include "platform/kit_host.h"
+#include "platform/line_walk.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
@@ -293,31 +294,6 @@ void take_reading(int& x, int& y, int& buttons) {
     y = kit.last_reading.y;
     kit.last_buttons = kit.last_reading.buttons;
     buttons = static_cast<int>(kit.last_buttons);
-}
-
-// Visits the points of the straight line from (x1, y1) to (x2, y2), both
-// ends included, until visit returns false. Works in 64 bits, so far-off end
-// points cannot overflow.
-template <typename Visit>
-void walk_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Visit visit) {
-    const std::int64_t dx = std::llabs(x2 - x1);
-    const std::int64_t dy = -std::llabs(y2 - y1);
-    const int step_x = x1 < x2 ? 1 : -1;
-    const int step_y = y1 < y2 ? 1 : -1;
-    std::int64_t error = dx + dy;
-    std::int64_t x = x1;
-    std::int64_t y = y1;
-    while (visit(x, y) && (x != x2 || y != y2)) {
-        const std::int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += step_x;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += step_y;
-        }
-    }
 }
 
 // The font to draw with: the current one, or the built-in one when the

@@ -1,12 +1,11 @@
-// The sprite at true size in the 320x200 mode. The picture lives only on
-// the screen, so it is copied out before the mode switch and painted back
-// into both views afterwards.
+// The sprite at true size in the 320x200 mode, drawn from the picture in
+// memory, which the mode switches leave as it is; back in the editor it is
+// painted into both views again.
 #include "screens/preview.h"
 
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
-#include "files/rescue.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/text_rules.h"
@@ -16,8 +15,6 @@
 
 namespace pixmora {
 
-std::array<std::int16_t, kPicturePixels> preview_pixels{};
-
 namespace {
 
 using L = ScreenLayout;
@@ -25,16 +22,12 @@ using L = ScreenLayout;
 // In the 320x200 mode the picture stands at (c, 50 + r).
 constexpr int kLowResTop = 50;
 
-std::int16_t& element(int c, int r) {
-    return preview_pixels[static_cast<std::size_t>(c + kPictureColumns * r)];
-}
-
 } // namespace
 
 void paint_back_pixel(int c, int r) {
-    const int v = element(c, r);
-    if (v > 0) {
-        paint_picture_pixel(c, r, v);
+    // The fresh editor screen shows colour 0 already.
+    if (picture_pixel(c, r) != 0) {
+        restore_picture_cell(c, r);
     }
     std::string text = "Percent Loaded : ";
     append_number_text(text, c);
@@ -54,19 +47,10 @@ void paint_back_preview() {
 void show_preview() {
     const ModalAction modal;
     mouse_hide();
-    PicturePixels picture{};
-    read_picture(picture);
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            element(c, r) = picture[static_cast<std::size_t>(picture_pixel_index(c, r))];
-        }
-    }
-    // From here until the paint-back the copy is the only picture there is.
-    rescue_hold_current_picture();
     set_mode_320x200();
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            draw_point(kDrawReplace, element(c, r), c, kLowResTop + r);
+            draw_point(kDrawReplace, picture_pixel(c, r), c, kLowResTop + r);
         }
     }
     mouse_show();
@@ -84,7 +68,6 @@ void show_preview() {
     set_mode_640x480();
     draw_editor_screen();
     paint_back_preview();
-    rescue_release();
     draw_text(kDrawReplace, L::progress_colour, L::screen_background,
               std::string(L::progress_blank_length, ' '), L::progress_x, L::progress_y);
     mouse_enter();

@@ -1,21 +1,13 @@
 // The sprite shown at true size in the 320x200 mode.
 #pragma once
 
-#include "canvas/picture_size.h"
-
-#include <array>
-#include <cstdint>
-
 namespace pixmora {
-
-// Picture pixel (c, r) at element c + 100 * r.
-extern std::array<std::int16_t, kPicturePixels> preview_pixels;
 
 // Shows the picture in 320x200 until a click, then draws the editor screen
 // afresh and paints the picture back into both views.
 void show_preview();
 
-// The paint-back of show_preview on its own: preview_pixels into the
+// The paint-back of show_preview on its own: the picture in memory into the
 // Actual Picture Box and the zoom box of the editor screen, column by
 // column, with the progress text drawn after every pixel. The caller has
 // hidden the cursor.

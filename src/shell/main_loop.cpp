@@ -1,7 +1,8 @@
 // The editor's event loop: one keyboard read and one mouse read per pass,
 // then every trigger of the table in its fixed order. Each trigger that
 // holds runs its action at once, so one pass may run several, and later
-// rows see what earlier actions left in the state.
+// rows see what earlier actions left in the state. The rows that choose a
+// tool come from the tools' own table (canvas/tools.h), one for each tool.
 #include "shell/main_loop.h"
 
 #include "canvas/editor_screen.h"
@@ -35,7 +36,6 @@ using L = ScreenLayout;
 // Extended keys arrive as NUL followed by the scan code.
 constexpr char kF1[] = {'\0', 59};
 constexpr char kF2[] = {'\0', 60};
-constexpr char kF3[] = {'\0', 61};
 constexpr char kAltMinus[] = {'\0', static_cast<char>(130)};
 constexpr char kAltEquals[] = {'\0', static_cast<char>(131)};
 constexpr std::string_view extended(const char (&code)[2]) {
@@ -59,9 +59,11 @@ struct MouseRegion {
 };
 
 struct Trigger {
+    std::string_view name;
     MouseRegion mouse;
-    std::array<std::string_view, 2> keys; // empty entries match nothing
-    void (*action)(EditorState&) = nullptr;
+    std::array<std::string_view, 4> keys;   // empty entries match nothing
+    void (*action)(EditorState&) = nullptr; // null: the row chooses `tool`
+    Tool tool = Tool::Brush;
 };
 
 constexpr int kLeft = 1;
@@ -72,8 +74,12 @@ constexpr MouseRegion covering(const Rect& r, int buttons) {
     return {r.x1 - 1, r.x2 + 1, r.y1 - 1, r.y2 + 1, buttons};
 }
 
-// A menu button reacts to the left button over its whole outline as drawn.
+// A menu button reacts to the left button over its whole outline as drawn;
+// no label, no region.
 constexpr MouseRegion button_region(std::string_view label) {
+    if (label.empty()) {
+        return {};
+    }
     for (const MenuButton& button : menu_buttons) {
         if (button.label == label) {
             return covering(button.outline, kLeft);
@@ -122,7 +128,7 @@ void quit_prompt(EditorState& state) {
 void reset_to_start(EditorState& state) {
     state.foreground = static_cast<std::int16_t>(L::default_foreground);
     state.background = static_cast<std::int16_t>(L::default_background);
-    state.tool = "Brush";
+    state.tool = Tool::Brush;
 }
 
 void new_prompt(EditorState& state) {
@@ -133,6 +139,7 @@ void new_prompt(EditorState& state) {
     draw_prompt(L::screen_background, "Press [Y] for new");
     if (answers_yes(state.key)) {
         begin_picture_change();
+        paint_picture(PicturePixels{});
         draw_editor_screen();
         end_picture_change();
         picture_renewed();
@@ -171,37 +178,55 @@ void preview(EditorState& state) {
     reset_to_start(state);
 }
 
+// The rows of their own, in their order; the tools' rows follow them.
 // clang-format off
-constexpr std::array<Trigger, 18> kTriggers{{
-    {exit_region(), {}, quit_prompt},
-    {button_region("Help"), {extended(kF1)}, help},
-    {zoom_region(kLeft), {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
-    {zoom_region(kRight), {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
-    {{}, {"-"},
+constexpr std::array<Trigger, 16> kFixedTriggers{{
+    {"Exit", exit_region(), {}, quit_prompt},
+    {"Help", button_region("Help"), {extended(kF1)}, help},
+    {"zoom box, left", zoom_region(kLeft), {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
+    {"zoom box, right", zoom_region(kRight), {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
+    {"foreground down", {}, {"-"},
      [](EditorState& s) { step_colour(s, WhichColour::Foreground, StepDirection::Down); }},
-    {{}, {"=", "+"},
+    {"foreground up", {}, {"=", "+"},
      [](EditorState& s) { step_colour(s, WhichColour::Foreground, StepDirection::Up); }},
-    {{}, {extended(kAltMinus)},
+    {"background down", {}, {extended(kAltMinus)},
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Down); }},
-    {{}, {extended(kAltEquals)},
+    {"background up", {}, {extended(kAltEquals)},
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Up); }},
-    {button_region("Idrop"), {extended(kF2), "1"}, pick_from_screen},
-    {button_region("Load"), {kCtrlL}, [](EditorState&) { load_picture(); }},
-    {button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
-    {button_region("New"), {kCtrlN}, new_prompt},
-    {button_region("Brush"), {},
-     [](EditorState& s) { s.tool = "Brush"; mouse_set_cursor(brush_cursor()); }},
-    {button_region("Eraser"), {},
-     [](EditorState& s) { s.tool = "Eraser"; mouse_set_cursor(eraser_cursor()); }},
-    {palette_region(kLeft), {},
+    {"Idrop", button_region("Idrop"), {extended(kF2), "1", "i", "I"}, pick_from_screen},
+    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) { load_picture(); }},
+    {"Save", button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
+    {"New", button_region("New"), {kCtrlN}, new_prompt},
+    {"palette, left", palette_region(kLeft), {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Foreground); }},
-    {palette_region(kRight), {},
+    {"palette, right", palette_region(kRight), {},
      [](EditorState& s) { pick_palette_colour(s, WhichColour::Background); }},
-    {button_region("320 Res"), {}, preview},
-    {{}, {extended(kF3)},
-     [](EditorState& s) { s.tool = "Fill"; mouse_set_cursor(fill_cursor()); }},
+    {"320 Res", button_region("320 Res"), {}, preview},
+    {"swap colours", {}, {"x", "X"}, swap_colours},
 }};
 // clang-format on
+
+// A row that chooses the tool, by its menu button and its keys.
+constexpr Trigger tool_trigger(const ToolRow& row) {
+    Trigger trigger{row.name, button_region(row.menu_button), {}, nullptr, row.tool};
+    for (std::size_t k = 0; k < row.keys.size(); ++k) {
+        trigger.keys[k] = row.keys[k];
+    }
+    return trigger;
+}
+
+constexpr auto make_triggers() {
+    std::array<Trigger, kFixedTriggers.size() + kToolRows.size()> rows{};
+    std::size_t n = 0;
+    for (const Trigger& trigger : kFixedTriggers) {
+        rows[n++] = trigger;
+    }
+    for (const ToolRow& row : kToolRows) {
+        rows[n++] = tool_trigger(row);
+    }
+    return rows;
+}
+constexpr auto kTriggers = make_triggers();
 
 bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
@@ -235,6 +260,13 @@ void main_loop_pass(EditorState& state) {
     state.key = poll_key();
     sample_mouse(state);
 
+    // A shape being dragged takes the whole pass until its release.
+    if (follow_drag(state)) {
+        finish_pass(state);
+        show_picture_title(pointer_cell(state));
+        return;
+    }
+
     // Undo, redo and the grid act on the key of the pass's own reading,
     // before the rows: never on the answer to a prompt, which the rows go
     // on testing.
@@ -248,8 +280,13 @@ void main_loop_pass(EditorState& state) {
 
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {
-        if (holds(trigger, state)) {
+        if (!holds(trigger, state)) {
+            continue;
+        }
+        if (trigger.action != nullptr) {
             trigger.action(state);
+        } else {
+            choose_tool(state, trigger.tool);
         }
     }
     finish_pass(state);
@@ -261,11 +298,23 @@ void show_zoom_cell_grid() {
                                                 : CellGrid{});
 }
 
-std::vector<int> trigger_rows_at(int x, int y, int buttons) {
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < kTriggers.size(); ++i) {
-        if (mouse_holds(kTriggers[i].mouse, x, y, buttons)) {
-            rows.push_back(static_cast<int>(i) + 1);
+std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
+    std::vector<std::string_view> rows;
+    for (const Trigger& trigger : kTriggers) {
+        if (mouse_holds(trigger.mouse, x, y, buttons)) {
+            rows.push_back(trigger.name);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string_view> trigger_rows_for_key(std::string_view key) {
+    std::vector<std::string_view> rows;
+    for (const Trigger& trigger : kTriggers) {
+        for (const std::string_view k : trigger.keys) {
+            if (!k.empty() && k == key) {
+                rows.push_back(trigger.name);
+            }
         }
     }
     return rows;

@@ -3,6 +3,7 @@
 
 #include "canvas/editor_state.h"
 
+#include <string_view>
 #include <vector>
 
 namespace pixmora {
@@ -18,8 +19,10 @@ void main_loop_pass(EditorState& state);
 // on, and for none when they have it off.
 void show_zoom_cell_grid();
 
-// The rows of the trigger table, numbered from 1 in their order, whose
-// mouse condition holds at (x, y) with these buttons.
-std::vector<int> trigger_rows_at(int x, int y, int buttons);
+// The names of the rows of the trigger table, in their order, whose mouse
+// condition holds at (x, y) with these buttons, and those a key sets off.
+// A menu button's row and a tool's row are named by its label and name.
+std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons);
+std::vector<std::string_view> trigger_rows_for_key(std::string_view key);
 
 } // namespace pixmora

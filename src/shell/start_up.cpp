@@ -4,6 +4,7 @@
 #include "canvas/edits.h"
 #include "canvas/history.h"
 #include "canvas/layout.h"
+#include "canvas/picture.h"
 #include "files/file_name_field.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
@@ -14,7 +15,6 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "screens/help.h"
-#include "screens/preview.h"
 #include "screens/title.h"
 #include "shell/main_loop.h"
 #include "shell/shell.h"
@@ -71,6 +71,7 @@ void open_editor() {
 
     mouse_enter();
     mouse_set_cursor(brush_cursor());
+    start_blank_picture();
     draw_editor_screen();
     rescue_arm();
     start_picture_history();
@@ -86,12 +87,12 @@ void open_editor() {
 void program_reset() {
     // The strokes under way and the window's title begin afresh with every
     // open_editor; the history is emptied here as well, for its memory.
+    start_blank_picture();
     history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();
     settings_reset();
     help_lines = HelpTable{};
-    preview_pixels.fill(0);
     command_line_reset();
 }
 
@@ -116,8 +117,6 @@ void shutdown() {
 }
 
 void show_fatal_error(ErrorCode code) {
-    // The picture is still on the screen here; keep it before the mode
-    // switch takes it away.
     rescue_write();
 
     mouse_exit();

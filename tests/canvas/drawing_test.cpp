@@ -217,7 +217,7 @@ TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
     sim::run_for(0.2);
     ASSERT_FALSE(sim::running()) << "the pass did not end with the pick";
     EXPECT_EQ(state.foreground, 34);
-    EXPECT_EQ(state.tool, "Eraser");
+    EXPECT_EQ(state.tool, Tool::Eraser);
     EXPECT_TRUE(cursor_is(eraser_cursor()));
 }
 

@@ -459,7 +459,7 @@ TEST(EditPasses, AFillNeedsAPressOfItsOwn) {
         finish_pass(state);
     };
     pass(); // the Brush paints cell (5, 5)
-    state.tool = "Fill";
+    state.tool = Tool::Fill;
     state.mouse_x = static_cast<std::int16_t>(cell_x(6));
     pass(); // the same press, now over a blank cell
     PictureRecords dot = blank_picture();

@@ -104,7 +104,7 @@ class Tools : public test::SimTest {
     void run(const std::function<void()>& fn) { ASSERT_TRUE(sim::call(fn)); }
 
     void use_tool(const std::string& tool) {
-        state.tool = tool;
+        state.tool = tool_named(tool);
         run([&] { mouse_set_cursor(tool == "Eraser" ? eraser_cursor() : brush_cursor()); });
     }
 
@@ -209,7 +209,7 @@ TEST_P(ToolsBrushAndEraser, PaintOrLeaveTheCellUnderThePointer) {
     }
     EXPECT_EQ(sim::pixel(520, 70), tc.picture_after);
     EXPECT_EQ(sim::pixel(129, 131), 0) << "the cell to the left is untouched";
-    EXPECT_TRUE(shows_cursor(state.tool == "Eraser" ? eraser_cursor() : brush_cursor()));
+    EXPECT_TRUE(shows_cursor(state.tool == Tool::Eraser ? eraser_cursor() : brush_cursor()));
     EXPECT_EQ(state.foreground, 7);
     EXPECT_EQ(state.background, 9);
 }
@@ -389,7 +389,7 @@ TEST_P(ToolsEyeDropper, TakesThePixelUnderTheClickAndRestoresTheToolCursor) {
     // the ink it had on the fresh screen.
     expect_swatch(WhichColour::Foreground, pc.foreground, pc.buttons == 1 ? pc.background : 0);
     expect_swatch(WhichColour::Background, pc.background, pc.buttons == 2 ? pc.foreground : 31);
-    EXPECT_TRUE(shows_cursor(state.tool == "Eraser" ? eraser_cursor() : brush_cursor()));
+    EXPECT_TRUE(shows_cursor(state.tool == Tool::Eraser ? eraser_cursor() : brush_cursor()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

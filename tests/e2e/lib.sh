@@ -403,6 +403,21 @@ paint() { # c r button colour
         shows check_pixels 640 "$((500 + $1)) $((50 + $2)) $4"
 }
 
+# A drag as a hand makes it: the left button held along a straight line
+# from mode pixel (x1, y1) to (x2, y2), in twelve steps.
+drag_left() { # x1 y1 x2 y2
+    local steps=12 k
+    point_at 640 "$1" "$2"
+    sleep 0.05
+    xdotool mousedown 1
+    for k in $(seq 0 "$steps"); do
+        point_at 640 $(($1 + ($3 - $1) * k / steps)) $(($2 + ($4 - $2) * k / steps))
+        sleep 0.02
+    done
+    sleep 0.05
+    xdotool mouseup 1
+}
+
 # Puts the pointer where the editor screen shows only its background, so
 # that the cursor the program draws hides nothing a test looks at.
 park_pointer() { point_at 640 620 250; }

@@ -10,26 +10,13 @@ start_display
 start_pixmora undo
 pass_title
 
-# A stroke with the left button along row 37, cells 2 to 20 (screen x 60
-# to 132 in the zoom box).
-drag() { # x1 y1 x2 y2: a straight line with the left button held
-    local steps=12 k
-    point_at 640 "$1" "$2"
-    sleep 0.05
-    xdotool mousedown 1
-    for k in $(seq 0 "$steps"); do
-        point_at 640 $(($1 + ($3 - $1) * k / steps)) $(($2 + ($4 - $2) * k / steps))
-        sleep 0.01
-    done
-    sleep 0.05
-    xdotool mouseup 1
-}
-
 stroke_is() { # colour: cells 2 to 20 of row 37 in both views
     shoot && rect_only 640 502 87 520 87 "$1" && rect_only 640 58 198 133 201 "$1"
 }
 
-drag 60 200 132 200
+# A stroke with the left button along row 37, cells 2 to 20 (screen x 60
+# to 132 in the zoom box).
+drag_left 60 200 132 200
 park_pointer
 wait_until 10 "the stroke in both views" stroke_is 31
 
@@ -41,10 +28,10 @@ wait_until 10 "Ctrl+Y to bring the stroke back" stroke_is 31
 # A closed square of cells (10, 10)-(20, 20) in colour 31, then F3 and a
 # click inside it in colour 32: the inside takes 32, the outline and the
 # outside keep theirs.
-drag 92 92 132 92
-drag 92 132 132 132
-drag 92 92 92 132
-drag 132 92 132 132
+drag_left 92 92 132 92
+drag_left 92 132 132 132
+drag_left 92 92 92 132
+drag_left 132 92 132 132
 park_pointer
 outline_drawn() {
     shoot && rect_only 640 510 60 520 60 31 && rect_only 640 510 70 520 70 31 &&

@@ -147,14 +147,14 @@ TEST_F(PngConversion, ExportTakesTheLowEightBitsAsTheEditorDraws) {
     PictureRecords records{};
     records[0] = 300;
     records[1] = -1;
-    Indices pixels{};
+    PicturePixels pixels{};
     write_bytes(path("in.pic"), encode_picture(records));
     std::string error;
     ASSERT_TRUE(export_picture(path("in.pic"), path("out.png"), 1, error)) << error;
     const auto png = read_bytes(path("out.png"));
     ASSERT_TRUE(decode_png(png.data(), png.size(), false, vga(), pixels, error)) << error;
-    EXPECT_EQ(pixels[0], 44);    // column 0, row 0
-    EXPECT_EQ(pixels[100], 255); // column 0, row 1
+    EXPECT_EQ(pixel_of(pixels, 0, 0), 44);  // column 0, row 0
+    EXPECT_EQ(pixel_of(pixels, 0, 1), 255); // column 0, row 1
 }
 
 TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
@@ -173,13 +173,13 @@ TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     put(3, 0, palette[15]);
     put(4, 0, palette[200], 0); // fully transparent
     const auto png = rgba_png(100, 75, rgba);
-    Indices pixels{};
+    PicturePixels pixels{};
     std::string error;
     ASSERT_TRUE(decode_png(png.data(), png.size(), false, palette, pixels, error)) << error;
-    EXPECT_EQ(pixels[1], 44);
-    EXPECT_EQ(pixels[2], 0);
-    EXPECT_EQ(pixels[3], 15);
-    EXPECT_EQ(pixels[4], 0);
+    EXPECT_EQ(pixel_of(pixels, 1, 0), 44);
+    EXPECT_EQ(pixel_of(pixels, 2, 0), 0);
+    EXPECT_EQ(pixel_of(pixels, 3, 0), 15);
+    EXPECT_EQ(pixel_of(pixels, 4, 0), 0);
 }
 
 TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
@@ -261,18 +261,33 @@ TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) 
         const char* what;
         const std::vector<std::uint8_t>& png;
         TransparentIndex transparent;
-        std::vector<std::pair<int, int>> pixels; // (row-major place, index)
+        std::vector<std::pair<int, int>> pixels; // (picture place, index)
     };
+    // The places of pixels (0, 0) to (3, 0).
+    constexpr int kRow0[] = {picture_pixel_index(0, 0), picture_pixel_index(1, 0),
+                             picture_pixel_index(2, 0), picture_pixel_index(3, 0)};
     const Case cases[] = {
-        {"RGBA, no index", rgb_png, {}, {{0, 44}, {1, 0}, {2, 0}, {3, 15}}},
-        {"RGBA, index 7", rgb_png, std::uint8_t{7}, {{0, 44}, {1, 7}, {2, 7}, {3, 15}}},
-        {"RGBA, index 255", rgb_png, std::uint8_t{255}, {{1, 255}, {2, 255}, {3, 15}}},
-        {"indexed, the same index", keyed_png, std::uint8_t{9}, {{505, 9}, {506, 44}, {0, 0}}},
-        {"indexed, another index", keyed_png, std::uint8_t{3}, {{505, 3}, {506, 44}, {0, 0}}},
+        {"RGBA, no index", rgb_png, {}, {{0, 44}, {kRow0[1], 0}, {kRow0[2], 0}, {kRow0[3], 15}}},
+        {"RGBA, index 7",
+         rgb_png,
+         std::uint8_t{7},
+         {{0, 44}, {kRow0[1], 7}, {kRow0[2], 7}, {kRow0[3], 15}}},
+        {"RGBA, index 255",
+         rgb_png,
+         std::uint8_t{255},
+         {{kRow0[1], 255}, {kRow0[2], 255}, {kRow0[3], 15}}},
+        {"indexed, the same index",
+         keyed_png,
+         std::uint8_t{9},
+         {{picture_pixel_index(5, 5), 9}, {picture_pixel_index(6, 5), 44}, {0, 0}}},
+        {"indexed, another index",
+         keyed_png,
+         std::uint8_t{3},
+         {{picture_pixel_index(5, 5), 3}, {picture_pixel_index(6, 5), 44}, {0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Indices pixels{};
+        PicturePixels pixels{};
         ASSERT_TRUE(
             decode_png(c.png.data(), c.png.size(), false, palette, pixels, error, c.transparent))
             << error;
@@ -304,13 +319,13 @@ TEST_F(PngConversion, OffPaletteColourIsRefusedWithItsPlaceUnlessNearest) {
     p[1] = 251;
     p[2] = 253;
     const auto png = rgba_png(100, 75, rgba);
-    Indices pixels{};
+    PicturePixels pixels{};
     std::string error;
     EXPECT_FALSE(decode_png(png.data(), png.size(), false, vga(), pixels, error));
     EXPECT_NE(error.find("(7, 5)"), std::string::npos) << error;
     EXPECT_NE(error.find("#FAFBFD"), std::string::npos) << error;
     ASSERT_TRUE(decode_png(png.data(), png.size(), true, vga(), pixels, error)) << error;
-    EXPECT_EQ(pixels[5 * 100 + 7], 15);
+    EXPECT_EQ(pixel_of(pixels, 7, 5), 15);
 }
 
 TEST_F(PngConversion, RefusesWhatIsNotAPictureAndWritesNothing) {
@@ -381,13 +396,13 @@ TEST_F(PngConversion, ChunksBeyondWhatAPictureNeedsAreRefused) {
          "image data is more than"},
     };
     // The same image data in a file of the right shape is taken.
-    Indices pixels{};
+    PicturePixels pixels{};
     std::string error;
     const std::string fine = picture_header + test::png_chunk("IDAT", image_data) + end;
     ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size(), true,
                            vga(), pixels, error))
         << error;
-    EXPECT_EQ(pixels, Indices{});
+    EXPECT_EQ(pixels, PicturePixels{});
     EXPECT_LT(cases[0].png.size(), 120u);
     for (const Case& c : cases) {
         error.clear();

@@ -1,6 +1,7 @@
 // The 320x200 preview run on its own against a prepared editor screen,
 // driven through the simulated machine.
 #include "canvas/editor_screen.h"
+#include "canvas/picture.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
@@ -138,15 +139,14 @@ TEST_F(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
     sim::click(50, 50);
     ASSERT_FALSE(sim::running());
     EXPECT_TRUE(sim::screen() == expected);
-    EXPECT_TRUE(std::all_of(preview_pixels.begin(), preview_pixels.end(),
-                            [](std::int16_t v) { return v == 0; }));
+    EXPECT_TRUE(current_picture() == PicturePixels{});
 }
 
 // The progress text counts the columns as they are painted back, drawn
 // after every pixel whether the pixel is painted or not.
 TEST_F(Preview, ProgressCountsTheColumnsOfABlankPicture) {
     const std::vector<std::uint8_t> blank_editor = expected_editor_screen(all_zero);
-    ASSERT_TRUE(sim::call([] { preview_pixels.fill(0); }));
+    ASSERT_TRUE(current_picture() == PicturePixels{});
     for (int c : {0, 1, 9, 10, 73, 99}) {
         for (int r : {0, 74}) {
             ASSERT_TRUE(sim::call([=] { paint_back_pixel(c, r); }));

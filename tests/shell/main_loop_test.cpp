@@ -497,31 +497,22 @@ std::vector<DrawnButton> drawn_buttons(const std::vector<std::string_view>& labe
 // its black inside, the palette over the strip but its last column and
 // top row. Checked at every pixel of the screen for each button value.
 TEST_F(MainLoop, TriggerRegionsAreWhatTheScreenShows) {
-    struct ButtonRow {
-        std::string_view label;
-        int row;
-    };
-    const ButtonRow rows[] = {{"Exit", 1},   {"Help", 2},    {"Idrop", 9},
-                              {"Load", 10},  {"Save", 11},   {"New", 12},
-                              {"Brush", 13}, {"Eraser", 14}, {"320 Res", 17}};
-    std::vector<std::string_view> labels;
-    for (const ButtonRow& r : rows) {
-        labels.push_back(r.label);
-    }
+    const std::string_view rows[] = {"Exit", "Help",  "Idrop",  "Load",   "Save",
+                                     "New",  "Brush", "Eraser", "320 Res"};
+    std::vector<std::string_view> labels(std::begin(rows), std::end(rows));
     const std::vector<DrawnButton> buttons = drawn_buttons(labels);
     ASSERT_EQ(buttons.size(), std::size(rows));
-    std::vector<int> row_at(640 * 480, 0);
+    std::vector<std::string_view> row_at(640 * 480);
     for (const DrawnButton& b : buttons) {
         SCOPED_TRACE(::testing::Message() << "outline (" << b.x1 << ", " << b.y1 << ")-(" << b.x2
                                           << ", " << b.y2 << ")");
-        const auto it = std::find_if(std::begin(rows), std::end(rows),
-                                     [&](const ButtonRow& r) { return r.label == b.label; });
+        const auto* it = std::find(std::begin(rows), std::end(rows), b.label);
         ASSERT_NE(it, std::end(rows)) << "no label drawn inside";
         // Exit also takes the column left of its outline.
         const int x1 = b.label == "Exit" ? b.x1 - 1 : b.x1;
         for (int y = b.y1; y <= b.y2; ++y) {
             for (int x = x1; x <= b.x2; ++x) {
-                row_at[static_cast<std::size_t>(y * 640 + x)] = it->row;
+                row_at[static_cast<std::size_t>(y * 640 + x)] = *it;
             }
         }
     }
@@ -544,19 +535,22 @@ TEST_F(MainLoop, TriggerRegionsAreWhatTheScreenShows) {
         int wrong = 0;
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 640; ++x) {
-                std::vector<int> want;
-                const int menu_row = row_at[static_cast<std::size_t>(y * 640 + x)];
-                if (buttons_held == 1 && menu_row != 0) {
+                std::vector<std::string_view> want;
+                const std::string_view menu_row = row_at[static_cast<std::size_t>(y * 640 + x)];
+                if (buttons_held == 1 && !menu_row.empty()) {
                     want.push_back(menu_row);
                 }
                 if (zoom_inside(x, y) && buttons_held <= 2) {
                     ASSERT_EQ(screen[static_cast<std::size_t>(y * 640 + x)], 0);
-                    want.push_back(buttons_held == 1 ? 3 : 4);
+                    want.push_back(buttons_held == 1 ? "zoom box, left" : "zoom box, right");
                 }
                 if (palette(x, y) && buttons_held <= 2) {
-                    want.push_back(buttons_held == 1 ? 15 : 16);
+                    want.push_back(buttons_held == 1 ? "palette, left" : "palette, right");
                 }
-                const std::vector<int> got = trigger_rows_at(x, y, buttons_held);
+                std::vector<std::string_view> got = trigger_rows_at(x, y, buttons_held);
+                // The table's order is not what this checks.
+                std::sort(want.begin(), want.end());
+                std::sort(got.begin(), got.end());
                 if (got != want && wrong++ == 0) {
                     ADD_FAILURE() << "(" << x << ", " << y << ") with buttons " << buttons_held
                                   << " sets off rows " << ::testing::PrintToString(got) << ", not "

@@ -466,7 +466,11 @@ bool handle_event(const SDL_Event& event) {
             return false;
         }
     case SDL_KEYDOWN:
+        keyboard_shift_held((event.key.keysym.mod & KMOD_SHIFT) != 0);
         key_down(event.key);
+        return true;
+    case SDL_KEYUP:
+        keyboard_shift_held((event.key.keysym.mod & KMOD_SHIFT) != 0);
         return true;
     case SDL_TEXTINPUT:
         // Text that no key press brought, from an input method.

@@ -125,6 +125,11 @@ void key(Key k, unsigned mods) {
     key_press(us_key_press(k, mods));
 }
 
+void hold_shift(bool held) {
+    detail::note_input();
+    keyboard_shift_held(held);
+}
+
 void key_press(const KeyPress& press) {
     detail::note_input();
     keyboard_key_press(press);

@@ -62,6 +62,8 @@ double now(); // virtual seconds since reset
 // Queued at once; the program sees them at its next poll.
 void key(Key k, unsigned mods = kModNone);
 void key_and_run(Key k, unsigned mods = kModNone, double seconds = 0.05);
+// A Shift key goes down (true) or up: what shift_held() then answers.
+void hold_shift(bool held);
 // A key press as the window system reports it for any layout, and as it
 // reports a key of the US layout.
 void key_press(const KeyPress& press);

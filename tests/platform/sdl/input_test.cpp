@@ -147,6 +147,44 @@ TEST_F(SdlInput, EveryKeyPressMakesOneEntry) {
     }
 }
 
+// Shift held is what the last key event's modifiers say: down with a Shift
+// key, up once its release comes, whatever other keys do meanwhile.
+TEST_F(SdlInput, ShiftHeldFollowsTheShiftKeys) {
+    const auto key_event = [](Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode,
+                              Uint16 mods) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(host_window());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = keycode;
+        event.key.keysym.mod = mods;
+        SDL_PushEvent(&event);
+        host::poll(host::PollSource::Keyboard);
+    };
+    struct Step {
+        Uint32 type;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        Uint16 mods;
+        bool held;
+    };
+    const Step steps[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, true},
+        {SDL_KEYDOWN, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_U, SDLK_u, KMOD_LSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, false},
+        {SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_RSHIFT, true},
+        {SDL_KEYUP, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_NONE, false},
+    };
+    EXPECT_FALSE(shift_held());
+    for (const Step& step : steps) {
+        key_event(step.type, step.scancode, step.keycode, step.mods);
+        EXPECT_EQ(shift_held(), step.held) << "after scan code " << step.scancode;
+    }
+    queued_keys();
+}
+
 TEST_F(SdlInput, TextThatNoKeyPressBroughtIsTypedText) {
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
