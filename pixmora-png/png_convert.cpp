@@ -112,6 +112,14 @@ bool check_chunks(const std::uint8_t* data, std::size_t size, std::string& error
     return true;
 }
 
+std::string size_message(std::uint32_t width, std::uint32_t height) {
+    return "the PNG is " + std::to_string(width) + "x" + std::to_string(height) +
+           "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ..., "
+           "up to " +
+           std::to_string(kPictureColumns * kMaxImportScale) + "x" +
+           std::to_string(kPictureRows * kMaxImportScale) + ")";
+}
+
 struct ImageInfo {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -127,7 +135,7 @@ bool read_header(png_structp png, png_infop info, ImageInfo& image) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_user_limits(png, kPictureColumns * kMaxScale, kPictureRows * kMaxScale);
+    png_set_user_limits(png, kPictureColumns * kMaxImportScale, kPictureRows * kMaxImportScale);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
     int bit_depth = 0;
@@ -282,6 +290,14 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
     if (!check_chunks(data, size, error)) {
         return false;
     }
+    // The size is looked at before libpng sees it, whose limits would only
+    // say that the header is invalid.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+        (big_endian_at(data + 16) > std::uint32_t{kPictureColumns * kMaxImportScale} ||
+         big_endian_at(data + 20) > std::uint32_t{kPictureRows * kMaxImportScale})) {
+        error = size_message(big_endian_at(data + 16), big_endian_at(data + 20));
+        return false;
+    }
     ErrorSink sink;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
@@ -301,11 +317,10 @@ bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const 
         return false;
     }
     const png_uint_32 scale = image.width / kPictureColumns;
-    if (scale < 1 || scale > kMaxScale || image.width != scale * kPictureColumns ||
+    if (scale < 1 || scale > kMaxImportScale || image.width != scale * kPictureColumns ||
         image.height != scale * kPictureRows) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "the PNG is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ...)";
+        error = size_message(image.width, image.height);
         return false;
     }
     const std::size_t channels = image.indexed ? 1 : 4;

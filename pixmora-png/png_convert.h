@@ -15,6 +15,9 @@
 namespace pixmora::png {
 
 constexpr int kMaxScale = 16;
+// The largest enlargement import takes: 6400x4800, whose pixels as RGBA
+// take 123 MB.
+constexpr int kMaxImportScale = 64;
 
 struct Colour {
     std::uint8_t r = 0;

@@ -273,6 +273,21 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
     return true;
 }
 
+// A file saved by an editor that marks its text as UTF-8 starts with the
+// bytes EF BB BF, which are no part of the first value. Returns how many
+// bytes were taken that began like the mark but were not one: they are
+// the start of the first value's text.
+int skip_byte_order_mark(PictureReader& reader) {
+    reader.started = true;
+    constexpr int kMark[] = {0xEF, 0xBB, 0xBF};
+    int matched = 0;
+    while (matched < 3 && peek(reader) == kMark[matched]) {
+        take(reader);
+        ++matched;
+    }
+    return matched == 3 ? 0 : matched;
+}
+
 } // namespace
 
 void append_picture_record(std::string& out, int value) {
@@ -318,13 +333,14 @@ PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {
 }
 
 PictureValue read_picture_value(PictureReader& reader) {
-    while (peek(reader) == ' ') {
+    const bool text_begun = !reader.started && skip_byte_order_mark(reader) > 0;
+    while (!text_begun && peek(reader) == ' ') {
         take(reader);
     }
-    if (peek(reader) == kEndOfData) {
+    if (!text_begun && peek(reader) == kEndOfData) {
         return {0, ErrorCode::InputPastEndOfFile};
     }
-    if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
+    if (std::int32_t plain = 0; !text_begun && read_plain_record(reader, plain)) {
         if (plain < -32768 || plain > 32767) {
             return {0, ErrorCode::Overflow};
         }
@@ -332,8 +348,12 @@ PictureValue read_picture_value(PictureReader& reader) {
     }
     NumberScan scan;
     // Line feeds and tabs before the number are the text's lead; a line
-    // feed after anything else ends the text.
-    bool begun = false;
+    // feed after anything else ends the text. Bytes that began like a
+    // byte-order mark are text already.
+    bool begun = text_begun;
+    if (text_begun) {
+        scan.feed(0xEF);
+    }
     for (int c = peek(reader); c != kEndOfData && c != ' ' && c != ',' && c != '\r';
          c = peek(reader)) {
         if (c == '\n' && begun) {

@@ -47,6 +47,7 @@ struct PictureReader {
     std::span<const std::uint8_t> (*refill)(void* context) = nullptr;
     void* context = nullptr;
     bool finished = false; // the end of the data has been met
+    bool started = false;  // the first value has been read
 };
 
 // A reader over bytes that are all in memory.
@@ -60,13 +61,13 @@ struct PictureValue {
     std::optional<ErrorCode> error;
 };
 
-// Reads the next value: blanks before it are skipped; its text runs to
-// the next blank, comma, CR, the end of the data, or an LF after its
-// leading tabs and LFs; blanks after it are skipped and then one comma,
-// one CR (and an LF right after it) or one LF is consumed. The value is
-// the number at the start of the text (after tabs and LFs), to the
-// nearest integer with a half going to the even one; 0 when the text
-// holds no number.
+// Reads the next value: a UTF-8 byte-order mark at the start of the data
+// is skipped, as are blanks before the value; its text runs to the next
+// blank, comma, CR, the end of the data, or an LF after its leading tabs
+// and LFs; blanks after it are skipped and then one comma, one CR (and an
+// LF right after it) or one LF is consumed. The value is the number at the
+// start of the text (after tabs and LFs), to the nearest integer with a
+// half going to the even one; 0 when the text holds no number.
 PictureValue read_picture_value(PictureReader& reader);
 
 // A whole picture read from bytes in memory: the values read before any

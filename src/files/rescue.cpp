@@ -9,40 +9,142 @@
 #include "platform/window_title.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pixmora {
 namespace {
 
 // The longest picture file: 7500 records of 7 bytes.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
+// Room for a folder's path, a rescue name and the line that names them.
+constexpr std::size_t kPathRoom = PATH_MAX + 32;
+constexpr std::size_t kFallbacks = 3;
+constexpr std::string_view kKeptLine = "PIXMORA: picture kept in ";
+constexpr std::string_view kLostLine =
+    "PIXMORA: the picture could not be kept, neither here nor in ";
+constexpr std::string_view kKeptTitle = "PIXMORA \u2014 picture kept in ";
 
 struct RescueState {
     bool armed = false;
     bool holding = false;
     PicturePixels held{};
-    // The file's bytes, with room for the longest picture put aside when
-    // the rescue is armed.
+    // Everything below is put aside when the rescue is armed, so that it
+    // runs without memory: the file's bytes, with room for the longest
+    // picture; the folders tried after the current one; the path of the
+    // file, the line on standard error and the window's title.
     std::string encoded;
+    std::array<std::string, kFallbacks> folders;
+    std::size_t folder_count = 0;
+    std::string path;
+    std::string line;
+    std::string title;
 };
 RescueState state;
 
-// Writes the picture under the first free rescue name in folder (empty:
-// the current folder); the path written, or empty when the folder cannot
-// take it.
-std::string keep_in(const std::string& folder) {
-    for (int n = 0; n <= kRescueSpareNames; ++n) {
-        const std::string path =
-            folder.empty() ? rescue_file_name(n) : folder + "/" + rescue_file_name(n);
-        const int error = write_new_file(path, state.encoded);
-        if (error == 0) {
-            return path;
+// Appends what fits into the room put aside, never more.
+void append_within(std::string& out, std::string_view text) {
+    out.append(text.substr(0, std::min(text.size(), out.capacity() - out.size())));
+}
+
+// Makes the folder and those above it that are missing, for the user
+// only; done in place in the room put aside, which it leaves holding the
+// folder's path.
+bool make_folders(const std::string& folder) {
+    state.path.clear();
+    append_within(state.path, folder);
+    if (state.path.size() != folder.size()) {
+        return false;
+    }
+    for (std::size_t slash = state.path.find('/', 1);; slash = state.path.find('/', slash + 1)) {
+        if (slash != std::string::npos) {
+            state.path[slash] = '\0';
         }
-        if (error != EEXIST) {
-            return {};
+        const bool made = mkdir(state.path.c_str(), 0700) == 0 || errno == EEXIST;
+        if (slash == std::string::npos) {
+            return made;
+        }
+        state.path[slash] = '/';
+        if (!made) {
+            return false;
         }
     }
-    return {};
+}
+
+// The private folder in the system's temporary folder: one of the user's
+// own, made for them and for nobody else, or, when that name is someone
+// else's, a new one with a name of its own. Its path is left in the room
+// put aside for it.
+bool make_private_folder(std::string& folder) {
+    struct stat info {};
+    if ((mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) &&
+        lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+        (info.st_mode & 077) == 0) {
+        return true;
+    }
+    const std::size_t length = folder.size();
+    append_within(folder, "-XXXXXX");
+    if (mkdtemp(folder.data()) != nullptr) {
+        return true;
+    }
+    folder.resize(length);
+    return false;
+}
+
+// Writes the picture under the first free rescue name in folder (empty:
+// the current folder); true with the path written left in state.path, or
+// false when the folder cannot take it.
+bool keep_in(const std::string& folder) {
+    for (int n = 0; n <= kRescueSpareNames; ++n) {
+        state.path.clear();
+        if (!folder.empty()) {
+            append_within(state.path, folder);
+            append_within(state.path, "/");
+        }
+        append_within(state.path, rescue_file_name(n));
+        const int error = write_new_file(state.path, state.encoded);
+        if (error == 0) {
+            return true;
+        }
+        if (error != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The folders a rescue goes to, in turn, when the current one cannot take
+// it: $XDG_STATE_HOME/pixmora (an absolute path only),
+// $HOME/.local/state/pixmora, and the user's private folder in the
+// system's temporary folder ($TMPDIR, else /tmp).
+void choose_fallbacks() {
+    state.folder_count = 0;
+    auto add = [](std::string folder) {
+        for (std::size_t n = 0; n < state.folder_count; ++n) {
+            if (state.folders[n] == folder) {
+                return;
+            }
+        }
+        state.folders[state.folder_count] = std::move(folder);
+        state.folders[state.folder_count].reserve(kPathRoom);
+        ++state.folder_count;
+    };
+    const char* state_home = std::getenv("XDG_STATE_HOME");
+    if (state_home != nullptr && state_home[0] == '/') {
+        add(std::string(state_home) + "/pixmora");
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        add(std::string(home) + "/.local/state/pixmora");
+    }
+    const char* temp = std::getenv("TMPDIR");
+    const std::string temp_folder = temp != nullptr && temp[0] == '/' ? temp : "/tmp";
+    add(temp_folder + "/pixmora-" + std::to_string(geteuid()));
 }
 
 } // namespace
@@ -57,15 +159,14 @@ std::string rescue_file_name(int n) {
     return name;
 }
 
-std::string rescue_state_folder() {
-    const std::string state_home = user_folder("XDG_STATE_HOME", ".local/state");
-    return state_home.empty() ? state_home : state_home + "/pixmora";
-}
-
 void rescue_arm() {
     state.armed = true;
     state.holding = false;
     state.encoded.reserve(kLongestPictureFile);
+    choose_fallbacks();
+    state.path.reserve(kPathRoom);
+    state.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
+    state.title.reserve(kKeptTitle.size() + kPathRoom);
 }
 
 void rescue_hold_current_picture() {
@@ -92,20 +193,31 @@ void rescue_write() {
     for (const std::uint8_t value : pixels) {
         append_picture_record(state.encoded, value);
     }
-    std::string written = keep_in({});
-    if (written.empty()) {
-        const std::string folder = rescue_state_folder();
-        if (!folder.empty() && make_folders(folder)) {
+    bool written = keep_in({});
+    for (std::size_t n = 0; !written && n < state.folder_count; ++n) {
+        std::string& folder = state.folders[n];
+        const bool last = n + 1 == state.folder_count;
+        if (last ? make_private_folder(folder) : make_folders(folder)) {
             written = keep_in(folder);
         }
     }
-    if (written.empty()) {
-        print_error_line("PIXMORA: the picture could not be kept, neither here nor in " +
-                         rescue_state_folder());
+    state.line.clear();
+    if (!written) {
+        append_within(state.line, kLostLine);
+        for (std::size_t n = 0; n < state.folder_count; ++n) {
+            append_within(state.line, n == 0 ? "" : n + 1 == state.folder_count ? " or " : ", ");
+            append_within(state.line, state.folders[n]);
+        }
+        print_error_line(state.line);
         return;
     }
-    print_error_line("PIXMORA: picture kept in " + written);
-    set_window_title("PIXMORA \u2014 picture kept in " + written);
+    append_within(state.line, kKeptLine);
+    append_within(state.line, state.path);
+    print_error_line(state.line);
+    state.title.clear();
+    append_within(state.title, kKeptTitle);
+    append_within(state.title, state.path);
+    set_window_title(state.title);
 }
 
 void rescue_reset() {

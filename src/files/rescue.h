@@ -5,7 +5,9 @@
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
 // folder cannot take it (full, read-only, gone, every name taken), under
-// the same names in $XDG_STATE_HOME/pixmora (~/.local/state/pixmora).
+// the same names in the first of $XDG_STATE_HOME/pixmora,
+// ~/.local/state/pixmora and a private folder of the user's in the
+// system's temporary folder that takes it.
 #pragma once
 
 #include <string>
@@ -21,13 +23,9 @@ constexpr int kRescueSpareNames = 99;
 // The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99.
 std::string rescue_file_name(int n);
 
-// The folder a rescue goes to when the current one cannot take it:
-// $XDG_STATE_HOME/pixmora when that is an absolute path, otherwise
-// $HOME/.local/state/pixmora; empty when neither is set.
-std::string rescue_state_folder();
-
 // From now on the editor screen is up and holds the picture. Puts aside
-// the memory the rescue needs, so that it works when memory is exhausted.
+// the memory the rescue needs, so that it works when memory is exhausted,
+// and chooses the folders it falls back on.
 void rescue_arm();
 // An operation is about to replace the picture value by value (a load):
 // remember it as it stands now, so that a failure midway keeps this copy

@@ -100,7 +100,7 @@ const Settings& current_settings() {
 void keep_settings(const Settings& settings) {
     state.current = settings;
     const std::string folder = settings_folder();
-    if (folder.empty() || !make_folders(folder)) {
+    if (folder.empty() || !make_folder_path(folder)) {
         return;
     }
     write_file_atomically(settings_path(), text_of(settings));

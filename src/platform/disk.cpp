@@ -285,10 +285,20 @@ bool refill(OpenFile& file) {
 
 // Opens a file for reading and writing, creating it empty when there is
 // none. A link that names nothing is a missing file: nothing is created
-// where it points.
+// where it points. A file that exists but may not be written (read-only,
+// in a read-only folder or mount) is opened for reading: nothing is ever
+// written through this handle.
 int open_or_create(const std::string& path) {
     for (;;) {
         const int fd = open_retrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            const int refused = errno;
+            const int read_only = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (read_only < 0) {
+                errno = refused;
+            }
+            return read_only;
+        }
         if (fd >= 0 || errno != ENOENT) {
             return fd;
         }
@@ -313,9 +323,6 @@ FileHandle open_for_reading(std::string_view dos_name, FileMode mode) {
     struct stat info {};
     if (stat(name.path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            fail(ErrorCode::PathFileAccessError);
-        }
-        if (mode == FileMode::Binary && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
             fail(ErrorCode::PathFileAccessError);
         }
     }
@@ -500,6 +507,10 @@ void file_close(FileHandle handle) {
     }
 }
 
+void remove_stale_temporary_files() {
+    remove_stale_temporaries(".");
+}
+
 void file_close_all() {
     for (OpenFile& file : disk.files) {
         if (file.open) {
@@ -529,7 +540,7 @@ std::string user_folder(const char* variable, std::string_view below_home) {
     return {};
 }
 
-bool make_folders(const std::string& path) {
+bool make_folder_path(const std::string& path) {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -30,7 +30,8 @@ FileHandle file_open_output(std::string_view dos_name);
 // Opens an existing file for buffered character reading.
 FileHandle file_open_input(std::string_view dos_name);
 // Opens a file for byte-wise reading and writing, creating it empty when
-// it does not exist.
+// it does not exist. A file that exists but may not be written (read-only,
+// or in a read-only folder or mount) is opened for reading.
 FileHandle file_open_binary(std::string_view dos_name);
 
 void file_write_text(FileHandle file, std::string_view text);
@@ -45,6 +46,11 @@ std::span<const std::uint8_t> file_read_some(FileHandle file);
 // Closes the file; for an output file this is where it takes the place
 // of the old one.
 void file_close(FileHandle file);
+
+// Removes from the current folder what saves that were killed between
+// naming their new file and renaming it left under PIXMORA's temporary
+// names. Never raises.
+void remove_stale_temporary_files();
 
 // Closes every open file; unfinished output files are dropped and the
 // files they were to replace stay as they were. Never raises.
@@ -68,7 +74,7 @@ std::string user_folder(const char* variable, std::string_view below_home);
 
 // Makes the folder and those above it that are missing, for the user
 // only. Never raises; false when one cannot be made.
-bool make_folders(const std::string& path);
+bool make_folder_path(const std::string& path);
 
 // The bytes of a regular file of at most limit bytes, read without
 // raising; nothing when it is missing, unreadable, not a regular file or

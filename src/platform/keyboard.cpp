@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace pixmora {
 
@@ -24,11 +25,18 @@ struct Entry {
     std::uint8_t length = 0;
 };
 
+// Keys that come while the queue is full wait, up to this many, rather
+// than being lost: a burst of keys is taken later, never dropped.
+constexpr std::size_t kHeldKeysLimit = 64 * 1024;
+
 struct KeyboardState {
-    // A ring like the BIOS type-ahead buffer; keys beyond its size are lost.
+    // A ring like the BIOS type-ahead buffer, all the program sees.
     std::array<Entry, kKeyboardQueueSize> queue{};
     int head = 0;
     int count = 0;
+    // Keys beyond the ring's size, in order, as the window's own queue
+    // would hold them; each enters the ring as a place comes free.
+    std::deque<Entry> held;
     std::uint64_t presses = 0;
     // Either Shift key is down, as the BIOS keeps the shift flags.
     bool shift_held = false;
@@ -36,14 +44,31 @@ struct KeyboardState {
 
 KeyboardState keyboard;
 
-void enqueue(const Entry& entry) {
-    if (entry.length == 0 || keyboard.count == kKeyboardQueueSize) {
-        return;
-    }
+void put_in_ring(const Entry& entry) {
     keyboard
         .queue[static_cast<std::size_t>((keyboard.head + keyboard.count) % kKeyboardQueueSize)] =
         entry;
     ++keyboard.count;
+}
+
+void take_in_held_keys() {
+    while (keyboard.count < kKeyboardQueueSize && !keyboard.held.empty()) {
+        put_in_ring(keyboard.held.front());
+        keyboard.held.pop_front();
+    }
+}
+
+void enqueue(const Entry& entry) {
+    if (entry.length == 0) {
+        return;
+    }
+    if (keyboard.count == kKeyboardQueueSize || !keyboard.held.empty()) {
+        if (keyboard.held.size() < kHeldKeysLimit) {
+            keyboard.held.push_back(entry);
+        }
+        return;
+    }
+    put_in_ring(entry);
 }
 
 std::string character(int code) {
@@ -208,23 +233,29 @@ std::string poll_key() {
     std::string text(entry.bytes.data(), entry.length);
     keyboard.head = (keyboard.head + 1) % kKeyboardQueueSize;
     --keyboard.count;
+    take_in_held_keys();
     return text;
 }
 
 void discard_waiting_keys(std::string_view entry) {
     host::poll(host::PollSource::Keyboard);
-    KeyboardState kept = keyboard;
-    kept.count = 0;
+    auto is_dropped = [entry](const Entry& waiting) {
+        return std::string_view(waiting.bytes.data(), waiting.length) == entry;
+    };
+    std::array<Entry, kKeyboardQueueSize> kept{};
+    int kept_count = 0;
     for (int k = 0; k < keyboard.count; ++k) {
         const Entry& waiting =
             keyboard.queue[static_cast<std::size_t>((keyboard.head + k) % kKeyboardQueueSize)];
-        if (std::string_view(waiting.bytes.data(), waiting.length) != entry) {
-            kept.queue[static_cast<std::size_t>((kept.head + kept.count) % kKeyboardQueueSize)] =
-                waiting;
-            ++kept.count;
+        if (!is_dropped(waiting)) {
+            kept[static_cast<std::size_t>(kept_count++)] = waiting;
         }
     }
-    keyboard = kept;
+    keyboard.queue = kept;
+    keyboard.head = 0;
+    keyboard.count = kept_count;
+    std::erase_if(keyboard.held, is_dropped);
+    take_in_held_keys();
 }
 
 void keyboard_key_press(const KeyPress& press) {

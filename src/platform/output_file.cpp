@@ -1,12 +1,16 @@
 #include "platform/output_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +23,7 @@ constexpr std::size_t kTempBaseLimit = 120;
 constexpr const char* kTempSuffix = ".tmp";
 
 struct OutputState {
-    unsigned temp_counter = 0;
+    std::uint64_t temp_counter = 0;
     bool named_only = false;
 };
 
@@ -56,62 +60,116 @@ bool folder_exists(const std::string& folder) {
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
+// The folder of path, built on the stack: a rescue writes its file when
+// memory may be exhausted. Empty when it does not fit.
+struct FolderName {
+    char text[PATH_MAX] = {};
+};
+FolderName folder_of(const std::string& path) {
+    FolderName folder;
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t length = slash == std::string::npos ? 1 : slash == 0 ? 1 : slash;
+    if (length < sizeof folder.text) {
+        std::memcpy(folder.text, slash == std::string::npos ? "." : path.c_str(), length);
+    }
+    return folder;
+}
+
 // Makes a directory entry that was just created or renamed durable.
 void sync_folder(const std::string& path) {
-    const int dir = open_retrying(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = open_retrying(folder_of(path).text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
     }
 }
 
-std::string temp_name(const std::string& target) {
-    return parent_of(target) + "/." + base_of(target).substr(0, kTempBaseLimit) + "." +
-           std::to_string(getpid()) + "." + std::to_string(output_state.temp_counter++) +
-           kTempSuffix;
+// A temporary name is ".NAME.pixmora.<pid>.<16 hex digits>.tmp": the
+// mark says PIXMORA made it, the pid whether its maker still runs, and
+// the random part keeps two runs of one pid apart.
+constexpr std::string_view kTempMark = ".pixmora.";
+constexpr std::size_t kRandomDigits = 16;
+
+std::string temp_base(const std::string& target) {
+    return base_of(target).substr(0, kTempBaseLimit);
 }
 
-// The process that named a temporary file ".NAME.<pid>.<n>.tmp", or 0
-// when the name is not of that form.
-pid_t temp_owner(std::string_view name) {
-    if (name.size() < 8 || name[0] != '.' || !name.ends_with(kTempSuffix)) {
+std::uint64_t random_part() {
+    std::uint64_t value = 0;
+    if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+        return value;
+    }
+    // Without the kernel's randomness, the clock and a count differ enough.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    value = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
+            static_cast<std::uint64_t>(now.tv_sec) ^ (++output_state.temp_counter << 32U);
+    return value;
+}
+
+std::string temp_name(const std::string& target) {
+    char random[kRandomDigits + 1] = {};
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(random_part()));
+    return parent_of(target) + "/." + temp_base(target) + std::string(kTempMark) +
+           std::to_string(getpid()) + "." + random + kTempSuffix;
+}
+
+bool all_of_set(std::string_view text, std::string_view set) {
+    return !text.empty() && text.find_first_not_of(set) == std::string_view::npos;
+}
+
+// The process that made a temporary file of PIXMORA's own form for the
+// target base (any target when base is empty), or 0 when the name is
+// anything else.
+pid_t temp_owner(std::string_view name, std::string_view base) {
+    if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) {
         return 0;
     }
+    name.remove_prefix(1);
     name.remove_suffix(std::strlen(kTempSuffix));
-    const std::size_t counter_dot = name.find_last_of('.');
-    if (counter_dot == std::string_view::npos || counter_dot + 1 == name.size()) {
+    if (name.size() < kRandomDigits + 1) {
         return 0;
     }
-    const std::size_t pid_dot = name.find_last_of('.', counter_dot - 1);
-    if (pid_dot == std::string_view::npos || pid_dot == 0 || pid_dot + 1 == counter_dot) {
+    const std::string_view random = name.substr(name.size() - kRandomDigits);
+    name.remove_suffix(kRandomDigits);
+    if (!all_of_set(random, "0123456789abcdef") || !name.ends_with('.')) {
         return 0;
     }
-    auto all_digits = [](std::string_view digits) {
-        return digits.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    const std::string_view pid_text = name.substr(pid_dot + 1, counter_dot - pid_dot - 1);
-    if (!all_digits(pid_text) || !all_digits(name.substr(counter_dot + 1)) || pid_text.size() > 9) {
+    name.remove_suffix(1);
+    const std::size_t pid_dot = name.find_last_of('.');
+    if (pid_dot == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view pid_text = name.substr(pid_dot + 1);
+    name = name.substr(0, pid_dot);
+    if (!all_of_set(pid_text, "0123456789") || pid_text.size() > 9 || pid_text[0] == '0' ||
+        !name.ends_with(kTempMark.substr(0, kTempMark.size() - 1))) {
+        return 0;
+    }
+    name.remove_suffix(kTempMark.size() - 1);
+    if (name.empty() || (!base.empty() && name != base)) {
         return 0;
     }
     return static_cast<pid_t>(std::strtol(std::string(pid_text).c_str(), nullptr, 10));
 }
 
-// Removes the temporary files of processes that ended before they could
-// name them, in the folder the next output goes to.
-void remove_stale_temps(const std::string& folder) {
+// Removes the temporary files of PIXMORA's own form whose process ended
+// before it could rename them, for the target base (empty: every
+// target). Only regular files of the user's own are taken.
+void remove_stale_temps(const std::string& folder, std::string_view base) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
         return;
     }
     const pid_t self = getpid();
     while (const dirent* entry = readdir(dir)) {
-        const pid_t owner = temp_owner(entry->d_name);
+        const pid_t owner = temp_owner(entry->d_name, base);
         if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
             continue;
         }
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
+            S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
             unlinkat(dirfd(dir), entry->d_name, 0);
         }
     }
@@ -120,8 +178,10 @@ void remove_stale_temps(const std::string& folder) {
 
 // Gives the unnamed file its name; 0 or errno.
 int link_unnamed(int fd, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    // Built on the stack: a rescue names its file when memory may be gone.
+    char self[32] = {};
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
     }
     const int error = errno;
@@ -135,10 +195,10 @@ int link_unnamed(int fd, const std::string& name) {
 
 // The new file in the target's folder: unnamed where the file system
 // can make one, else under a fresh temporary name.
-std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
+std::optional<OutputFailure> create_new_file(OutputFile& file, const std::string& target,
+                                             mode_t mode) {
     if (!output_state.named_only) {
-        const std::string folder = parent_of(file.target);
-        file.fd = open_retrying(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        file.fd = open_retrying(folder_of(target).text, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (file.fd >= 0) {
             return std::nullopt;
         }
@@ -148,7 +208,7 @@ std::optional<OutputFailure> create_new_file(OutputFile& file, mode_t mode) {
         }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file.temp = temp_name(file.target);
+        file.temp = temp_name(target);
         file.fd = open_retrying(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (file.fd >= 0) {
             return std::nullopt;
@@ -281,9 +341,9 @@ std::optional<OutputFailure> output_open(const std::string& path, OutputFile& fi
             return failed(OutputStep::Locked, EWOULDBLOCK);
         }
     }
-    remove_stale_temps(parent_of(file.target));
+    remove_stale_temps(parent_of(file.target), temp_base(file.target));
     const mode_t mode = file.replaces ? info.st_mode & 07777 : 0666;
-    if (auto failure = create_new_file(file, mode)) {
+    if (auto failure = create_new_file(file, file.target, mode)) {
         output_abandon(file);
         return failure;
     }
@@ -379,9 +439,10 @@ std::optional<OutputFailure> write_whole_file(const std::string& path, std::stri
 }
 
 std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes) {
+    // No copy of the path: nothing on the way asks for memory where the
+    // file system makes files without a name.
     OutputFile file;
-    file.target = path;
-    if (auto failure = create_new_file(file, 0666)) {
+    if (auto failure = create_new_file(file, path, 0666)) {
         return failure;
     }
     std::optional<OutputFailure> failure =
@@ -404,6 +465,10 @@ std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::
     }
     output_abandon(file);
     return failure;
+}
+
+void remove_stale_temporaries(const std::string& folder) {
+    remove_stale_temps(folder, {});
 }
 
 void output_use_named_files_only(bool named_only) {

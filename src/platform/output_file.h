@@ -5,11 +5,12 @@
 // The new content goes to a file without a name in the target's folder
 // (O_TMPFILE), which gets its name only once it is complete and on the
 // disk, so a run that ends before leaves nothing behind. Where the file
-// system cannot make such a file, it gets a name of the form
-// .NAME.<pid>.<n>.tmp, and the next output into that folder removes those
-// whose process is gone. An old file keeps its permission bits (and its
-// owner where allowed); a symbolic link is written through to the file it
-// names; a device or a FIFO is written directly.
+// system cannot make such a file (and for the instant between naming it
+// and renaming it over an old file), it has a name of PIXMORA's own form,
+// .NAME.pixmora.<pid>.<16 hex digits>.tmp; the next output to NAME
+// removes those of NAME whose process is gone, and nothing else. An old file keeps its permission
+// bits (and its owner where allowed); a symbolic link is written through to the file it names; a
+// device or a FIFO is written directly.
 #pragma once
 
 #include <cstddef>
@@ -87,6 +88,11 @@ std::optional<OutputFailure> write_whole_file(const std::string& path, std::stri
 // is complete and on the disk, and a name that is taken meanwhile is a
 // failure at Create with EEXIST.
 std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::string_view bytes);
+
+// Removes, in folder, every temporary file of PIXMORA's own form whose
+// process is gone (a run killed between naming and renaming its file);
+// for the start of a program in that folder.
+void remove_stale_temporaries(const std::string& folder);
 
 // Test seam: every new file is made under a temporary name, as on a file
 // system that cannot make one without a name.

@@ -10,6 +10,7 @@
 #include "files/rescue.h"
 #include "files/settings.h"
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "platform/errors.h"
 #include "platform/kit.h"
 #include "platform/process.h"
@@ -99,6 +100,9 @@ void program_reset() {
 void start_up() {
     arm_error_handler(show_fatal_error);
     arm_close_handler(close_requested);
+    // A save killed in the instant between naming its file and renaming it
+    // leaves that name behind; it goes at the next start in the folder.
+    remove_stale_temporary_files();
     try {
         run_program();
     } catch (const std::exception&) {

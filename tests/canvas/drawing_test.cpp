@@ -143,6 +143,57 @@ TEST_F(Drawing, OneLongMotionWithTheButtonHeldPaintsEveryCellOnItsWay) {
     EXPECT_EQ(picture_on_screen(), expected);
 }
 
+// Moves the pointer a pixel at a time to (x, y) with whatever is held, as
+// the window reports a hand's way, outside the window too.
+void glide(int& x, int& y, int to_x, int to_y) {
+    while (x != to_x || y != to_y) {
+        x += (to_x > x) - (to_x < x);
+        y += (to_y > y) - (to_y < y);
+        sim::move(x, y);
+        sim::run_for(0.0005);
+    }
+}
+
+// A drag that leaves the window and comes back keeps its stroke: the way
+// outside paints nothing, and painting resumes without a gap where the
+// pointer comes back into the zoom box. A release outside ends the stroke.
+TEST_F(Drawing, ADragOutOfTheWindowAndBackPaintsItsWholeWay) {
+    int x = cell_x(3);
+    int y = 200;
+    sim::move(x, y);
+    sim::press(1);
+    // Out to the left, around below the window, in again from the right.
+    glide(x, y, -30, 200);
+    glide(x, y, -30, 510);
+    glide(x, y, 670, 510);
+    glide(x, y, 670, 200);
+    glide(x, y, cell_x(73), 200);
+    sim::release(1);
+    take_all_readings();
+    Picture expected{};
+    for (int c = 0; c < kPictureColumns; ++c) {
+        expected[picture_pixel_index(c, 37)] = c <= 3 || c >= 73 ? 31 : 0;
+    }
+    EXPECT_EQ(picture_on_screen(), expected);
+
+    // Down out of the window from cell (20, 10), let go there, and back in
+    // along row 10 with no button held.
+    x = cell_x(20);
+    y = cell_y(10);
+    sim::move(x, y);
+    sim::press(1);
+    glide(x, y, x, 500);
+    sim::release(1);
+    test::settle();
+    glide(x, y, x, cell_y(10));
+    glide(x, y, cell_x(45), cell_y(10));
+    take_all_readings();
+    for (int r = 10; r < kPictureRows; ++r) {
+        expected[picture_pixel_index(20, r)] = 31;
+    }
+    EXPECT_EQ(picture_on_screen(), expected);
+}
+
 // The click that ends an eye-dropper pick is the pick's own: held on over
 // the zoom box, it paints and erases nothing.
 TEST_F(Drawing, APickHeldOnLeavesThePictureAlone) {

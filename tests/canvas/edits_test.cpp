@@ -251,6 +251,36 @@ TEST_F(Edits, TheOldestStepGoesFirst) {
     EXPECT_EQ(picture(), want);
 }
 
+// A burst of keys far beyond the type-ahead queue's fifteen places, all
+// come before the program takes one: every one of them acts, in order.
+TEST_F(Edits, EveryKeyOfABurstActs) {
+    for (int k = 0; k < 300; ++k) {
+        press_at(cell_x(k % kPictureColumns), cell_y(k / kPictureColumns));
+        sim::release(1);
+        test::settle(0.005);
+    }
+    for (int k = 0; k < 250; ++k) {
+        sim::key(Key::Z, kModCtrl);
+    }
+    test::settle(5.0);
+    PictureRecords want = blank_picture();
+    for (int k = 0; k < 50; ++k) {
+        want[static_cast<std::size_t>(
+            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+    }
+    EXPECT_EQ(picture(), want);
+    // And so does a burst of redos after it, up to the last change.
+    for (int k = 0; k < 260; ++k) {
+        sim::key(Key::Y, kModCtrl);
+    }
+    test::settle(5.0);
+    for (int k = 0; k < 300; ++k) {
+        want[static_cast<std::size_t>(
+            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+    }
+    EXPECT_EQ(picture(), want);
+}
+
 TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
     // German QWERTZ: Z and Y swap places, and AltGr with U and I types the
     // arrows that code page 437 keeps at the codes of Ctrl+Y and Ctrl+Z.

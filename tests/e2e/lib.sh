@@ -210,6 +210,29 @@ start_pixmora() {
     xdotool windowfocus "$window" 2>/dev/null || true
 }
 
+# launch_with_state <state folder>: the next program started gets the state
+# folder as XDG_STATE_HOME. Root may write anywhere, so as root it runs as
+# nobody, who gets the state folder: the scratch folder is opened to it,
+# and it runs a copy of the program, and reads a copy of the leak checker's
+# suppressions, from there (the build may lie where nobody cannot reach
+# it, a clone in a private folder).
+launch_with_state() { # state folder
+    if [ "$(id -u)" -ne 0 ]; then
+        launcher=(env XDG_STATE_HOME="$1")
+        return
+    fi
+    chmod 755 "$work"
+    chown nobody "$1"
+    cp "$binary" "$work/pixmora"
+    binary="$work/pixmora"
+    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+        chmod 644 "$work/lsan.supp"
+        export LSAN_OPTIONS="${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/lsan.supp}"
+    fi
+    launcher=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_STATE_HOME="$1")
+}
+
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Waits for the program to end and leaves its exit status in $status.

@@ -36,29 +36,12 @@ same_picture "$run_dir/PIXMORA.REC" "1 2 31"
 same_picture "$run_dir/PIXMORA.R01" "3 4 31" "5 6 31"
 folder_holds PIXMORA.R01 PIXMORA.REC VUZAZU.FNT
 
-# A current folder the program may not write in. Root may write anywhere,
-# so as root the program runs as nobody there.
+# A current folder the program may not write in, as nobody where the test
+# runs as root, whose font nobody may then write too.
 state="$work/state"
 mkdir -p "$work/readonly" "$state"
 cp "$source_dir/data/VUZAZU.FNT" "$work/readonly/"
-if [ "$(id -u)" -eq 0 ]; then
-    chmod 755 "$work"
-    chmod 666 "$work/readonly/VUZAZU.FNT"
-    chown nobody "$state"
-    # The build may lie where nobody cannot reach it (a clone in a private
-    # folder): nobody runs a copy of the program, and reads a copy of the
-    # leak checker's suppressions, from the scratch folder.
-    cp "$binary" "$work/pixmora"
-    binary="$work/pixmora"
-    if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
-        cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
-        chmod 644 "$work/lsan.supp"
-        export LSAN_OPTIONS="${LSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/lsan.supp}"
-    fi
-    launcher=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_STATE_HOME="$state")
-else
-    launcher=(env XDG_STATE_HOME="$state")
-fi
+launch_with_state "$state"
 chmod 555 "$work/readonly"
 start_pixmora readonly "$work/readonly"
 paint_and_end "7 8"

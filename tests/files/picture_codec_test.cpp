@@ -162,6 +162,28 @@ const std::vector<ReadCase>& read_cases() {
          "123456789012345678901234567890123456789",
          {},
          ErrorCode::Overflow},
+        {"a UTF-8 byte-order mark at the start is skipped",
+         "\xEF\xBB\xBF 5 \r\n 6 \r\n",
+         {5, 6},
+         ErrorCode::InputPastEndOfFile},
+        {"the mark before a value's own text",
+         "\xEF\xBB\xBF"
+         "12abc,7",
+         {12, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"the mark alone", "\xEF\xBB\xBF", {}, ErrorCode::InputPastEndOfFile},
+        {"the mark further on is text",
+         "5 \xEF\xBB\xBF"
+         "6 7",
+         {5, 0, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"half a mark is text",
+         "\xEF\xBB"
+         "5 \xEF"
+         "6 7",
+         {0, 0, 7},
+         ErrorCode::InputPastEndOfFile},
+        {"half a mark alone is a value", "\xEF", {0}, ErrorCode::InputPastEndOfFile},
         {"values outside colours are read as they are",
          "300 -1 256",
          {300, -1, 256},
@@ -221,6 +243,19 @@ TEST(PictureCodec, EndMarkStopsFurtherRefills) {
     EXPECT_EQ(read_picture_value(reader).value, 5);
     EXPECT_EQ(read_picture_value(reader).error, ErrorCode::InputPastEndOfFile);
     EXPECT_EQ(trickle.next, 2u) << "bytes after the end mark were taken";
+}
+
+// A picture saved by an editor that starts its text with a UTF-8 mark
+// reads exactly as the file without it.
+TEST(PictureCodec, AFileWithAByteOrderMarkEqualsItsPlainForm) {
+    PictureRecords pattern{};
+    for (int n = 0; n < kPictureRecords; ++n) {
+        pattern[static_cast<std::size_t>(n)] = static_cast<std::int16_t>((n * 7) % 256);
+    }
+    const std::string saved = encode_picture(pattern);
+    const DecodedPicture marked = decode_picture(bytes_of("\xEF\xBB\xBF" + saved));
+    EXPECT_FALSE(marked.error);
+    EXPECT_EQ(marked.records, pattern);
 }
 
 TEST(PictureCodec, DecodeStopsAfterTheLastRecord) {

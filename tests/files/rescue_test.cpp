@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pixmora {
@@ -244,6 +246,95 @@ TEST_F(RescueNames, AFolderThatCannotTakeItSendsItToTheStateFolder) {
         fs::remove_all(home);
         for (int n = 0; n <= kRescueSpareNames; ++n) {
             fs::remove(rescue_file_name(n));
+        }
+    }
+}
+
+// When the state folder cannot take the rescue either, it goes on to
+// ~/.local/state/pixmora and then to a private folder of the user's in the
+// system's temporary folder; the line names the file written, or, when
+// nothing could take it, every folder tried.
+TEST_F(RescueNames, EachFolderThatCannotTakeItPassesItOn) {
+    const fs::path scratch = fs::current_path();
+    const fs::path state_home = scratch / "state";
+    const fs::path home = scratch / "home";
+    const fs::path temp = scratch / "tmp";
+    const std::string mine = "pixmora-" + std::to_string(geteuid());
+    const fs::path home_state = home / ".local" / "state" / "pixmora";
+    auto plain_file = [](const fs::path& path) {
+        fs::remove_all(path);
+        fs::create_directories(path.parent_path());
+        write_file(path, "a plain file");
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> state_home_value;
+        std::optional<std::string> home_value;
+        std::function<void()> setup;
+        std::string expected; // the file written, or the whole line
+    };
+    const std::string none = "PIXMORA: the picture could not be kept, neither here nor in ";
+    const Case cases[] = {
+        {"XDG_STATE_HOME a plain file", state_home.string(), home.string(),
+         [&] { plain_file(state_home); }, (home_state / "PIXMORA.REC").string()},
+        {"XDG_STATE_HOME/pixmora a plain file", state_home.string(), home.string(),
+         [&] { plain_file(state_home / "pixmora"); }, (home_state / "PIXMORA.REC").string()},
+        {"XDG_STATE_HOME below a plain file", (scratch / "file" / "state").string(), home.string(),
+         [&] { plain_file(scratch / "file"); }, (home_state / "PIXMORA.REC").string()},
+        {"neither set", std::nullopt, std::nullopt, [] {}, (temp / mine / "PIXMORA.REC").string()},
+        {"both unusable", state_home.string(), home.string(),
+         [&] {
+             plain_file(state_home);
+             plain_file(home);
+         },
+         (temp / mine / "PIXMORA.REC").string()},
+        {"the private folder's name taken by a file", std::nullopt, std::nullopt,
+         [&] { plain_file(temp / mine); }, (temp / (mine + "-")).string()},
+        {"the private folder's name open to everyone", std::nullopt, std::nullopt,
+         [&] {
+             fs::create_directories(temp / mine);
+             fs::permissions(temp / mine, fs::perms::all);
+         },
+         (temp / (mine + "-")).string()},
+        {"nothing can take it", state_home.string(), home.string(),
+         [&] {
+             plain_file(state_home);
+             plain_file(home);
+             plain_file(temp);
+         },
+         none + (state_home / "pixmora").string() + ", " + home_state.string() + " or " +
+             (temp / mine).string() + "\n"},
+        {"nothing can take it, nothing set", std::nullopt, std::nullopt, [&] { plain_file(temp); },
+         none + (temp / mine).string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::current_path(scratch);
+        ScopedEnv state_env("XDG_STATE_HOME", c.state_home_value);
+        ScopedEnv home_env("HOME", c.home_value);
+        ScopedEnv temp_env("TMPDIR", temp.string());
+        fs::create_directories(temp);
+        const std::string line = keep_now([&] {
+            c.setup();
+            fs::create_directory(scratch / "gone");
+            fs::current_path(scratch / "gone");
+            fs::remove(scratch / "gone");
+        });
+        if (c.expected.rfind(none, 0) == 0) {
+            EXPECT_EQ(line, c.expected);
+        } else {
+            const std::string kept_line = "PIXMORA: picture kept in ";
+            ASSERT_EQ(line.rfind(kept_line + c.expected, 0), 0u) << line;
+            const std::string written =
+                line.substr(kept_line.size(), line.size() - kept_line.size() - 1);
+            EXPECT_TRUE(read_file(written) == encode_picture(records_of(varied))) << written;
+            struct stat info {};
+            ASSERT_EQ(stat(fs::path(written).parent_path().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 077, 0u) << "the folder is open to others";
+        }
+        fs::current_path(scratch);
+        for (const fs::path& path : {state_home, home, temp, scratch / "file"}) {
+            fs::remove_all(path);
         }
     }
 }

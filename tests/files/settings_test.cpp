@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace pixmora {
@@ -67,10 +68,9 @@ TEST(SettingsFile, FolderFollowsTheDesktopsVariables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config_home == nullptr ? "unset" : c.config_home);
-        const test::ScopedEnv config("XDG_CONFIG_HOME", c.config_home ? c.config_home : "");
-        if (c.config_home == nullptr) {
-            unsetenv("XDG_CONFIG_HOME");
-        }
+        const test::ScopedEnv config("XDG_CONFIG_HOME",
+                                     c.config_home ? std::optional<std::string>(c.config_home)
+                                                   : std::nullopt);
         EXPECT_EQ(settings_folder(), c.folder);
     }
     const test::ScopedEnv no_config("XDG_CONFIG_HOME", "relative");

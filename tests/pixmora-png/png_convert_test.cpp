@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <png.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -113,6 +114,112 @@ TEST_F(PngConversion, PictureRoundTripsByteForByteAtEveryScale) {
         ASSERT_TRUE(import_picture(path("out.png"), path("back.pic"), false, error)) << error;
         const auto back = read_bytes(path("back.pic"));
         EXPECT_EQ(std::string(back.begin(), back.end()), original) << "scale " << scale;
+    }
+}
+
+// Any whole enlargement up to the import's limit is taken, above the 16
+// times export writes; a larger one is refused with the size it has, before
+// libpng would call its header invalid.
+TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
+    // Every index taken as the lowest one of its colour, which is what an
+    // RGB image's colours come back as.
+    const Palette palette = vga();
+    PictureRecords records = every_index_picture();
+    for (std::int16_t& value : records) {
+        value = static_cast<std::int16_t>(
+            std::find(palette.begin(), palette.end(), palette[static_cast<std::size_t>(value)]) -
+            palette.begin());
+    }
+    const std::string original = encode_picture(records);
+    std::string error;
+    for (const int scale : {17, 25}) {
+        SCOPED_TRACE(scale);
+        const int width = kPictureColumns * scale;
+        const int height = kPictureRows * scale;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Colour c = palette[static_cast<std::size_t>(
+                    records[static_cast<std::size_t>(picture_pixel_index(x / scale, y / scale))])];
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = 255;
+            }
+        }
+        const auto png = rgba_png(width, height, rgba);
+        write_bytes(path("big.png"), std::string(png.begin(), png.end()));
+        ASSERT_TRUE(import_picture(path("big.png"), path("back.pic"), false, error)) << error;
+        const auto back = read_bytes(path("back.pic"));
+        EXPECT_TRUE(std::string(back.begin(), back.end()) == original);
+        // One pixel off its block: the enlargement's own message.
+        rgba[(static_cast<std::size_t>(1) * width + 1) * 4] ^= 0xFF;
+        const auto uneven = rgba_png(width, height, rgba);
+        write_bytes(path("big.png"), std::string(uneven.begin(), uneven.end()));
+        EXPECT_FALSE(import_picture(path("big.png"), path("back.pic"), false, error));
+        EXPECT_NE(error.find("not an exact " + std::to_string(scale) + "-times enlargement"),
+                  std::string::npos)
+            << error;
+    }
+    // At the limit, an all-black image; one step past it, and far past it,
+    // refused by its size.
+    const std::uint32_t limit_w = kPictureColumns * kMaxImportScale;
+    const std::uint32_t limit_h = kPictureRows * kMaxImportScale;
+    const std::string at_limit =
+        test::rgb_png_header(limit_w, limit_h) +
+        test::png_chunk("IDAT", test::zeros_compressed(std::size_t{limit_h} * (1 + 3 * limit_w))) +
+        test::png_chunk("IEND", "");
+    PicturePixels pixels{};
+    pixels.fill(7);
+    ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(at_limit.data()), at_limit.size(),
+                           false, vga(), pixels, error))
+        << error;
+    EXPECT_EQ(pixels, PicturePixels{});
+    for (const std::uint32_t scale : {std::uint32_t(kMaxImportScale) + 1, std::uint32_t{10000}}) {
+        const std::string too_big =
+            test::rgb_png_header(kPictureColumns * scale, kPictureRows * scale) +
+            test::png_chunk("IEND", "");
+        error.clear();
+        EXPECT_FALSE(decode_png(reinterpret_cast<const std::uint8_t*>(too_big.data()),
+                                too_big.size(), false, vga(), pixels, error));
+        const std::string size =
+            std::to_string(kPictureColumns * scale) + "x" + std::to_string(kPictureRows * scale);
+        EXPECT_NE(error.find("the PNG is " + size), std::string::npos) << error;
+        EXPECT_NE(error.find("up to 6400x4800"), std::string::npos) << error;
+    }
+}
+
+// Files that only look like a temporary file of PIXMORA's, or are one of
+// another name, stay where an export goes; a stale one of its own name
+// goes.
+TEST_F(PngConversion, AnExportRemovesNothingItDidNotMake) {
+    write_bytes(path("in.pic"), encode_picture(every_index_picture()));
+    fs::create_directory(dir_ / "out");
+    const std::string kept[] = {".budget.xlsx.31337.7.tmp", ".x.1.1.tmp", ".o.png.123.0.tmp",
+                                ".other.png.pixmora.999999999.0123456789abcdef.tmp"};
+    for (const std::string& name : kept) {
+        write_bytes(dir_ / "out" / name, "keep");
+    }
+    fs::create_directory(dir_ / "out" / ".o.png.pixmora.999999999.0000000000000000.tmp");
+    fs::create_symlink("in.pic", dir_ / "out" / ".o.png.pixmora.999999999.1111111111111111.tmp");
+    write_bytes(dir_ / "out" / ".o.png.pixmora.999999999.2222222222222222.tmp", "stale");
+    std::string error;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(export_picture(path("in.pic"), (dir_ / "out" / "o.png").string(), 1, error))
+            << error;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
+        names.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert({"o.png", ".o.png.pixmora.999999999.0000000000000000.tmp",
+                     ".o.png.pixmora.999999999.1111111111111111.tmp"});
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : kept) {
+        const auto bytes = read_bytes(dir_ / "out" / name);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep") << name;
     }
 }
 

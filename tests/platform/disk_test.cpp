@@ -2,6 +2,7 @@
 // provoked in a scratch folder, which is the current folder meanwhile.
 
 #include "platform/disk.h"
+#include "platform/errors.h"
 #include "platform/reset.h"
 #include "platform/test_seam.h"
 #include "support/editor_session.h"
@@ -107,8 +108,6 @@ TEST_F(FileServices, EveryFailureRaisesItsCode) {
         {"a file as a folder", [] { put("plain.txt", "x"); },
          [] { file_open_input("PLAIN.TXT\\A.DAT"); }, ErrorCode::PathNotFound},
         {"read-only file, output", [&] { read_only("ro.dat"); }, [] { write_one("RO.DAT"); },
-         ErrorCode::PathFileAccessError},
-        {"read-only file, binary", [&] { read_only("ro.dat"); }, [] { file_open_binary("RO.DAT"); },
          ErrorCode::PathFileAccessError},
         {"folder as the name, output", [] { fs::create_directory("pics"); },
          [] { write_one("PICS"); }, ErrorCode::PathFileAccessError},
@@ -416,24 +415,138 @@ pid_t ended_process() {
 }
 
 // Where a save could not finish, what it left under its temporary name is
-// removed by the next save into the folder, once its process has ended;
-// those of running processes and files of other names stay.
-TEST_F(FileServices, TemporaryFilesOfEndedProcessesAreRemovedByTheNextSave) {
+// removed by the next save of that name, once its process has ended; the
+// temporaries of running processes and of other names, and every file that
+// only looks like one, stay.
+TEST_F(FileServices, OnlyStaleTemporariesOfTheSameNameAreRemovedByASave) {
     const std::string dead = std::to_string(ended_process());
     const std::string alive = std::to_string(getppid());
-    const std::string stale[] = {".pic.txt." + dead + ".0.tmp", ".other.dat." + dead + ".17.tmp"};
-    const std::string kept[] = {".pic.txt." + alive + ".0.tmp", ".pic.txt.tmp",
-                                ".pic.txt." + dead + ".x.tmp", "pic.txt." + dead + ".0.tmp"};
+    const std::string random = ".0123456789abcdef.tmp";
+    const std::string stale[] = {".pic.txt.pixmora." + dead + random,
+                                 ".pic.txt.pixmora." + dead + ".fedcba9876543210.tmp"};
+    const std::string kept[] = {
+        // What earlier versions and other programs name so.
+        ".pic.txt." + dead + ".0.tmp", ".x.1.1.tmp", ".report.2024.3.tmp",
+        ".budget.xlsx.31337.7.tmp",
+        // PIXMORA's own form, but of a running process or another name.
+        ".pic.txt.pixmora." + alive + random, ".other.dat.pixmora." + dead + random,
+        ".PIC.TXT.pixmora." + dead + random,
+        // Near misses of the form.
+        ".pic.txt.pixmora." + dead + ".0123456789abcde.tmp",
+        ".pic.txt.pixmora." + dead + ".0123456789ABCDEF.tmp", ".pic.txt.pixmora.0" + dead + random,
+        ".pic.txt.pixmora.x" + dead + random, "pic.txt.pixmora." + dead + random,
+        ".pic.txt.pixmora." + dead + random + "~"};
+    put("pic.txt", "old");
     for (const std::string& name : stale) {
         put(name, "half");
     }
     for (const std::string& name : kept) {
         put(name, "keep");
     }
+    // Of the right form, but no regular file: a link and a folder.
+    const std::string link = ".pic.txt.pixmora." + dead + ".1111111111111111.tmp";
+    const std::string folder = ".pic.txt.pixmora." + dead + ".2222222222222222.tmp";
+    fs::create_symlink("pic.txt", link);
+    fs::create_directory(folder);
     write_one("PIC.TXT");
     std::set<std::string> expected(std::begin(kept), std::end(kept));
-    expected.insert("PIC.TXT");
+    expected.insert({"pic.txt", link, folder});
     EXPECT_EQ(entries(), expected);
+    for (const std::string& name : kept) {
+        EXPECT_EQ(get(name), "keep") << name;
+    }
+}
+
+// A save killed between naming its file and renaming it leaves that name;
+// the next start in the folder removes it (and those of every name), and
+// nothing else.
+TEST_F(FileServices, StaleTemporariesOfEveryNameGoAtTheNextStart) {
+    const std::string dead = std::to_string(ended_process());
+    put(".pic.txt.pixmora." + dead + ".0123456789abcdef.tmp", "whole");
+    put(".SHIP.DAT.pixmora." + dead + ".0000000000000001.tmp", "whole");
+    put(".pic.txt." + dead + ".0.tmp", "someone else's");
+    put(".x.1.1.tmp", "someone else's");
+    remove_stale_temporary_files();
+    EXPECT_EQ(entries(), (std::set<std::string>{".pic.txt." + dead + ".0.tmp", ".x.1.1.tmp"}));
+}
+
+// A font that may be read but not written (a read-only file, a file on a
+// read-only mount, a file of another user) is opened for reading; a
+// missing one that cannot be made is refused as before. Root may write
+// anything but a read-only mount, so as root each case runs in a process
+// of its own as nobody.
+TEST_F(FileServices, AFontThatCannotBeWrittenIsOpenedForReading) {
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<bool()> prepare; // false: the case cannot be made here
+        int expected;                  // 0: read whole; otherwise the ErrorCode raised
+    };
+    const bool as_root = geteuid() == 0;
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string font(4098, '\x5A');
+    bool mounted = false;
+    const Case cases[] = {
+        {"a read-only file", "FONT.FNT",
+         [&] {
+             put("font.fnt", font);
+             return chmod("font.fnt", 0444) == 0;
+         },
+         0},
+        {"a read-only mount", "RO\\FONT.FNT",
+         [&] {
+             fs::create_directory("ro");
+             mounted = mount("pixmora-test", "ro", "tmpfs", 0, "size=64k,mode=0755") == 0;
+             put("ro/font.fnt", font);
+             chmod("ro/font.fnt", 0666);
+             return mounted && mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         },
+         0},
+        {"no write permission", "FONT.FNT",
+         [&] {
+             put("font.fnt", font);
+             return chmod("font.fnt", as_root ? 0644 : 0444) == 0;
+         },
+         0},
+        {"missing in a read-only folder", "FONT.FNT", [] { return chmod(".", 0555) == 0; },
+         static_cast<int>(ErrorCode::PathFileAccessError)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.prepare()) {
+            std::printf("skipped, cannot be made here: %s: %s\n", c.what, strerror(errno));
+        } else {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (as_root &&
+                    (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) {
+                    _exit(90);
+                }
+                arm_error_handler([](ErrorCode code) { _exit(static_cast<int>(code)); });
+                std::string read(4098, '\0');
+                const FileHandle file = file_open_binary(c.name);
+                file_read_bytes(
+                    file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(read.data()),
+                                                  read.size()));
+                file_close(file);
+                _exit(read == std::string(4098, '\x5A') ? 0 : 91);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.expected);
+        }
+        chmod(".", 0755);
+        if (mounted) {
+            umount2("ro", MNT_DETACH);
+            mounted = false;
+        }
+        fs::remove_all("ro");
+        fs::remove("font.fnt");
+        EXPECT_EQ(entries(), std::set<std::string>{});
+    }
 }
 
 // A small file system of its own, mounted for the test where the process
@@ -561,7 +674,7 @@ TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
             if (name == "pic.txt") {
                 continue;
             }
-            const std::string left = ".pic.txt." + std::to_string(child) + ".";
+            const std::string left = ".pic.txt.pixmora." + std::to_string(child) + ".";
             EXPECT_EQ(name.rfind(left, 0), 0u) << "round " << round << ": " << name;
             EXPECT_EQ(get(name), next) << "round " << round << ": " << name;
         }

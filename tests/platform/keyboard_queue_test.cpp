@@ -14,19 +14,43 @@ namespace {
 
 class KeyboardQueue : public test::SimTest {};
 
-TEST_F(KeyboardQueue, HoldsFifteenKeysInOrderAndDropsTheRest) {
+// The queue holds fifteen keys; those that come while it is full wait and
+// enter it in their order as places come free, so none is lost.
+TEST_F(KeyboardQueue, HoldsFifteenKeysAndTheRestWaitInOrder) {
     for (int i = 0; i < 20; ++i) {
         keyboard_push(std::string(1, static_cast<char>('a' + i)));
     }
+    EXPECT_EQ(poll_key(), "a");
+    // A key that comes now goes behind those waiting.
+    keyboard_push("z");
     std::string taken;
     for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
         taken += key;
     }
-    EXPECT_EQ(taken, "abcdefghijklmno");
-    // Room again once read.
-    keyboard_push("z");
-    EXPECT_EQ(poll_key(), "z");
+    EXPECT_EQ(taken, "bcdefghijklmnopqrstz");
+    keyboard_push("y");
+    EXPECT_EQ(poll_key(), "y");
     EXPECT_EQ(poll_key(), "");
+}
+
+// Keys waiting beyond the queue are waiting keys too: a discard takes them
+// out as well, and the rest keep their order.
+TEST_F(KeyboardQueue, DiscardTakesOutWaitingKeysBeyondTheQueue) {
+    for (int i = 0; i < 40; ++i) {
+        keyboard_push(i % 3 == 0 ? "\x1a" : std::string(1, static_cast<char>('A' + i)));
+    }
+    discard_waiting_keys("\x1a");
+    std::string taken;
+    for (std::string key = poll_key(); !key.empty(); key = poll_key()) {
+        taken += key;
+    }
+    std::string want;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 != 0) {
+            want += static_cast<char>('A' + i);
+        }
+    }
+    EXPECT_EQ(taken, want);
 }
 
 TEST_F(KeyboardQueue, KeyPressesAndTypedCharactersBecomeOneEntryEach) {

@@ -48,7 +48,7 @@ const std::uint8_t kBytes[] = {' ', '7', ' ', '\r', '\n'};
 TEST_F(NamedNewFiles, TheTemporaryNameLastsOnlyWhileTheFileIsWritten) {
     std::ofstream(path("pic.txt")) << "old";
     chmod(path("pic.txt").c_str(), 0640);
-    const std::string temporary = ".pic.txt." + std::to_string(getpid()) + ".";
+    const std::string temporary = ".pic.txt.pixmora." + std::to_string(getpid()) + ".";
     for (const bool finish : {false, true}) {
         SCOPED_TRACE(finish ? "finished" : "given up");
         OutputFile file;

@@ -196,6 +196,31 @@ TEST_F(Endings, OutOfMemoryDuringASaveOrALoadIsErrorSeven) {
     }
 }
 
+// Memory so exhausted that not even what the program gives back on the
+// way out serves it again: the picture is still kept, and the line that
+// names its file is written, every time, wherever memory ran out.
+TEST_F(Endings, ExhaustedMemoryAlwaysWritesTheLineThatNamesTheRescue) {
+    int lines = 0;
+    for (long allowed = 0; allowed < 20; ++allowed) {
+        SCOPED_TRACE(allowed);
+        write_file("OLD.DAT", "the file a save replaces");
+        prepare_editor(varied);
+        sim::start([] { save_picture(); });
+        sim::type("OLD.DAT");
+        sim::key(Key::Enter);
+        test::exhaust_memory_after(allowed * 3, false);
+        sim::run_for(1.0);
+        test::restore_memory();
+        EXPECT_GT(test::failed_allocations(), 0);
+        EXPECT_TRUE(sim::exited());
+        EXPECT_EQ(read_file("PIXMORA.REC"), encode_picture(records_of(varied)));
+        EXPECT_EQ(read_file("OLD.DAT"), "the file a save replaces");
+        lines += sim::stderr_text() == "PIXMORA: picture kept in PIXMORA.REC\n" ? 1 : 0;
+        fs::remove("PIXMORA.REC");
+    }
+    EXPECT_EQ(lines, 20);
+}
+
 TEST_F(Endings, OutOfMemoryWhileReadingTheFontIsErrorSeven) {
     for (const long allowed : {0L, 1L, 3L}) {
         SCOPED_TRACE(allowed);

@@ -1,6 +1,7 @@
 #include "platform/console_host.h"
 #include "platform/errors.h"
 #include "platform/kit.h"
+#include "platform/resources.h"
 #include "platform/screen_host.h"
 #include "platform/sim/sim.h"
 #include "platform/test_seam.h"
@@ -10,10 +11,16 @@
 #include "support/sim_fixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pixmora {
 namespace {
@@ -184,6 +191,69 @@ TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
         sim::start(start_up, 10.0);
         expect_fatal_error_screen(screen);
         EXPECT_FALSE(std::filesystem::exists("elsewhere.fnt"));
+    }
+}
+
+// Nothing is ever written to the font, so one that may only be read
+// starts the editor as usual: a read-only file, and (where the test may
+// mount one) a read-only file system.
+TEST_F(StartUp, AReadOnlyFontStartsTheEditor) {
+    const std::filesystem::path scratch = std::filesystem::current_path();
+    auto editor_is_up = [] {
+        sim::start(start_up, 3.5);
+        EXPECT_TRUE(sim::running());
+        EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
+        EXPECT_EQ(font_image_buffer(), test::editor_font());
+        sim::close_window();
+        sim::run_for(0.5);
+        EXPECT_TRUE(sim::exited());
+    };
+    {
+        SCOPED_TRACE("a read-only file");
+        test::reset();
+        test::write_file("VUZAZU.FNT", test::editor_font());
+        std::filesystem::permissions("VUZAZU.FNT", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+        editor_is_up();
+    }
+    std::filesystem::create_directory("ro");
+    if (mount("pixmora-test", "ro", "tmpfs", 0, "size=64k") != 0) {
+        std::printf("skipped the read-only mount: %s\n", strerror(errno));
+        return;
+    }
+    test::write_file("ro/VUZAZU.FNT", test::editor_font());
+    if (mount(nullptr, "ro", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) {
+        SCOPED_TRACE("a read-only mount");
+        std::filesystem::current_path("ro");
+        test::reset();
+        editor_is_up();
+        std::filesystem::current_path(scratch);
+    }
+    umount2("ro", MNT_DETACH);
+}
+
+// A save killed between naming its file and renaming it leaves that name
+// behind: the next start in the folder removes it, and nothing else.
+TEST_F(StartUp, StartRemovesWhatKilledSavesLeft) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    const std::string stale =
+        ".SHIP.DAT.pixmora." + std::to_string(child) + ".0123456789abcdef.tmp";
+    const std::string lookalikes[] = {".report.2024.3.tmp",
+                                      ".SHIP.DAT." + std::to_string(child) + ".0.tmp"};
+    test::write_file(stale, "whole");
+    for (const std::string& name : lookalikes) {
+        test::write_file(name, "data");
+    }
+    test::start_editor();
+    ASSERT_TRUE(sim::running());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& name : lookalikes) {
+        EXPECT_EQ(test::read_file(name), "data") << name;
     }
 }
 

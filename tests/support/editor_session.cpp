@@ -23,11 +23,15 @@ void reset(const sim::Config& config) {
     program_reset();
 }
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) {
         old_ = old;
     }
-    setenv(name, value.c_str(), 1);
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
 }
 
 ScopedEnv::~ScopedEnv() {

@@ -25,7 +25,8 @@ void reset(const sim::Config& config = {});
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const std::string& value);
+    // No value: the variable is not set meanwhile.
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -11,18 +11,20 @@ namespace pixmora::test {
 namespace {
 
 struct Exhaustion {
-    // Allocations still allowed before memory runs out; -1 while it never
-    // does.
-    std::atomic<long> allowed{-1};
+    // Whether memory runs out at all, and the allocations still allowed
+    // before it does.
+    std::atomic<bool> armed{false};
+    std::atomic<long> allowed{0};
     std::atomic<bool> exhausted{false};
     // Bytes freed since memory ran out, which later allocations may use.
     std::atomic<long> room{0};
+    std::atomic<bool> freed_comes_back{true};
     std::atomic<long> failed{0};
 };
 Exhaustion exhaustion;
 
 bool may_allocate(std::size_t size) {
-    if (exhaustion.allowed.load() < 0) {
+    if (!exhaustion.armed.load()) {
         return true;
     }
     if (!exhaustion.exhausted.load()) {
@@ -58,7 +60,7 @@ void* allocate(std::size_t size) {
 }
 
 void release(void* block) {
-    if (block != nullptr && exhaustion.exhausted.load()) {
+    if (block != nullptr && exhaustion.exhausted.load() && exhaustion.freed_comes_back.load()) {
         exhaustion.room += static_cast<long>(malloc_usable_size(block));
     }
     std::free(block);
@@ -66,15 +68,17 @@ void release(void* block) {
 
 } // namespace
 
-void exhaust_memory_after(long allowed) {
+void exhaust_memory_after(long allowed, bool freed_comes_back) {
+    exhaustion.freed_comes_back.store(freed_comes_back);
     exhaustion.exhausted.store(false);
     exhaustion.room.store(0);
     exhaustion.failed.store(0);
     exhaustion.allowed.store(allowed);
+    exhaustion.armed.store(true);
 }
 
 void restore_memory() {
-    exhaustion.allowed.store(-1);
+    exhaustion.armed.store(false);
     exhaustion.exhausted.store(false);
 }
 

@@ -9,8 +9,11 @@
 
 namespace pixmora::test {
 
-// After `allowed` more allocations, memory is exhausted.
-void exhaust_memory_after(long allowed);
+// After `allowed` more allocations, memory is exhausted. With
+// freed_comes_back false what is freed from then on never serves another
+// allocation, as when the rest of the process (or another one) takes it
+// first: only what was put aside beforehand is left to use.
+void exhaust_memory_after(long allowed, bool freed_comes_back = true);
 // Memory is plentiful again.
 void restore_memory();
 // How many allocations failed since the last exhaust_memory_after.

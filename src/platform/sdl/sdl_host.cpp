@@ -439,6 +439,19 @@ void pointer_at(int window_x, int window_y) {
     mouse_host_motion(p.x, p.y);
 }
 
+// While a button is held the pointer's way is followed outside the window
+// too (whatever SDL's own capture is set to), so that a drag that leaves
+// the window and comes back keeps its stroke and a release outside ends
+// it; the capture ends with the last button let go.
+void follow_pointer_outside(bool pressed) {
+    if (pressed) {
+        SDL_CaptureMouse(SDL_TRUE);
+    } else if ((SDL_GetMouseState(nullptr, nullptr) &
+                (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) {
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+}
+
 // Hands one event to the machine; true when it was user input.
 bool handle_event(const SDL_Event& event) {
     switch (event.type) {
@@ -486,6 +499,7 @@ bool handle_event(const SDL_Event& event) {
         if (bit != 0) {
             mouse_host_button(bit, event.type == SDL_MOUSEBUTTONDOWN);
         }
+        follow_pointer_outside(event.type == SDL_MOUSEBUTTONDOWN);
         return true;
     }
     default:
@@ -987,6 +1001,13 @@ void output_line(std::string_view line) {
 }
 
 void exit(int status) {
+    if (g.exiting) {
+        // The way out itself failed (memory exhausted to the last byte):
+        // end at once, with nothing more that could fail.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(g.exit_status);
+    }
     g.exiting = true;
     g.exit_status = status;
     if (g.display && video_mode() == VideoMode::Text && !console_dump_utf8().empty()) {

@@ -55,6 +55,7 @@ struct Machine {
     std::exception_ptr failure;
 
     bool exited = false;
+    bool exiting = false; // exit has begun in this run
     int exit_status = 0;
     std::uint64_t input_serial = 0;
     bool close_pending = false;
@@ -193,6 +194,7 @@ void reset_machine(const Config& config) {
     machine.now_ns = 0;
     machine.deadline_ns = 0;
     machine.exited = false;
+    machine.exiting = false;
     machine.exit_status = 0;
     machine.input_serial = 0;
     machine.close_pending = false;
@@ -205,6 +207,10 @@ void reset_machine(const Config& config) {
     machine.cell_grid_calls = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
+    // Room for the lines of a run whose memory is exhausted, as a
+    // terminal takes them without asking the program for any.
+    machine.stderr_text.reserve(16 * 1024);
+    machine.window_title.reserve(4 * 1024);
     machine.pointer_x = 0;
     machine.pointer_y = 0;
 }
@@ -213,6 +219,7 @@ void start_run(std::function<void()> fn) {
     end_run();
     machine.finished = false;
     machine.exited = false;
+    machine.exiting = false;
     machine.exit_status = 0;
     machine.turn = Turn::Test;
     machine.program = std::thread(program_main, std::move(fn));
@@ -415,6 +422,12 @@ void output_line(std::string_view line) {
 }
 
 void exit(int status) {
+    if (machine.exiting) {
+        // The way out itself failed: the run ends at once.
+        machine.exited = true;
+        throw ExitRun{status};
+    }
+    machine.exiting = true;
     if (on_program_thread) {
         keep_last_message_on_view();
     }
