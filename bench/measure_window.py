@@ -3,9 +3,13 @@
 will do): start-up to the first title frame, a key to the first editor
 frame, the CPU it takes while idle in the editor (utime + stime from
 /proc/PID/stat, in clock ticks, and the threads' nanoseconds on a CPU from
-/proc/PID/task/*/schedstat), and its resident memory (VmRSS).
+/proc/PID/task/*/schedstat), how often it wakes up while idle (the
+threads' context switches from /proc/PID/task/*/status), and its resident
+memory (VmRSS). Given a WAITING_WINDOW program (an SDL window that only
+blocks in SDL_WaitEvent), its idle CPU and wake-ups are measured over the
+same seconds beside the editor's.
 
-    measure_window.py PIXMORA FRAME_WATCH FONT_FILE [RUNS]
+    measure_window.py PIXMORA FRAME_WATCH FONT_FILE [RUNS [WAITING_WINDOW]]
 
 Prints one JSON object. Start-up is timed from just before the process is
 started to the first frame the program reports (PIXMORA_TRACE_FIRST_FRAME);
@@ -77,6 +81,26 @@ def cpu_ns(pid):
     return total
 
 
+def wake_ups(pid):
+    # Every time one of its threads went off a CPU and came back.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def start_waiting_window(binary):
+    process = subprocess.Popen([binary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True)
+    if "ready" not in process.stderr.readline():
+        process.kill()
+        raise RuntimeError("the waiting window did not come up")
+    return process
+
+
 def resident_kb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -115,6 +139,8 @@ def stop(process):
 def main():
     binary, frame_watch, font = (os.path.abspath(p) for p in sys.argv[1:4])
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    waiting_binary = os.path.abspath(sys.argv[5]) if len(sys.argv) > 5 else None
+    peer = None
     folder = tempfile.mkdtemp(prefix="pixmora-bench-")
     shutil.copy(font, os.path.join(folder, "VUZAZU.FNT"))
     try:
@@ -150,21 +176,41 @@ def main():
         process, _ = start(binary, folder)
         window = window_of(process.pid)
         subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
+        if waiting_binary:
+            peer = start_waiting_window(waiting_binary)
         time.sleep(4.0)
         ticks_before = cpu_ticks(process.pid)
         ns_before = cpu_ns(process.pid)
+        wakes_before = wake_ups(process.pid)
+        if peer:
+            peer_before = (cpu_ticks(peer.pid), cpu_ns(peer.pid), wake_ups(peer.pid))
         wall_before = time.monotonic()
         time.sleep(IDLE_SECONDS)
         ticks = cpu_ticks(process.pid) - ticks_before
         ns = cpu_ns(process.pid) - ns_before
+        wakes = wake_ups(process.pid) - wakes_before
+        if peer:
+            peer_after = (cpu_ticks(peer.pid), cpu_ns(peer.pid), wake_ups(peer.pid))
         wall_s = time.monotonic() - wall_before
         rss_kb = resident_kb(process.pid)
         stop(process)
     finally:
+        if peer:
+            stop(peer)
         shutil.rmtree(folder, ignore_errors=True)
 
     hz = os.sysconf("SC_CLK_TCK")
+    figures = {}
+    if peer:
+        figures = {
+            "peer_idle_cpu_percent": (peer_after[0] - peer_before[0]) / hz / wall_s * 100.0,
+            "peer_idle_cpu_percent_schedstat": (peer_after[1] - peer_before[1]) / 1e9 / wall_s
+            * 100.0,
+            "peer_wake_ups_per_s": (peer_after[2] - peer_before[2]) / wall_s,
+        }
     print(json.dumps({
+        **figures,
+        "idle_wake_ups_per_s": wakes / wall_s,
         "window": f"{width}x{height}",
         "runs": runs,
         "title_ms": statistics.median(title_ms),

@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPIXMORA_TESTS=OFF -DPI
     -DPIXMORA_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench pixmora >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pixmora_bench_sdl pixmora-frame-watch \
-    >/dev/null 2>&1 || true
+    pixmora-waiting-window >/dev/null 2>&1 || true
 
 work="$(mktemp -d)"
 xvfb_pids=()
@@ -58,12 +58,13 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
         echo "Measuring the real program in a window..." >&2
         python3 "$root/bench/measure_window.py" "$build/pixmora" \
             "$build/bench/pixmora-frame-watch" "$root/data/VUZAZU.FNT" 5 \
+            "$build/bench/pixmora-waiting-window" \
             >"$work/window.json" || rm -f "$work/window.json"
     fi
     if [ -x "$build/bench/pixmora_bench_sdl" ]; then
         echo "Running the SDL host benchmarks..." >&2
         "$build/bench/pixmora_bench_sdl" --benchmark_format=json \
-            --benchmark_filter='FullPresent|OneCellPresent' \
+            --benchmark_filter='FullPresent|OneCellPresent|BareUpdate|Convert' \
             >"$work/sdl.json" 2>/dev/null || rm -f "$work/sdl.json"
         # The same at scale 1: a desktop too small for 1280x960 gives a
         # 640x480 window.
@@ -71,7 +72,7 @@ if [ -n "${DISPLAY:-}" ] && [ -x "$build/pixmora" ]; then
         command -v Xvfb >/dev/null && start_xvfb 800x600 display1
         if [ -n "$started_display" ]; then
             DISPLAY="$started_display" "$build/bench/pixmora_bench_sdl" \
-                --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent' \
+                --benchmark_format=json --benchmark_filter='FullPresent|OneCellPresent|BareUpdate|Convert' \
                 >"$work/sdl1.json" 2>/dev/null || rm -f "$work/sdl1.json"
         fi
     fi
@@ -148,27 +149,62 @@ if window:
     fine = window["idle_cpu_percent_schedstat"]
     row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",
         f"{cpu:.2f} % of one core (schedstat {fine:.3f} %)", "≤ 0.1 %", cpu <= 0.1 and fine <= 0.1)
+    row(f"Wake-ups per second idle in the editor over {window['idle_seconds']:.0f} s (window)",
+        f"{window['idle_wake_ups_per_s']:.2f}", "0", window["idle_wake_ups_per_s"] < 0.05)
+    if "peer_idle_cpu_percent" in window:
+        # Over the same seconds: the editor is meant to be indistinguishable
+        # from a program blocked in SDL_WaitEvent.
+        peer_fine = window["peer_idle_cpu_percent_schedstat"]
+        row("CPU idle beside it: an SDL window blocked in SDL_WaitEvent",
+            f"{window['peer_idle_cpu_percent']:.2f} % (schedstat {peer_fine:.3f} %), "
+            f"{window['peer_wake_ups_per_s']:.2f} wake-ups/s",
+            "editor ≤ it + 0.01 %", fine <= peer_fine + 0.01)
     row("Resident memory in the editor (window, VmRSS)", f"{window['rss_mb']:.1f} MB", "≤ 16 MB",
         window["rss_mb"] <= 16)
 
 for data in (load("sdl1.json"), load("sdl.json")):
     sdl = runs(data)
-    for name, what, goal_us in (("BM_FullPresent", "Full present, whole screen (SDL)", 350.0),
-                                ("BM_FullPresent320x200",
-                                 "Full present, whole 320x200 screen (SDL)", None),
-                                ("BM_OneCellPresent", "One-cell present (SDL)", 100.0),
-                                ("BM_FullPresentCellGrid",
-                                 "Full present with the cell grid, whole screen (SDL)", None),
-                                ("BM_OneCellPresentCellGrid",
-                                 "One-cell present with the cell grid (SDL)", 100.0)):
+    def measured(name):
         b = sdl.get(name)
-        if b and not b.get("error_occurred"):
-            us = per_item_us(b, 1)
-            size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
-            if goal_us is None:
-                row(what.replace(")", size + ")"), fmt_time(us), "–", None)
-            else:
-                row(what.replace(")", size + ")"), fmt_time(us), goal_text(goal_us), us <= goal_us)
+        return b if b and not b.get("error_occurred") else None
+    bare = measured("BM_BareUpdate")
+    bare_us = per_item_us(bare, 1) if bare else None
+    fresh = measured("BM_BareUpdateFreshPixels")
+    fresh_us = per_item_us(fresh, 1) if fresh else None
+    for name, what, goal_us, against_bare in (
+            ("BM_BareUpdate", "Bare window update, whole window, nothing converted (SDL)", None,
+             False),
+            ("BM_BareUpdateFreshPixels",
+             "Bare window update of freshly written pixels, whole window (SDL)", None, False),
+            ("BM_FullPresentUnchanged",
+             "Full present, whole screen marked, nothing different (SDL)", 350.0, True),
+            ("BM_FullPresent", "Full present, every pixel changed (SDL)", 350.0, True),
+            ("BM_FullPresent320x200", "Full present, every pixel of 320x200 changed (SDL)", None,
+             False),
+            ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False),
+            ("BM_FullPresentCellGrid",
+             "Full present with the cell grid, every pixel changed (SDL)", None, False),
+            ("BM_OneCellPresentCellGrid", "One-cell present with the cell grid (SDL)", 100.0,
+             False)):
+        b = measured(name)
+        if not b:
+            continue
+        us = per_item_us(b, 1)
+        size = f", {int(b['window_w'])}x{int(b['window_h'])} window" if "window_w" in b else ""
+        label = what.replace(")", size + ")")
+        if against_bare and bare_us and b.get("window_w", 0) > 640:
+            # Beyond scale 1 the goal is the bare update of the same run.
+            beside_fresh = f", {us / fresh_us:.2f}× the fresh one" if fresh_us else ""
+            row(label, f"{fmt_time(us)} ({us / bare_us:.2f}× the bare update{beside_fresh})",
+                "≤ 1.5× bare", us <= 1.5 * bare_us)
+        elif goal_us is None:
+            row(label, fmt_time(us), "–", None)
+        else:
+            row(label, fmt_time(us), goal_text(goal_us), us <= goal_us)
+conversion = runs(load("sdl.json")).get("BM_ConvertEveryPixel1280x960")
+if conversion and not conversion.get("error_occurred"):
+    row("Conversion alone, every pixel changed, into memory of a 1280x960 window",
+        fmt_time(per_item_us(conversion, 1)), "–", None)
 
 def cpu_model():
     for line in open("/proc/cpuinfo"):

@@ -2,17 +2,25 @@
 // costs, and what an idle program costs while it polls.
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/process.h"
+#include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/sdl/grid_lines.h"
+#include "platform/sdl/present.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/view.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,12 +63,52 @@ void add_window_counters(benchmark::State& state) {
     state.counters["rss_mb"] = resident_mb();
 }
 
-// The zoom box's cell grid, as the editor asks for it.
-constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
+// Two frames of the current mode that differ at every pixel.
+struct TwoFrames {
+    std::vector<std::uint8_t> frames[2];
+};
+TwoFrames two_frames() {
+    const int size = screen_width() * screen_height();
+    TwoFrames two;
+    for (int f = 0; f < 2; ++f) {
+        two.frames[f].resize(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            const int row = i / screen_width();
+            two.frames[f][static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((row * 7 + (i % screen_width()) / 8 + f * 128) & 255);
+        }
+    }
+    return two;
+}
 
-// The whole 640 x 480 screen converted to window pixels and shown, with
-// the grid's lines over it.
-void present_whole_screen(benchmark::State& state, const CellGrid& grid) {
+// Every pixel of the screen changed, converted to window pixels and shown;
+// the copy of the frame into the framebuffer is timed with it.
+void every_pixel_changed(benchmark::State& state) {
+    const TwoFrames two = two_frames();
+    sdl::present_now();
+    int f = 0;
+    for (auto _ : state) {
+        f ^= 1;
+        std::memcpy(framebuffer_for_drawing(), two.frames[f].data(), two.frames[f].size());
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    add_window_counters(state);
+}
+
+// The whole 640 x 480 screen changed and shown.
+void BM_FullPresent(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    every_pixel_changed(state);
+}
+BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole screen marked as changed with nothing different: only the
+// comparison with what the window shows is left.
+void BM_FullPresentUnchanged(benchmark::State& state) {
     if (!ready_for_graphics()) {
         state.SkipWithError("no display");
         return;
@@ -68,23 +116,101 @@ void present_whole_screen(benchmark::State& state, const CellGrid& grid) {
     for (int y = 0; y < 480; ++y) {
         draw_line(kDrawReplace, y & 255, 0, y, 639, y);
     }
-    host::set_cell_grid(grid);
     sdl::present_now();
     for (auto _ : state) {
         mark_all_dirty();
         sdl::present_now();
     }
     add_window_counters(state);
-    host::set_cell_grid(CellGrid{});
 }
-void BM_FullPresent(benchmark::State& state) {
-    present_whole_screen(state, CellGrid{});
+BENCHMARK(BM_FullPresentUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The window's whole surface shown again as it is, nothing converted: what
+// a present cannot go below.
+void BM_BareUpdate(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    sdl::present_now();
+    SDL_Window* window = sdl::host_window();
+    for (auto _ : state) {
+        SDL_UpdateWindowSurface(window);
+    }
+    add_window_counters(state);
 }
-BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-void BM_FullPresentCellGrid(benchmark::State& state) {
-    present_whole_screen(state, kZoomGrid);
+BENCHMARK(BM_BareUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The window's whole surface written afresh with one value (no conversion,
+// no look-up) and shown: the least a present of every pixel can cost.
+void BM_BareUpdateFreshPixels(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    sdl::present_now();
+    SDL_Window* window = sdl::host_window();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::uint32_t value = 0;
+    for (auto _ : state) {
+        value ^= 0x00FFFFFFu;
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::fill(row, row + surface->w, value);
+        }
+        SDL_UpdateWindowSurface(window);
+    }
+    add_window_counters(state);
 }
-BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BareUpdateFreshPixels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole 320 x 200 screen changed, its rows sharp with blended seams,
+// and shown.
+void BM_FullPresent320x200(benchmark::State& state) {
+    if (!ready_for_graphics() || !set_mode_320x200()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    every_pixel_changed(state);
+    set_mode_640x480();
+}
+BENCHMARK(BM_FullPresent320x200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The conversion alone, into memory of a 1280 x 960 window: every pixel of
+// the 640 x 480 screen changed, no window system involved.
+void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
+    const sdl::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
+    const sdl::ModeMap map =
+        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight));
+    const sdl::FrameSpans spans = sdl::frame_spans(map, dest);
+    sdl::ColourTable colours{};
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i * 0x010203);
+    }
+    std::vector<std::uint8_t> frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].resize(640 * 480);
+        for (int i = 0; i < 640 * 480; ++i) {
+            frames[f][static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((i / 640 * 7 + i % 640 / 8 + f * 128) & 255);
+        }
+    }
+    sdl::ShownFrame shown;
+    int f = 0;
+    for (auto _ : state) {
+        f ^= 1;
+        benchmark::DoNotOptimize(sdl::render_graphics(dest, spans, frames[f].data(), 640,
+                                                      CursorView{}, Rect{0, 0, 639, 479}, colours,
+                                                      &shown));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ConvertEveryPixel1280x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One 4 x 4 box of the zoom box painted and shown, with the grid's lines
 // over it.
@@ -108,36 +234,32 @@ void BM_OneCellPresent(benchmark::State& state) {
     present_one_cell(state, CellGrid{});
 }
 BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The zoom box's cell grid, as the editor asks for it.
+constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
+
 void BM_OneCellPresentCellGrid(benchmark::State& state) {
     present_one_cell(state, kZoomGrid);
 }
 BENCHMARK(BM_OneCellPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The whole 320 x 200 screen converted to window pixels, its rows sharp
-// with blended seams, and shown.
-void BM_FullPresent320x200(benchmark::State& state) {
-    if (!ready_for_graphics() || !set_mode_320x200()) {
+// The whole 640 x 480 screen changed and shown with the grid's lines.
+void BM_FullPresentCellGrid(benchmark::State& state) {
+    if (!ready_for_graphics()) {
         state.SkipWithError("no display");
         return;
     }
-    for (int y = 0; y < 200; ++y) {
-        draw_line(kDrawReplace, (y * 7) & 255, 0, y, 319, y);
-    }
-    sdl::present_now();
-    for (auto _ : state) {
-        mark_all_dirty();
-        sdl::present_now();
-    }
-    add_window_counters(state);
-    set_mode_640x480();
+    host::set_cell_grid(kZoomGrid);
+    every_pixel_changed(state);
+    host::set_cell_grid(CellGrid{});
 }
-BENCHMARK(BM_FullPresent320x200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The grid's own pass over the whole zoom box at scale 2, in memory.
 void BM_CellGridPass(benchmark::State& state) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 960;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth * kHeight));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     std::vector<std::uint8_t> fb(640 * 480);
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>(i * 7);
@@ -163,23 +285,52 @@ struct IdleFigures {
     double passes_per_s = 0.0;
 };
 
-// Polls in passes of first then second source for half a second to settle,
-// then measures the share of one core that three more seconds take.
-IdleFigures measure_idle(host::PollSource first, host::PollSource second) {
-    const auto settle_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < settle_until) {
-        host::poll(first);
-        host::poll(second);
+struct Woken {};
+
+// Polls in passes of first then second source until the time has come:
+// a loop that sleeps until the next event (the editor's) is woken then by
+// an ending signal, which only one benchmark of a run may use.
+long long poll_until(host::PollSource first, host::PollSource second,
+                     std::chrono::steady_clock::time_point until, bool woken_by_signal) {
+    long long passes = 0;
+    if (!woken_by_signal) {
+        while (std::chrono::steady_clock::now() < until) {
+            host::poll(first);
+            host::poll(second);
+            ++passes;
+        }
+        return passes;
     }
+    arm_close_handler([] { throw Woken{}; });
+    std::thread signaller([until] {
+        std::this_thread::sleep_until(until);
+        kill(getpid(), SIGUSR2);
+    });
+    try {
+        for (;;) {
+            host::poll(first);
+            host::poll(second);
+            ++passes;
+        }
+    } catch (const Woken&) {
+    }
+    signaller.join();
+    arm_close_handler(nullptr);
+    process_reset();
+    return passes;
+}
+
+// Settles for half a second, rests a quarter (so the loop is not taken for
+// a timed one), then measures the share of one core that three seconds of
+// passes take.
+IdleFigures measure_idle(host::PollSource first, host::PollSource second, bool woken_by_signal) {
+    poll_until(host::PollSource::Clock, host::PollSource::Clock,
+               std::chrono::steady_clock::now() + std::chrono::milliseconds(500), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const double cpu_start = process_cpu_s();
     const auto wall_start = std::chrono::steady_clock::now();
-    const auto until = wall_start + std::chrono::seconds(3);
-    long long passes = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        host::poll(first);
-        host::poll(second);
-        ++passes;
-    }
+    const long long passes =
+        poll_until(first, second, wall_start + std::chrono::seconds(3), woken_by_signal);
     const double wall_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     return {(process_cpu_s() - cpu_start) / wall_s * 100.0, static_cast<double>(passes) / wall_s};
@@ -197,7 +348,7 @@ void idle_loop(benchmark::State& state, host::PollSource first, host::PollSource
     sdl::present_now();
     IdleFigures figures;
     for (auto _ : state) {
-        figures = measure_idle(first, second);
+        figures = measure_idle(first, second, first != host::PollSource::Clock);
     }
     mouse_exit();
     state.counters["cpu_percent"] = figures.cpu_percent;
@@ -223,7 +374,7 @@ void BM_IdleTextScreen(benchmark::State& state) {
     }
     IdleFigures figures;
     for (auto _ : state) {
-        figures = measure_idle(host::PollSource::Keyboard, host::PollSource::Keyboard);
+        figures = measure_idle(host::PollSource::Keyboard, host::PollSource::Keyboard, false);
     }
     set_mode_640x480();
     state.counters["cpu_percent"] = figures.cpu_percent;

@@ -103,6 +103,7 @@ void read_named_file() {
     picture_loaded();
     blank_progress();
     file_close(file);
+    remember_file_name();
     show_name_strip();
     mouse_show();
 }
@@ -131,6 +132,7 @@ void save_picture() {
     blank_progress();
     file_close(file);
     picture_saved(picture);
+    remember_file_name();
     show_name_strip();
     mouse_show();
 }

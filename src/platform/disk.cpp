@@ -399,6 +399,34 @@ ResolvedName resolve_dos_name(std::string_view dos_name) {
     return ResolvedName{path, std::nullopt};
 }
 
+std::vector<FolderEntry> folder_entries(std::string_view dos_folder) {
+    std::string path = ".";
+    if (!dos_folder.empty()) {
+        const ResolvedName resolved = resolve_dos_name(dos_folder);
+        if (resolved.error) {
+            return {};
+        }
+        path = resolved.path;
+    }
+    std::vector<FolderEntry> entries;
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        // A link counts as what it points to.
+        struct stat info {};
+        const bool folder = stat((path + "/" + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back({name, folder});
+    }
+    closedir(dir);
+    return entries;
+}
+
 // A device or a pipe that is not ready to take the bytes (or a pipe with no
 // reader yet, fd -1) is waited for with the window kept alive.
 void wait_for_device(int fd) {

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 
@@ -62,6 +63,16 @@ struct ResolvedName {
     std::optional<ErrorCode> error;
 };
 ResolvedName resolve_dos_name(std::string_view dos_name);
+
+// One entry of a folder, by its name on the disk.
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
+// The entries of the folder a DOS name names (the current folder for an
+// empty name), without "." and "..". A folder that cannot be found or
+// listed has none. Never raises.
+std::vector<FolderEntry> folder_entries(std::string_view dos_folder);
 
 // Writes a whole file in one go, atomically, without raising: used on the
 // way out of the program, where no further failure may be reported.

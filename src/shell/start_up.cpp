@@ -93,6 +93,7 @@ void program_reset() {
     rescue_reset();
     picture_file_name.clear();
     settings_reset();
+    forget_file_name();
     help_lines = HelpTable{};
     command_line_reset();
 }

@@ -49,6 +49,14 @@ std::vector<std::uint8_t> expected_field(const std::string& shown, int x0 = kX0,
     return sim::screen();
 }
 
+std::string repeat_text(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 struct FieldCase {
     const char* what;
     std::string keys;
@@ -56,7 +64,21 @@ struct FieldCase {
     std::string name;
 };
 
+// Types each case's keys into a fresh field: it must end with the name and
+// show what the case says.
+void expect_each(const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+        const std::vector<std::uint8_t> want = expected_field(c.shown);
+        run_field(c.keys);
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_TRUE(sim::screen() == want) << c.what;
+    }
+}
+
 TEST(FileNameField, KeysShownAndNameYielded) {
+    // Tab completes from the current folder: an empty one completes nothing.
+    const test::ScratchFolder folder;
     const std::string letters49(49, 'q');
     const std::string upper49(49, 'Q');
     const std::vector<FieldCase> cases = {
@@ -82,13 +104,7 @@ TEST(FileNameField, KeysShownAndNameYielded) {
         {"a full field can lose its last character", std::string(50, 'a') + "\bb\r",
          std::string(49, 'A') + "B", std::string(49, 'A') + "B"},
     };
-    for (const FieldCase& c : cases) {
-        const std::vector<std::uint8_t> want = expected_field(c.shown);
-        run_field(c.keys);
-        EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
-        EXPECT_TRUE(sim::screen() == want) << c.what;
-    }
+    expect_each(cases);
 }
 
 TEST(FileNameField, WaitsForEnterOrEsc) {
@@ -198,6 +214,121 @@ TEST(FileNameField, EveryCallStartsEmpty) {
     sim::type("ab\rc\r");
     EXPECT_FALSE(sim::running());
     EXPECT_EQ(names, (std::vector<std::string>{"AB", "C"}));
+}
+
+// A folder with names of every kind, as the current folder.
+class FileNameCompletion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name :
+             {"SHIP1.DAT", "ship2.dat", "Shop.dat", "ZEBRA.DAT", "long_name.dat", "TOOLONGNAME.DAT",
+              "NOTE.TEXT", "sprites/HERO.DAT", "sprites/Hero2.dat", "Sprites2/X.DAT"}) {
+            std::filesystem::create_directories(std::filesystem::path(name).parent_path().empty()
+                                                    ? "."
+                                                    : std::filesystem::path(name).parent_path());
+            test::write_file(name, std::string_view("x"));
+        }
+    }
+
+  private:
+    test::ScratchFolder folder_;
+};
+
+TEST_F(FileNameCompletion, TabCompletesTheTypedStart) {
+    const std::string dots22 = repeat_text(".\\", 22);
+    const std::vector<FieldCase> cases = {
+        {"one match", "z\t\r", "ZEBRA.DAT", "ZEBRA.DAT"},
+        {"several with a common start", "shi\t\r", "SHIP", "SHIP"},
+        {"a name in other case, found in capitals", "sho\t\r", "SHOP.DAT", "SHOP.DAT"},
+        {"several with nothing more in common", "s\t\r", "S", "S"},
+        {"none", "q\t\r", "Q", "Q"},
+        {"a name with a character DOS has not", "lo\t\r", "LO", "LO"},
+        {"a name too long", "too\t\r", "TOO", "TOO"},
+        {"an extension too long", "note.\t\r", "NOTE.", "NOTE."},
+        {"a folder with its separator", "spr\t\r", "SPRITES", "SPRITES"},
+        {"one folder", "sprites2\t\r", "SPRITES2\\", "SPRITES2\\"},
+        {"in a folder", "sprites\\h\t\r", "SPRITES\\HERO", "SPRITES\\HERO"},
+        {"in a folder typed in other case, completing on", "sprites2\\\t\r", "SPRITES2\\X.DAT",
+         "SPRITES2\\X.DAT"},
+        {"Backspace and Tab again", "zx\b\t\r", "ZEBRA.DAT", "ZEBRA.DAT"},
+        {"a full field takes what fits", dots22 + ".\\ze\t\r", dots22 + ".\\ZEBR",
+         dots22 + ".\\ZEBR"},
+        {"slot 50 takes no dot", dots22 + "zebra\t\r", dots22 + "ZEBRA", dots22 + "ZEBRA"},
+        {"a drive completes nothing", "c:\\\t\r", "C:\\", "C:\\"},
+    };
+    expect_each(cases);
+}
+
+TEST_F(FileNameCompletion, SecondTabShowsTheNamesUntilTheFieldEnds) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string shown;
+        std::string row;
+    };
+    const std::vector<Case> cases = {
+        {"the matching names in order, folders marked", "s\t\t", "S",
+         "SHIP1.DAT  SHIP2.DAT  SHOP.DAT  SPRITES2\\  SPRITES\\"},
+        {"after a completion, what still matches", "shi\t\t", "SHIP", "SHIP1.DAT  SHIP2.DAT"},
+        {"a typed key between two Tabs completes again", "sh\ti\t", "SHIP", ""},
+        {"no match shows an empty row", "q\t\t", "Q", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> want = expected_field(c.shown);
+        EXPECT_TRUE(sim::call([&] { draw_text(kDrawReplace, 31, 126, c.row, 10, kY + 20); }));
+        want = sim::screen();
+        run_field(c.keys);
+        EXPECT_TRUE(sim::running()) << c.what;
+        EXPECT_TRUE(sim::screen() == want) << c.what;
+        sim::type("\r");
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_TRUE(sim::screen() == expected_field(c.shown)) << c.what << ": row not cleared";
+    }
+    // A row that cannot hold every name shows those that fit whole: seven
+    // of these take 77 of its 78 characters.
+    for (int i = 0; i < 12; ++i) {
+        test::write_file("MANY" + std::to_string(i) + ".DAT", std::string_view("x"));
+    }
+    const std::string row = "MANY0.DAT  MANY1.DAT  MANY10.DAT  MANY11.DAT  MANY2.DAT  MANY3.DAT  "
+                            "MANY4.DAT";
+    std::vector<std::uint8_t> want = expected_field("MANY");
+    EXPECT_TRUE(sim::call([&] { draw_text(kDrawReplace, 31, 126, row, 10, kY + 20); }));
+    want = sim::screen();
+    run_field("m\t\t");
+    EXPECT_TRUE(sim::screen() == want);
+}
+
+TEST(FileNameField, UpBringsBackTheNameLastUsed) {
+    struct Case {
+        const char* what;
+        std::string remembered;
+        std::string typed;
+        std::string after;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"replaces what was typed", "SHIP1.DAT", "abcdefghijklmn", "", "SHIP1.DAT"},
+        {"into an empty field, then typed on", "A\\B.DAT", "", "x", "A\\B.DATX"},
+        {"nothing remembered: nothing changes", "", "ab", "c", "ABC"},
+        {"a full field of fifty", std::string(50, 'Q'), "zz", "z", std::string(50, 'Q')},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> want = expected_field(c.name);
+        test::reset();
+        picture_file_name = c.remembered;
+        remember_file_name();
+        picture_file_name = "left over";
+        sim::start([] {
+            plain_screen();
+            enter_file_name(kX0, kY, 31, 126);
+        });
+        sim::type(c.typed);
+        sim::key_and_run(Key::Up);
+        sim::type(c.after + "\r");
+        EXPECT_FALSE(sim::running()) << c.what;
+        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_TRUE(sim::screen() == want) << c.what;
+    }
 }
 
 } // namespace

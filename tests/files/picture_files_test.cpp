@@ -399,6 +399,46 @@ TEST_F(PictureLoad, SaveFromTheOfferThenLoad) {
     EXPECT_TRUE(picture_on_screen() == records_of(uniform(17)));
 }
 
+// The file is spoilt, then saved again by Save, Up, Enter: it must hold the
+// picture again.
+void expect_saved_again_by_up(const std::string& name, const PictureRecords& picture) {
+    write_file(name, std::string_view("replaced"));
+    sim::start([] { save_picture(); });
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_FALSE(sim::running());
+    EXPECT_EQ(read_file(name), encode_picture(picture)) << name;
+}
+
+TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
+    // In the whole program: Ctrl+S, Up, Enter saves again under the name
+    // last saved.
+    start_editor_with_a_cell();
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::type("a.dat\r");
+    sim::run_for(0.5);
+    write_file("A.DAT", std::string_view("replaced"));
+    sim::key_and_run(Key::S, kModCtrl);
+    sim::key_and_run(Key::Up);
+    sim::type("\r");
+    sim::run_for(0.5);
+    EXPECT_EQ(read_file("A.DAT"), encode_picture(one_cell_picture()));
+
+    // A load is remembered too, and a cancelled field forgets nothing.
+    write_file("OTHER.DAT", encode_picture(records_of(uniform(17))));
+    prepare_editor(varied);
+    load_from("other.dat");
+    run_with_keys(save_picture, "b\x1b");
+    expect_saved_again_by_up("OTHER.DAT", records_of(uniform(17)));
+
+    // So is a picture named at the start, as typed.
+    prepare_editor(varied);
+    sim::start([] { load_named_picture("other.dat"); });
+    sim::run_for(0.5);
+    expect_saved_again_by_up("OTHER.DAT", records_of(uniform(17)));
+}
+
 TEST_F(PictureLoad, NamesMatchFoldersAndFilesIgnoringCase) {
     fs::create_directory("sprites");
     write_file("sprites/Ship.dat", encode_picture(records_of(varied)));

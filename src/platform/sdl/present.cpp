@@ -102,6 +102,72 @@ void repeat_row(const WindowPixels& dest, int first_row, int end_row, int x_begi
     }
 }
 
+// A run of mode columns, first to last inclusive (empty when first > last).
+struct Columns {
+    int first = 0;
+    int last = -1;
+};
+
+// The columns x1..x2 where a row's indices differ from what is shown,
+// from the first difference to the last; compared eight bytes at a time.
+Columns differing_columns(const std::uint8_t* now, const std::uint8_t* kept, int x1, int x2) {
+    const int count = x2 - x1 + 1;
+    if (std::memcmp(now, kept, static_cast<std::size_t>(count)) == 0) {
+        return {x1, x1 - 1};
+    }
+    const auto word = [](const std::uint8_t* p) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    int begin = 0;
+    while (begin + 8 <= count && word(now + begin) == word(kept + begin)) {
+        begin += 8;
+    }
+    while (now[begin] == kept[begin]) {
+        ++begin;
+    }
+    int end = count;
+    while (end - 8 >= begin && word(now + end - 8) == word(kept + end - 8)) {
+        end -= 8;
+    }
+    while (now[end - 1] == kept[end - 1]) {
+        --end;
+    }
+    return {x1 + begin, x1 + end - 1};
+}
+
+// The window area that changed: mode columns first..last and window rows
+// top..bottom - 1.
+struct ChangedBox {
+    int first = kMaxScreenWidth;
+    int last = -1;
+    int top = 0;
+    int bottom = 0;
+    bool empty() const { return first > last; }
+    void add(const Columns& columns, int row_top, int row_bottom) {
+        if (empty()) {
+            top = row_top;
+            bottom = row_bottom;
+        }
+        first = std::min(first, columns.first);
+        last = std::max(last, columns.last);
+        top = std::min(top, row_top);
+        bottom = std::max(bottom, row_bottom);
+    }
+};
+
+// Mode pixels x1..x2 of one row onto window rows first_row..end_row - 1:
+// the first row converted, the others copied from it (memcpy takes the
+// machine's widest stores).
+void convert_rows(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
+                  const ColourTable& colours, const WindowPixels& dest, int first_row,
+                  int end_row) {
+    convert_row(indices, x1, x2, spans, colours,
+                dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch);
+    repeat_row(dest, first_row, end_row, spans.start[x1], spans.start[x2 + 1]);
+}
+
 } // namespace
 
 Spans spans_for(const AxisMap& axis, int window_extent) {
@@ -167,7 +233,7 @@ void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t c
 
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                           Rect area, const ColourTable& colours) {
+                           Rect area, const ColourTable& colours, ShownFrame* shown) {
     const int x1 = std::max(area.x1, 0);
     const int y1 = std::max(area.y1, 0);
     const int x2 = std::min(area.x2, spans.x.length - 1);
@@ -175,40 +241,88 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
     if (x1 > x2 || y1 > y2) {
         return {};
     }
-    const int x_begin = spans.x.start[x1];
-    const int x_end = spans.x.start[x2 + 1];
+    const bool compare = shown != nullptr && shown->valid;
     std::array<std::uint8_t, kMaxScreenWidth> row{};
     const auto window_row = [&](int r) {
         return dest.pixels + static_cast<std::ptrdiff_t>(r) * dest.pitch;
     };
+    // The columns of each mode row that changed (first > last: none), and
+    // what they cover in the window.
+    std::array<std::int16_t, kMaxScreenHeight> first{};
+    std::array<std::int16_t, kMaxScreenHeight> last{};
+    ChangedBox box;
     for (int y = y1; y <= y2; ++y) {
+        const std::uint8_t* indices =
+            row_with_cursor(framebuffer, fb_width, y, x1, x2, cursor, row);
+        Columns changed{x1, x2};
+        if (shown != nullptr) {
+            std::uint8_t* kept = shown->indices.data() + static_cast<std::ptrdiff_t>(y) * fb_width;
+            if (compare) {
+                changed = differing_columns(indices, kept + x1, x1, x2);
+            }
+            if (changed.first <= changed.last) {
+                std::memcpy(kept + changed.first, indices + (changed.first - x1),
+                            static_cast<std::size_t>(changed.last - changed.first + 1));
+            }
+        }
+        first[static_cast<std::size_t>(y)] = static_cast<std::int16_t>(changed.first);
+        last[static_cast<std::size_t>(y)] = static_cast<std::int16_t>(changed.last);
+        if (changed.first > changed.last) {
+            continue;
+        }
+        box.add(changed, spans.y.start[y] - (spans.y.seam[y] != 0 ? 1 : 0), spans.y.start[y + 1]);
         const int first_row = spans.y.pure_begin(y);
         const int end_row = spans.y.pure_end(y);
         if (first_row >= end_row) {
             continue;
         }
-        const std::uint8_t* indices =
-            row_with_cursor(framebuffer, fb_width, y, x1, x2, cursor, row);
-        convert_row(indices, x1, x2, spans.x, colours, window_row(first_row));
-        repeat_row(dest, first_row, end_row, x_begin, x_end);
+        convert_rows(indices + (changed.first - x1), changed.first, changed.last, spans.x, colours,
+                     dest, first_row, end_row);
     }
-    // The seam rows next to the area's rows blend the rows on either side:
+    // The seam rows next to changed rows blend the rows on either side:
     // the row below is converted beside the window row, then blended in.
     std::vector<std::uint32_t> below;
+    const auto changed_of = [&](int y) {
+        if (y < y1 || y > y2) {
+            return Columns{x2 + 1, x1 - 1};
+        }
+        return Columns{first[static_cast<std::size_t>(y)], last[static_cast<std::size_t>(y)]};
+    };
     for (int s = std::max(y1, 1); s <= std::min(y2 + 1, spans.y.length - 1); ++s) {
         if (spans.y.seam[s] == 0) {
             continue;
         }
+        Columns both = changed_of(s - 1);
+        const Columns under = changed_of(s);
+        if (both.first > both.last) {
+            both = under;
+        } else if (under.first <= under.last) {
+            both = {std::min(both.first, under.first), std::max(both.last, under.last)};
+        }
+        if (both.first > both.last) {
+            continue;
+        }
+        const int a = both.first;
+        const int b = both.last;
+        const int x_begin = spans.x.start[a];
+        const int x_end = spans.x.start[b + 1];
         below.resize(static_cast<std::size_t>(x_end));
         std::uint32_t* out = window_row(spans.y.start[s] - 1);
-        convert_row(row_with_cursor(framebuffer, fb_width, s - 1, x1, x2, cursor, row), x1, x2,
-                    spans.x, colours, out);
-        convert_row(row_with_cursor(framebuffer, fb_width, s, x1, x2, cursor, row), x1, x2, spans.x,
+        convert_row(row_with_cursor(framebuffer, fb_width, s - 1, a, b, cursor, row), a, b, spans.x,
+                    colours, out);
+        convert_row(row_with_cursor(framebuffer, fb_width, s, a, b, cursor, row), a, b, spans.x,
                     colours, below.data());
         blend_rows(below.data(), x_begin, x_end, kBlendWhole - spans.y.seam[s], out);
     }
-    const int y_begin = spans.y.start[y1] - (spans.y.seam[y1] != 0 ? 1 : 0);
-    return {x_begin, y_begin, x_end - x_begin, spans.y.start[y2 + 1] - y_begin};
+    if (shown != nullptr && x1 == 0 && y1 == 0 && x2 == spans.x.length - 1 &&
+        y2 == spans.y.length - 1) {
+        shown->valid = true;
+    }
+    if (box.empty()) {
+        return {};
+    }
+    return {spans.x.start[box.first], box.top,
+            spans.x.start[box.last + 1] - spans.x.start[box.first], box.bottom - box.top};
 }
 
 WindowRect render_text_cells(const WindowPixels& dest, const FrameSpans& spans,

@@ -67,11 +67,23 @@ struct WindowRect {
 // Fills a window rectangle (clipped) with one colour.
 void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour);
 
+// What the window shows of a graphics mode, index by index with the
+// cursor in it, so that a present converts only the pixels that changed.
+struct ShownFrame {
+    std::array<std::uint8_t, kMaxScreenWidth * kMaxScreenHeight> indices{};
+    // False while the window may show anything else: everything is
+    // converted until a present of the whole screen.
+    bool valid = false;
+};
+
 // Draws the area of a graphics mode's framebuffer (width fb_width), with
 // the cursor over it where visible; returns the window rectangle written.
+// Given a shown frame, only what differs from it in the area is converted
+// (and the frame is brought up to date), so an unchanged area writes
+// nothing and returns an empty rectangle.
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                           Rect area, const ColourTable& colours);
+                           Rect area, const ColourTable& colours, ShownFrame* shown = nullptr);
 
 // The text cursor as it is drawn now.
 struct TextCursor {

@@ -48,7 +48,8 @@ using Clock = std::chrono::steady_clock;
 // for input instead of returning at once.
 constexpr int kEmptyPollsBeforeWait = 200;
 // The longest a poll waits: short for clock loops, which time things,
-// longer for keyboard and mouse loops, which only wait for the user.
+// longer for keyboard and mouse loops where the wait cannot simply last
+// until the next event (see may_sleep_until_event).
 constexpr int kClockWaitCap_ms = 1;
 constexpr int kInputWaitCap_ms = 100;
 // How recently a clock poll makes a program count as timing something.
@@ -89,6 +90,8 @@ struct HostState {
     sdl::ModeMap map;
     sdl::FrameSpans spans;
     bool spans_valid = false;
+    // The graphics screen as the window shows it.
+    sdl::ShownFrame shown_frame;
 
     // Everything is drawn again at the next present.
     bool full_redraw = true;
@@ -330,17 +333,29 @@ void present(Clock::time_point now) {
     const Rect dirty = take_dirty();
     UpdateList updates;
     if (g.full_redraw) {
-        sdl::fill_window_rect(dest, {0, 0, dest.width, dest.height}, g.colours[0]);
+        // Every mode draws the whole 4:3 area, so only the window around
+        // it is blanked: a full redraw writes each window pixel once.
+        const sdl::WindowRect area{g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
+                                   sdl::kAreaHeight * g.view.scale};
+        const std::uint32_t black = g.colours[0];
+        sdl::fill_window_rect(dest, {0, 0, dest.width, area.y}, black);
+        sdl::fill_window_rect(dest, {0, area.y + area.h, dest.width, dest.height}, black);
+        sdl::fill_window_rect(dest, {0, area.y, area.x, area.h}, black);
+        sdl::fill_window_rect(dest, {area.x + area.w, area.y, dest.width, area.h}, black);
         updates.whole = true;
+        g.shown_frame.valid = false;
     }
     if (g.mode == VideoMode::Text) {
         draw_text_screen(dest, now, updates);
     } else {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
-        updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
-                                         cursor_view(), area, g.colours));
-        if (g.mode == VideoMode::Graphics640x480) {
+        const sdl::WindowRect written =
+            sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(), cursor_view(), area,
+                                 g.colours, &g.shown_frame);
+        updates.add(written);
+        // Lines over pixels that were not written again are still there.
+        if (g.mode == VideoMode::Graphics640x480 && !written.empty()) {
             sdl::draw_grid_lines(dest, g.spans, g.cell_grid, framebuffer(), screen_width(),
                                  cursor_view(), area, g.line_colours);
         }
@@ -559,12 +574,24 @@ int ms_until(Clock::time_point now, Clock::time_point when) {
     return static_cast<int>((us + 999) / 1000);
 }
 
+// A wait of this many milliseconds lasts until an event or a signal comes.
+constexpr int kUntilEvent_ms = -1;
+
+// The shorter of two waits, either of which may be kUntilEvent_ms.
+int shorter_wait_ms(int a_ms, int b_ms) {
+    if (a_ms == kUntilEvent_ms) {
+        return b_ms;
+    }
+    return b_ms == kUntilEvent_ms ? a_ms : std::min(a_ms, b_ms);
+}
+
 // How long an idle wait may last: until the next present is due when one
-// is waiting, until the text cursor blinks, and never past the cap.
+// is waiting, until the text cursor blinks, and never past the cap
+// (kUntilEvent_ms: no cap).
 int idle_wait_ms(Clock::time_point now, int cap_ms) {
     int wait_ms = cap_ms;
     if (changes_waiting(now)) {
-        wait_ms = std::min(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
+        wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
     }
     if (g.mode == VideoMode::Text) {
         const double since_s = std::chrono::duration<double>(now - g.loaded).count();
@@ -572,9 +599,18 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
             (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) * kCursorBlinkHalfPeriod_s;
         const auto toggle = g.loaded + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(next_s));
-        wait_ms = std::min(wait_ms, std::max(1, ms_until(now, toggle)));
+        wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, toggle)));
     }
-    return std::max(1, wait_ms);
+    return wait_ms == kUntilEvent_ms ? wait_ms : std::max(1, wait_ms);
+}
+
+// Whether an idle program may sleep until the next event: the wait must be
+// one that an ending signal ends (the X connection is waited on beside the
+// signals' pipe), and no button may be held, as a held button is work the
+// program repeats on every pass.
+bool may_sleep_until_event() {
+    constexpr Uint32 kButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
+    return g.x11_fd >= 0 && (SDL_GetMouseState(nullptr, nullptr) & kButtons) == 0;
 }
 
 // Waits up to timeout_ms for the X connection or the ending signals' pipe
@@ -591,7 +627,7 @@ void wait_on_descriptors(int extra_fd, int timeout_ms, short extra_events = POLL
         fds[count++] = pollfd{extra_fd, extra_events, 0};
     }
     if (count == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeout_ms, 0)));
         return;
     }
     ::poll(fds.data(), count, timeout_ms);
@@ -609,6 +645,11 @@ Drained wait_events(int timeout_ms) {
             if (drained.any) {
                 return drained;
             }
+        }
+        // What waits in SDL's own queue (pushed, or left there) would not
+        // wake a wait on the connection.
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return drain_events();
         }
         wait_on_descriptors(-1, timeout_ms);
         return drain_events();
@@ -860,8 +901,11 @@ void poll(PollSource source) {
     // is timing something, so then no poll waits long.
     present_if_due(now);
     const bool timing = now - g.last_clock_poll < kTimingLoopWindow;
-    const Drained drained =
-        wait_events(idle_wait_ms(now, timing ? kClockWaitCap_ms : kInputWaitCap_ms));
+    int cap_ms = timing ? kClockWaitCap_ms : kInputWaitCap_ms;
+    if (!timing && may_sleep_until_event()) {
+        cap_ms = kUntilEvent_ms;
+    }
+    const Drained drained = wait_events(idle_wait_ms(now, cap_ms));
     deliver_close();
     if (drained.any) {
         g.empty_polls = 0;

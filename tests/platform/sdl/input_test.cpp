@@ -11,10 +11,15 @@
 #include "platform/sdl/view.h"
 
 #include <SDL.h>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pixmora::sdl {
@@ -278,6 +283,36 @@ TEST_F(SdlInput, WaitForInputEndsAtAKey) {
     host::wait_for_input(60.0);
     EXPECT_LT(SDL_GetTicks64() - start, 30000u);
     EXPECT_EQ(queued_keys(), std::vector<std::string>{"b"});
+}
+
+TEST_F(SdlInput, AnIdleEditorLoopSleepsUntilSomethingComes) {
+    ASSERT_TRUE(set_mode_640x480());
+    arm_close_handler([] { throw CloseSeen{}; });
+    // Nothing comes for a second and a half but an ending signal.
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(getpid(), SIGUSR2);
+    });
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(
+        for (;;) {
+            host::poll(host::PollSource::Keyboard);
+            host::poll(host::PollSource::Mouse);
+        },
+        CloseSeen);
+    const double waited_s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    signaller.join();
+    arm_close_handler(nullptr);
+    process_reset();
+    EXPECT_GE(waited_s, 1.4);
+    // A wait that gave up every tenth of a second would have slept about
+    // fifteen times; the window's first frames and the signal take a few.
+    EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, 6) << "times the loop went to sleep";
 }
 
 } // namespace

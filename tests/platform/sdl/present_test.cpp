@@ -227,6 +227,85 @@ TEST_F(SdlPresent, LowResolutionPixelsAreTwiceAsWideWithSeamRowsBlended) {
     EXPECT_EQ(at(4, 6), argb(fb[320 + 1]));
 }
 
+TEST_F(SdlPresent, ShownFrameConvertsOnlyWhatChangedAndShowsTheSame) {
+    // After each change the window drawn through the shown frame must be
+    // the window a full conversion draws, and what was not changed must
+    // not be written at all.
+    std::vector<std::uint8_t> cursor_shape(16 * 24, 9);
+    cursor_shape[0] = 255;
+    struct Case {
+        VideoMode mode;
+        int width;
+        int height;
+        int scale;
+    };
+    for (const Case c : {Case{VideoMode::Graphics640x480, 640, 480, 2},
+                         Case{VideoMode::Graphics320x200, 320, 200, 1},
+                         Case{VideoMode::Graphics320x200, 320, 200, 2}}) {
+        open(640 * c.scale, 480 * c.scale);
+        const FrameSpans frame = spans(c.mode);
+        const Rect whole{0, 0, c.width - 1, c.height - 1};
+        auto fb = pattern(c.width, c.height);
+        ShownFrame shown;
+        render_graphics(dest_, frame, fb.data(), c.width, CursorView{}, whole, colours_, &shown);
+        EXPECT_TRUE(shown.valid);
+        const auto window_now = [&] {
+            return std::vector<std::uint32_t>(dest_.pixels,
+                                              dest_.pixels + dest_.pitch * dest_.height);
+        };
+        const std::vector<std::uint32_t> first = window_now();
+        // Nothing changed: nothing is written, and no rectangle comes back.
+        fill_window_rect(dest_, {0, 0, dest_.width, dest_.height}, kUntouched);
+        EXPECT_TRUE(
+            render_graphics(dest_, frame, fb.data(), c.width, CursorView{}, whole, colours_, &shown)
+                .empty());
+        const std::vector<std::uint32_t> untouched = window_now();
+        EXPECT_EQ(std::count(untouched.begin(), untouched.end(), kUntouched),
+                  dest_.pitch * dest_.height);
+        std::vector<std::uint32_t> window = first;
+        std::copy(window.begin(), window.end(), dest_.pixels);
+
+        struct Change {
+            int x;
+            int y;
+            int length;
+            CursorView cursor;
+        };
+        const CursorView cursor{true, 40, 30, cursor_shape.data()};
+        const CursorView moved{true, 41, 33, cursor_shape.data()};
+        for (const Change& change :
+             {Change{5, 1, 3, {}}, Change{100, 0, 1, {}}, Change{c.width - 1, c.height - 1, 1, {}},
+              Change{0, 10, c.width, {}}, Change{0, 0, 0, cursor}, Change{0, 0, 0, moved},
+              Change{50, 34, 2, moved}, Change{0, 0, 0, {}}}) {
+            for (int i = 0; i < change.length; ++i) {
+                auto& pixel = fb[static_cast<std::size_t>(change.y * c.width + change.x + i)];
+                pixel = static_cast<std::uint8_t>(pixel + 1);
+            }
+            const WindowRect written = render_graphics(dest_, frame, fb.data(), c.width,
+                                                       change.cursor, whole, colours_, &shown);
+            const std::vector<std::uint32_t> incremental = window_now();
+            render_graphics(dest_, frame, fb.data(), c.width, change.cursor, whole, colours_);
+            const std::vector<std::uint32_t> full = window_now();
+            ASSERT_TRUE(incremental == full) << "scale " << c.scale << " width " << c.width
+                                             << " change at " << change.x << "," << change.y;
+            // Whatever differs from before lies in the rectangle returned.
+            for (int y = 0; y < dest_.height; ++y) {
+                for (int x = 0; x < dest_.width; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * dest_.pitch + x);
+                    if (full[i] != window[i]) {
+                        ASSERT_TRUE(x >= written.x && x < written.x + written.w && y >= written.y &&
+                                    y < written.y + written.h)
+                            << x << "," << y << " changed outside the rectangle";
+                    }
+                }
+            }
+            window = full;
+        }
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
 TEST_F(SdlPresent, BlendWeighsEachChannel) {
     struct Case {
         std::uint32_t a;

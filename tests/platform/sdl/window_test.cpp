@@ -12,6 +12,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace pixmora::sdl {
@@ -84,6 +85,41 @@ TEST_F(SdlWindow, PresentShowsTheScreenScaledInTheWindow) {
     expect_colour(103, 53, 40);
     expect_colour(104, 53, 126);
     expect_colour(639, 479, 126);
+}
+
+TEST_F(SdlWindow, AWindowOfAnotherShapeIsBlackAroundTheScreen) {
+    ASSERT_EQ(detect_svga(), 1);
+    ASSERT_TRUE(set_mode_640x480());
+    SDL_SetWindowSize(host_window(), 1000, 600);
+    // The new size arrives as events; each mode switch redraws it all.
+    for (int i = 0; i < 20; ++i) {
+        host::wait_for_input(0.02);
+    }
+    for (const bool low_resolution : {true, false}) {
+        // Whatever the window held before, a mode switch leaves the bars black.
+        SDL_Surface* before = SDL_GetWindowSurface(host_window());
+        SDL_FillRect(before, nullptr, SDL_MapRGB(before->format, 255, 255, 255));
+        ASSERT_TRUE(low_resolution ? set_mode_320x200() : set_mode_640x480());
+        fill_screen(126);
+        present_now();
+        const SDL_Surface* s = SDL_GetWindowSurface(host_window());
+        ASSERT_EQ(s->w, 1000);
+        ASSERT_EQ(s->h, 600);
+        const View view = view_for_window(s->w, s->h);
+        ASSERT_GT(view.x0, 0);
+        const Rgb want = vga_palette()[126];
+        for (const auto& [x, y, screen] :
+             {std::tuple{0, 0, false}, std::tuple{view.x0 - 1, 300, false},
+              std::tuple{view.x0 + 640 * view.scale, 599, false}, std::tuple{999, 300, false},
+              std::tuple{view.x0, 300, true},
+              std::tuple{view.x0 + 640 * view.scale - 1, view.y0, true}}) {
+            const Rgb got = shown(x, y);
+            const Rgb expected = screen ? want : Rgb{0, 0, 0};
+            EXPECT_EQ(got.r, expected.r) << x << "," << y << " low " << low_resolution;
+            EXPECT_EQ(got.g, expected.g) << x << "," << y << " low " << low_resolution;
+            EXPECT_EQ(got.b, expected.b) << x << "," << y << " low " << low_resolution;
+        }
+    }
 }
 
 TEST_F(SdlWindow, WarpedPointerComesBackAsTheSamePosition) {
