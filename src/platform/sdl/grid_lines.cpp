@@ -65,9 +65,10 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
         return dest.pixels + static_cast<std::ptrdiff_t>(wy) * dest.pitch;
     };
 
-    // Lines down: on the first window column of every cell's first screen
-    // column, the grid's own first column left out. Row by row, the
-    // columns of the lines first.
+    // Lines down lie on the first window column of every cell's first
+    // screen column, the grid's own first column left out; lines across on
+    // the first window row of every cell's first screen row, the same way.
+    // One sweep down the window rows draws both.
     std::array<int, kMaxScreenWidth> columns{};
     int column_count = 0;
     for (int x = std::max(x1, g.x1 + grid.cell_width); x <= x2; ++x) {
@@ -75,10 +76,22 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
             columns[static_cast<std::size_t>(column_count++)] = x;
         }
     }
-    for (int y = y1; y <= y2 && column_count > 0; ++y) {
+    for (int y = y1; y <= y2; ++y) {
         const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width;
         const bool pointer = pointer_rows(y);
-        for (int wy = spans.y.start[y]; wy < spans.y.start[y + 1]; ++wy) {
+        const bool across =
+            y > g.y1 && (y - g.y1) % grid.cell_height == 0 && leaves_room(spans.y, y);
+        int wy = spans.y.start[y];
+        if (across) {
+            std::uint32_t* row = row_of(wy++);
+            for (int x = x1; x <= x2; ++x) {
+                if (!pointer || !pointer_covers(cursor, x, y)) {
+                    std::fill(row + spans.x.start[x], row + spans.x.start[x + 1],
+                              line_colours[indices[x]]);
+                }
+            }
+        }
+        for (; wy < spans.y.start[y + 1]; ++wy) {
             std::uint32_t* row = row_of(wy);
             for (int k = 0; k < column_count; ++k) {
                 const int x = columns[static_cast<std::size_t>(k)];
@@ -86,23 +99,6 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
                     row[spans.x.start[x]] = line_colours[indices[x]];
                 }
             }
-        }
-    }
-
-    // Lines across, the same way on the first window row.
-    for (int y = std::max(y1, g.y1 + grid.cell_height); y <= y2; ++y) {
-        if ((y - g.y1) % grid.cell_height != 0 || !leaves_room(spans.y, y)) {
-            continue;
-        }
-        const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width;
-        const bool pointer = pointer_rows(y);
-        std::uint32_t* row = row_of(spans.y.start[y]);
-        for (int x = x1; x <= x2; ++x) {
-            if (pointer && pointer_covers(cursor, x, y)) {
-                continue;
-            }
-            const std::uint32_t colour = line_colours[indices[x]];
-            std::fill(row + spans.x.start[x], row + spans.x.start[x + 1], colour);
         }
     }
 }
