@@ -2,10 +2,13 @@
 # Installs the Debian packages that are missing, skipping those already
 # installed; uses sudo when not run as root.
 #
-# Usage: deps.sh [--test] [--dry-run]
+# Usage: deps.sh [--test] [--web] [--web-test] [--dry-run]
 #   (no option)  what building and running the editor need
 #   --test       that, and what the tests, sanitizers, fuzzing and
 #                benchmarks need as well
+#   --web        what building the editor for a web page needs
+#   --web-test   what the browser tests need (their node packages come
+#                from npm, see scripts/web)
 #   --dry-run    only print the packages that would be installed
 set -euo pipefail
 
@@ -27,11 +30,23 @@ test_packages=(
     libxtst-dev
 )
 
+# The web page build: Emscripten with its prebuilt system libraries, and
+# the node modules emcc runs with.
+web_packages=(emscripten node-acorn cmake)
+# The browser tests: Debian's Chromium, driven by node.
+web_test_packages=(chromium nodejs)
+
 packages=("${build_packages[@]}")
 dry_run=""
 for arg in "$@"; do
     case "$arg" in
     --test) packages+=("${test_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
+    --web-test)
+        packages+=("${web_test_packages[@]}")
+        # A node from elsewhere (NodeSource) brings its own npm.
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     --dry-run) dry_run=yes ;;
     *)
         echo "usage: $0 [--test] [--dry-run]" >&2

@@ -124,7 +124,7 @@ int get_length(const Record& record, std::size_t& at) {
 }
 
 // Turns the picture into the one on the other side of the record.
-void apply(const Record& record, PixelPainter paint) {
+void apply_record(const Record& record, PixelPainter paint) {
     const auto change = [&](int pixel, std::uint8_t delta) {
         if (delta == 0) {
             return;
@@ -202,7 +202,7 @@ bool history_undo(PixelPainter paint) {
         return false;
     }
     --history.done;
-    apply(history.steps[history.done], paint);
+    apply_record(history.steps[history.done], paint);
     return true;
 }
 
@@ -210,7 +210,7 @@ bool history_redo(PixelPainter paint) {
     if (history.done == history.steps.size()) {
         return false;
     }
-    apply(history.steps[history.done], paint);
+    apply_record(history.steps[history.done], paint);
     ++history.done;
     return true;
 }

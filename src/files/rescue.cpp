@@ -44,6 +44,8 @@ struct RescueState {
     std::string path;
     std::string line;
     std::string title;
+    // Where rescue_keep_for_later kept the picture this run.
+    std::string kept_for_later;
 };
 RescueState state;
 
@@ -100,6 +102,12 @@ bool make_private_folder(std::string& folder) {
 // the current folder); true with the path written left in state.path, or
 // false when the folder cannot take it.
 bool keep_in(const std::string& folder) {
+    if (!state.kept_for_later.empty() &&
+        write_file_atomically(state.kept_for_later, state.encoded)) {
+        state.path.clear();
+        append_within(state.path, state.kept_for_later);
+        return true;
+    }
     for (int n = 0; n <= kRescueSpareNames; ++n) {
         state.path.clear();
         if (!folder.empty()) {
@@ -178,20 +186,32 @@ void rescue_release() {
     state.holding = false;
 }
 
+namespace {
+
+// The picture to keep, encoded into the room put aside for it; false when
+// it is all colour 0.
+bool encode_kept_picture() {
+    const PicturePixels& pixels = state.holding ? state.held : current_picture();
+    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
+        return false;
+    }
+    // The file holds the pixels in the order they are kept in.
+    state.encoded.clear();
+    for (const std::uint8_t value : pixels) {
+        append_picture_record(state.encoded, value);
+    }
+    return true;
+}
+
+} // namespace
+
 void rescue_write() {
     if (!state.armed) {
         return;
     }
     state.armed = false;
-    const PicturePixels& pixels = state.holding ? state.held : current_picture();
-    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
+    if (!encode_kept_picture()) {
         return;
-    }
-    // The file holds the pixels in the order they are kept in, encoded into
-    // the room put aside for it.
-    state.encoded.clear();
-    for (const std::uint8_t value : pixels) {
-        append_picture_record(state.encoded, value);
     }
     bool written = keep_in({});
     for (std::size_t n = 0; !written && n < state.folder_count; ++n) {
@@ -220,10 +240,32 @@ void rescue_write() {
     set_window_title(state.title);
 }
 
+void rescue_keep_for_later() {
+    if (!state.armed || !encode_kept_picture()) {
+        return;
+    }
+    if (keep_in({})) {
+        state.kept_for_later = state.path;
+    }
+}
+
+std::string rescue_picture_file() {
+    if (!state.armed) {
+        return {};
+    }
+    const PicturePixels& pixels = state.holding ? state.held : current_picture();
+    std::string bytes;
+    for (const std::uint8_t value : pixels) {
+        append_picture_record(bytes, value);
+    }
+    return bytes;
+}
+
 void rescue_reset() {
     state.armed = false;
     state.holding = false;
     state.encoded.clear();
+    state.kept_for_later.clear();
 }
 
 } // namespace pixmora

@@ -38,6 +38,15 @@ void rescue_release();
 // raises; does nothing before rescue_arm(), and nothing more once it has
 // run.
 void rescue_write();
+// The page the program runs in was hidden, perhaps for good: keeps the
+// picture as rescue_write does, but quietly, and the program goes on. The
+// first keep of a run takes a free rescue name; later ones, and a
+// rescue_write after them, replace that file with the picture as it
+// stands then.
+void rescue_keep_for_later();
+// The picture as it stands (as the rescue would keep it, all colour 0
+// included) in the picture file format; empty before rescue_arm().
+std::string rescue_picture_file();
 // Back to the state before rescue_arm(): nothing armed, nothing held.
 // For runs of the program that follow one another in one process.
 void rescue_reset();

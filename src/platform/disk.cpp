@@ -533,6 +533,7 @@ void file_close(FileHandle handle) {
     if (failure) {
         fail(output_error(*failure));
     }
+    host::sync_files();
 }
 
 void remove_stale_temporary_files() {
@@ -553,7 +554,11 @@ void disk_reset() {
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
-    return !write_whole_file(path, bytes);
+    if (write_whole_file(path, bytes)) {
+        return false;
+    }
+    host::sync_files();
+    return true;
 }
 
 std::string user_folder(const char* variable, std::string_view below_home) {
@@ -617,7 +622,11 @@ std::optional<std::string> read_small_file(const std::string& path, std::size_t 
 
 int write_new_file(const std::string& path, std::string_view bytes) {
     const auto failure = write_new_whole_file(path, bytes);
-    return failure ? failure->error : 0;
+    if (failure) {
+        return failure->error;
+    }
+    host::sync_files();
+    return 0;
 }
 
 } // namespace pixmora

@@ -1,6 +1,7 @@
 // The narrow boundary between the machine (kit, console, keyboard, clock,
 // disk) and whatever really runs it. Two hosts implement it, chosen at
-// link time: sdl/ (a real window) and sim/ (a scripted machine for tests).
+// link time: sdl/ (a real window), sim/ (a scripted machine for tests) and
+// web/ (a canvas in a web page).
 // Only the machine's modules in src/platform, the two hosts and the
 // hosts' own tests include this header; scripts/check-includes keeps the
 // program's folders off it.
@@ -51,6 +52,12 @@ double time_of_day_s();
 // Puts the host's own pointer at a position of the current mode, so the
 // kit's cursor and the host's pointer never disagree.
 void warp_pointer(int x, int y);
+
+// A file was written whole (a save, a rescue): returns once it is durable
+// where the host keeps files. A page's files live in the browser's
+// storage, which is written behind the program's back; the other hosts'
+// files are synced as they are written.
+void sync_files();
 
 // The console bell.
 void bell();

@@ -317,11 +317,15 @@ bool glyph_bit(const FontBytes& font, std::uint8_t ch, int row, int column) {
 constexpr std::array<std::uint64_t, 256> make_row_masks() {
     std::array<std::uint64_t, 256> masks{};
     for (unsigned bits = 0; bits < 256; ++bits) {
-        std::array<std::uint8_t, 8> row{};
+        std::uint64_t mask = 0;
         for (unsigned column = 0; column < 8; ++column) {
-            row[column] = ((bits >> (7 - column)) & 1u) != 0 ? 0xFF : 0x00;
+            // The byte that lies at offset column in memory.
+            const unsigned byte = std::endian::native == std::endian::little ? column : 7 - column;
+            if (((bits >> (7 - column)) & 1u) != 0) {
+                mask |= std::uint64_t{0xFF} << (8 * byte);
+            }
         }
-        masks[bits] = std::bit_cast<std::uint64_t>(row);
+        masks[bits] = mask;
     }
     return masks;
 }

@@ -94,9 +94,43 @@ std::string temp_base(const std::string& target) {
     return base_of(target).substr(0, kTempBaseLimit);
 }
 
+// The kernel's random bytes (the browser's in a page). Who made a
+// temporary file, and whether it is gone. On Linux the process;
+// in a web page every tab has the same process id, so a run picks a random
+// number instead, and as one tab at a time holds the folder, any other
+// run's file is left over.
+#ifdef __EMSCRIPTEN__
+bool random_bytes(void* out, std::size_t size) {
+    return getentropy(out, size) == 0;
+}
+pid_t temp_owner_id() {
+    static const pid_t id = [] {
+        unsigned value = 0;
+        if (getentropy(&value, sizeof value) != 0) {
+            value = static_cast<unsigned>(time(nullptr));
+        }
+        return static_cast<pid_t>(1 + value % 999'999'999u);
+    }();
+    return id;
+}
+bool temp_owner_gone(pid_t owner) {
+    return owner != temp_owner_id();
+}
+#else
+bool random_bytes(void* out, std::size_t size) {
+    return getrandom(out, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+}
+pid_t temp_owner_id() {
+    return getpid();
+}
+bool temp_owner_gone(pid_t owner) {
+    return owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+}
+#endif
+
 std::uint64_t random_part() {
     std::uint64_t value = 0;
-    if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+    if (random_bytes(&value, sizeof value)) {
         return value;
     }
     // Without the kernel's randomness, the clock and a count differ enough.
@@ -111,7 +145,7 @@ std::string temp_name(const std::string& target) {
     char random[kRandomDigits + 1] = {};
     std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(random_part()));
     return parent_of(target) + "/." + temp_base(target) + std::string(kTempMark) +
-           std::to_string(getpid()) + "." + random + kTempSuffix;
+           std::to_string(temp_owner_id()) + "." + random + kTempSuffix;
 }
 
 bool all_of_set(std::string_view text, std::string_view set) {
@@ -161,10 +195,9 @@ void remove_stale_temps(const std::string& folder, std::string_view base) {
     if (dir == nullptr) {
         return;
     }
-    const pid_t self = getpid();
     while (const dirent* entry = readdir(dir)) {
         const pid_t owner = temp_owner(entry->d_name, base);
-        if (owner <= 0 || owner == self || kill(owner, 0) == 0 || errno != ESRCH) {
+        if (owner <= 0 || !temp_owner_gone(owner)) {
             continue;
         }
         struct stat info {};
@@ -453,9 +486,18 @@ std::optional<OutputFailure> write_new_whole_file(const std::string& path, std::
     if (!failure) {
         // A link, unlike a rename, never takes the place of what has the
         // name already.
-        const int error = file.temp.empty()
-                              ? link_unnamed(file.fd, path)
-                              : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        int error = file.temp.empty() ? link_unnamed(file.fd, path)
+                                      : (link(file.temp.c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (!file.temp.empty() &&
+            (error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP)) {
+            // A file system without hard links (a web page's, FAT): the
+            // name is looked at, then taken by a rename, with nothing else
+            // writing the folder in between but another program.
+            struct stat info {};
+            error = lstat(path.c_str(), &info) == 0                ? EEXIST
+                    : rename(file.temp.c_str(), path.c_str()) == 0 ? 0
+                                                                   : errno;
+        }
         if (error != 0) {
             failure = failed(OutputStep::Create, error);
         }

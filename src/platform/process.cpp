@@ -23,6 +23,8 @@ constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIG
 
 struct Process {
     CloseHandler close_handler = nullptr;
+    HideHandler hide_handler = nullptr;
+    PictureSource picture_source = nullptr;
 };
 
 Process process;
@@ -51,6 +53,24 @@ void exit_program(int status) {
 
 void arm_close_handler(CloseHandler handler) {
     process.close_handler = handler;
+}
+
+void arm_hide_handler(HideHandler handler) {
+    process.hide_handler = handler;
+}
+
+void run_hide_handler() {
+    if (process.hide_handler != nullptr) {
+        process.hide_handler();
+    }
+}
+
+void arm_picture_source(PictureSource source) {
+    process.picture_source = source;
+}
+
+std::string current_picture_file() {
+    return process.picture_source != nullptr ? process.picture_source() : std::string{};
 }
 
 void request_close() {

@@ -101,6 +101,8 @@ void program_reset() {
 void start_up() {
     arm_error_handler(show_fatal_error);
     arm_close_handler(close_requested);
+    arm_hide_handler(rescue_keep_for_later);
+    arm_picture_source(rescue_picture_file);
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();

@@ -99,6 +99,35 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
     EXPECT_FALSE(fs::exists("PIXMORA.REC"));
 }
 
+// A hidden page keeps the picture quietly, in one file of the run that
+// later keeps and the rescue at the end replace, and leaves every other
+// rescue alone. The page's export reads the same picture.
+TEST_F(PictureRescue, KeepingForLaterReplacesOnlyItsOwnFile) {
+    write_file("PIXMORA.REC", "an earlier rescue");
+    prepare_editor(varied);
+    ASSERT_TRUE(sim::call([] { rescue_keep_for_later(); }));
+    EXPECT_EQ(kept(), "an earlier rescue");
+    EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(varied)));
+    EXPECT_EQ(sim::stderr_text(), "");
+
+    paint_picture_of(uniform(9));
+    ASSERT_TRUE(sim::call([] { rescue_keep_for_later(); }));
+    EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(uniform(9))));
+
+    paint_picture_of(uniform(5));
+    std::string exported;
+    ASSERT_TRUE(sim::call([&] { exported = rescue_picture_file(); }));
+    EXPECT_EQ(exported, encode_picture(records_of(uniform(5))));
+    ASSERT_TRUE(sim::call([] { rescue_write(); }));
+    EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(uniform(5))));
+    EXPECT_FALSE(fs::exists("PIXMORA.R02"));
+    EXPECT_EQ(kept(), "an earlier rescue");
+
+    // Before the editor screen is up there is nothing to export.
+    rescue_reset();
+    EXPECT_EQ(rescue_picture_file(), "");
+}
+
 // The whole program: start-up, one brush stroke, then the window closes.
 TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     test::reset();

@@ -1,9 +1,11 @@
 #include "platform/sdl/present.h"
 
 #include "platform/console_host.h"
+#include "platform/font_data.h"
 #include "platform/screen_host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -382,6 +384,72 @@ void render_text_border(const WindowPixels& dest, const View& view, const FrameS
     fill_window_rect(dest, {area_x0, text_y1, area_x1 - area_x0, area_y1 - text_y1}, colour);
     fill_window_rect(dest, {area_x0, text_y0, text_x0 - area_x0, text_y1 - text_y0}, colour);
     fill_window_rect(dest, {text_x1, text_y0, area_x1 - text_x1, text_y1 - text_y0}, colour);
+}
+
+namespace {
+
+constexpr double kCursorBlinkHalfPeriod_s = 8.0 / 70.0;
+
+} // namespace
+
+TextCursor text_cursor_at(double since_s) {
+    TextCursor cursor;
+    const int row = console_cursor_row();
+    const int column = console_cursor_column();
+    const bool on_phase = static_cast<long long>(since_s / kCursorBlinkHalfPeriod_s) % 2 == 0;
+    if (on_phase && row >= 1 && row <= kTextRows && column >= 1 && column <= kTextColumns) {
+        cursor.shown = true;
+        cursor.row = row - 1;
+        cursor.column = column - 1;
+    }
+    return cursor;
+}
+
+bool same_cursor(const TextCursor& a, const TextCursor& b) {
+    return a.shown == b.shown && (!a.shown || (a.row == b.row && a.column == b.column));
+}
+
+double next_cursor_blink_s(double since_s) {
+    return (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) * kCursorBlinkHalfPeriod_s;
+}
+
+TextRects render_text_changes(const WindowPixels& dest, const View& view, const FrameSpans& spans,
+                              const ColourTable& colours, bool full, double since_s,
+                              ShownText& shown) {
+    TextRects written;
+    const auto& cells = console_cells();
+    const TextCursor cursor = text_cursor_at(since_s);
+    const int border = console_border() & 0x0F;
+    if (full || border != shown.border) {
+        render_text_border(dest, view, spans, colours[border]);
+        shown.border = border;
+        written.rects[written.count++] = {view.x0, view.y0, kAreaWidth * view.scale,
+                                          kAreaHeight * view.scale};
+    }
+    for (int row = 0; row < kTextRows; ++row) {
+        int first = kTextColumns;
+        int last = -1;
+        for (int column = 0; column < kTextColumns; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row * kTextColumns + column);
+            if (full || cells[i].ch != shown.cells[i].ch || cells[i].attr != shown.cells[i].attr) {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+        for (const TextCursor& c : {cursor, shown.cursor}) {
+            if (c.shown && c.row == row && !same_cursor(cursor, shown.cursor)) {
+                first = std::min(first, c.column);
+                last = std::max(last, c.column);
+            }
+        }
+        if (first <= last) {
+            written.rects[written.count++] = render_text_cells(
+                dest, spans, cells, row, first, last, cursor, kTextFont8x16.data(), colours);
+        }
+    }
+    shown.cells = cells;
+    shown.cursor = cursor;
+    return written;
 }
 
 } // namespace pixmora::sdl

@@ -106,4 +106,32 @@ WindowRect render_text_cells(const WindowPixels& dest, const FrameSpans& spans,
 void render_text_border(const WindowPixels& dest, const View& view, const FrameSpans& spans,
                         std::uint32_t colour);
 
+// The console's text cursor as it is drawn since_s seconds after the host
+// started: on for 8 frames of a 70 Hz text mode, then off for 8.
+TextCursor text_cursor_at(double since_s);
+bool same_cursor(const TextCursor& a, const TextCursor& b);
+// When the cursor next turns on or off, in seconds after the start.
+double next_cursor_blink_s(double since_s);
+
+// The text screen as a host shows it, so that a present draws only what
+// changed.
+struct ShownText {
+    std::array<TextCell, kTextColumns * kTextRows> cells{};
+    TextCursor cursor;
+    int border = -1;
+};
+
+// The window rectangles one text present wrote: the border and a run of
+// cells in each row at most.
+struct TextRects {
+    std::array<WindowRect, kTextRows + 1> rects{};
+    int count = 0;
+};
+
+// Draws what changed on the console's text screen since shown (all of it
+// when full) and brings shown up to date.
+TextRects render_text_changes(const WindowPixels& dest, const View& view, const FrameSpans& spans,
+                              const ColourTable& colours, bool full, double since_s,
+                              ShownText& shown);
+
 } // namespace pixmora::sdl

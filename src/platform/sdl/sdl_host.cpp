@@ -56,8 +56,6 @@ constexpr int kInputWaitCap_ms = 100;
 constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
 constexpr int kNoDisplayWait_ms = 1;
 constexpr int kDefaultRefresh_hz = 60;
-// The text cursor is on for 8 frames of a 70 Hz text mode, then off for 8.
-constexpr double kCursorBlinkHalfPeriod_s = 8.0 / 70.0;
 constexpr int kMaxUpdateRects = 32;
 
 struct HostState {
@@ -96,9 +94,7 @@ struct HostState {
     // Everything is drawn again at the next present.
     bool full_redraw = true;
     // The text screen as the window shows it.
-    std::array<TextCell, kTextColumns * kTextRows> shown_cells{};
-    sdl::TextCursor shown_cursor;
-    int shown_border = -1;
+    sdl::ShownText shown_text;
 
     Clock::duration refresh_period = std::chrono::microseconds(1000000 / kDefaultRefresh_hz);
     Clock::time_point next_present_due{};
@@ -238,22 +234,8 @@ bool ensure_surface() {
     return true;
 }
 
-sdl::TextCursor text_cursor_now(Clock::time_point now) {
-    sdl::TextCursor cursor;
-    const int row = console_cursor_row();
-    const int column = console_cursor_column();
-    const double since_s = std::chrono::duration<double>(now - g.loaded).count();
-    const bool on_phase = static_cast<long long>(since_s / kCursorBlinkHalfPeriod_s) % 2 == 0;
-    if (on_phase && row >= 1 && row <= kTextRows && column >= 1 && column <= kTextColumns) {
-        cursor.shown = true;
-        cursor.row = row - 1;
-        cursor.column = column - 1;
-    }
-    return cursor;
-}
-
-bool same_cursor(const sdl::TextCursor& a, const sdl::TextCursor& b) {
-    return a.shown == b.shown && (!a.shown || (a.row == b.row && a.column == b.column));
+double since_loaded_s(Clock::time_point now) {
+    return std::chrono::duration<double>(now - g.loaded).count();
 }
 
 bool changes_waiting(Clock::time_point now) {
@@ -262,7 +244,8 @@ bool changes_waiting(Clock::time_point now) {
     if (g.full_redraw || screen_dirty()) {
         return true;
     }
-    return g.mode == VideoMode::Text && !same_cursor(text_cursor_now(now), g.shown_cursor);
+    return g.mode == VideoMode::Text &&
+           !sdl::same_cursor(sdl::text_cursor_at(since_loaded_s(now)), g.shown_text.cursor);
 }
 
 struct UpdateList {
@@ -283,40 +266,11 @@ struct UpdateList {
 };
 
 void draw_text_screen(const sdl::WindowPixels& dest, Clock::time_point now, UpdateList& updates) {
-    const auto& cells = console_cells();
-    const sdl::TextCursor cursor = text_cursor_now(now);
-    const int border = console_border() & 0x0F;
-    if (g.full_redraw || border != g.shown_border) {
-        sdl::render_text_border(dest, g.view, g.spans, g.colours[border]);
-        g.shown_border = border;
-        updates.add({g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
-                     sdl::kAreaHeight * g.view.scale});
+    const sdl::TextRects written = sdl::render_text_changes(
+        dest, g.view, g.spans, g.colours, g.full_redraw, since_loaded_s(now), g.shown_text);
+    for (int i = 0; i < written.count; ++i) {
+        updates.add(written.rects[i]);
     }
-    for (int row = 0; row < kTextRows; ++row) {
-        int first = kTextColumns;
-        int last = -1;
-        for (int column = 0; column < kTextColumns; ++column) {
-            const std::size_t i = static_cast<std::size_t>(row * kTextColumns + column);
-            const bool changed = g.full_redraw || cells[i].ch != g.shown_cells[i].ch ||
-                                 cells[i].attr != g.shown_cells[i].attr;
-            if (changed) {
-                first = std::min(first, column);
-                last = std::max(last, column);
-            }
-        }
-        for (const sdl::TextCursor& c : {cursor, g.shown_cursor}) {
-            if (c.shown && c.row == row && !same_cursor(cursor, g.shown_cursor)) {
-                first = std::min(first, c.column);
-                last = std::max(last, c.column);
-            }
-        }
-        if (first <= last) {
-            updates.add(sdl::render_text_cells(dest, g.spans, cells, row, first, last, cursor,
-                                               kTextFont8x16.data(), g.colours));
-        }
-    }
-    g.shown_cells = cells;
-    g.shown_cursor = cursor;
 }
 
 void present(Clock::time_point now) {
@@ -594,11 +548,9 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
         wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
     }
     if (g.mode == VideoMode::Text) {
-        const double since_s = std::chrono::duration<double>(now - g.loaded).count();
-        const double next_s =
-            (std::floor(since_s / kCursorBlinkHalfPeriod_s) + 1.0) * kCursorBlinkHalfPeriod_s;
-        const auto toggle = g.loaded + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(next_s));
+        const auto toggle =
+            g.loaded + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                           sdl::next_cursor_blink_s(since_loaded_s(now))));
         wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, toggle)));
     }
     return wait_ms == kUntilEvent_ms ? wait_ms : std::max(1, wait_ms);
@@ -1001,6 +953,8 @@ void warp_pointer(int x, int y) {
     SDL_WarpMouseInWindow(g.window, p.x, p.y);
     g.queue_clean = false;
 }
+
+void sync_files() {}
 
 void bell() {
     if (g.window != nullptr) {

@@ -397,6 +397,8 @@ void warp_pointer(int x, int y) {
     sim::detail::set_host_pointer(x, y);
 }
 
+void sync_files() {}
+
 void bell() {
     ++machine.bells;
 }

@@ -1,0 +1,70 @@
+// What the page's own controls ask of the program, between its polls:
+// picture files to and from colour indices (the program's own reader and
+// writer), and the picture as it stands. Called by the page's script while
+// the program waits, never while it runs.
+#include "files/picture_codec.h"
+#include "platform/palette.h"
+#include "platform/process.h"
+
+#include <cstring>
+#include <emscripten.h>
+#include <span>
+
+namespace {
+
+// A picture file's records as indices; records that are no colour index
+// take the low byte, as the kit does with a colour.
+void records_to_indices(const pixmora::PictureRecords& records, int count, std::uint8_t* out) {
+    for (int i = 0; i < pixmora::kPictureRecords; ++i) {
+        out[i] = i < count ? static_cast<std::uint8_t>(records[static_cast<std::size_t>(i)]) : 0;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// Reads a picture file's bytes into 7500 indices in record order; the
+// number of records read (7500 for a whole picture).
+EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_to_indices(const std::uint8_t* bytes, int size,
+                                                        std::uint8_t* out) {
+    const pixmora::DecodedPicture decoded = pixmora::decode_picture(
+        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)));
+    records_to_indices(decoded.records, decoded.count, out);
+    return decoded.count;
+}
+
+// Writes 7500 indices in record order as a picture file into out (room
+// for 7 bytes a record); its length.
+EMSCRIPTEN_KEEPALIVE int pixmora_web_indices_to_picture(const std::uint8_t* indices, char* out) {
+    pixmora::PictureRecords records{};
+    for (int i = 0; i < pixmora::kPictureRecords; ++i) {
+        records[static_cast<std::size_t>(i)] = indices[i];
+    }
+    const std::string bytes = pixmora::encode_picture(records);
+    std::memcpy(out, bytes.data(), bytes.size());
+    return static_cast<int>(bytes.size());
+}
+
+// The picture as it stands as 7500 indices in record order; 0 when the
+// editor screen is not up.
+EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
+    const std::string bytes = pixmora::current_picture_file();
+    if (bytes.empty()) {
+        return 0;
+    }
+    return pixmora_web_picture_to_indices(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), out);
+}
+
+// The palette as 256 R, G, B triples.
+EMSCRIPTEN_KEEPALIVE void pixmora_web_palette(std::uint8_t* out) {
+    const auto& palette = pixmora::vga_palette();
+    for (int i = 0; i < 256; ++i) {
+        out[3 * i] = palette[static_cast<std::size_t>(i)].r;
+        out[3 * i + 1] = palette[static_cast<std::size_t>(i)].g;
+        out[3 * i + 2] = palette[static_cast<std::size_t>(i)].b;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,227 @@
+// The web page in headless Chromium: the program's screens on the canvas,
+// pixel for pixel those of the simulated machine for the same steps, and
+// its picture folder in IndexedDB.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {launch} from './browser.mjs';
+import {serve} from './serve.mjs';
+import {expectations, key, kRoot, kScreens, kWebBuild, openPage, runScenario, saveScreen,
+        sleep, storedFile} from './scenario.mjs';
+
+let server = null;
+let url = '';
+let chromium = null;
+const temporary = [];
+
+function scratch(prefix) {
+  const folder = mkdtempSync(join(tmpdir(), prefix));
+  temporary.push(folder);
+  return folder;
+}
+
+function expectationsOf(name) {
+  const folder = expectations(join(kRoot, 'tests/web/scenarios', name));
+  temporary.push(folder);
+  return folder;
+}
+
+before(async () => {
+  // The screens of this run only.
+  rmSync(kScreens, {recursive: true, force: true});
+  ({server, url} = await serve(kWebBuild));
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.close();
+  for (const folder of temporary) rmSync(folder, {recursive: true, force: true});
+});
+
+// Every test has a fresh profile: an empty picture folder.
+async function freshContext() {
+  return chromium.browser.createBrowserContext();
+}
+
+test('a session: title, painting, colours, eye-dropper, save, reload, load, help, preview, ' +
+     'undo, a German layout, New', async () => {
+  const scenario = join(kRoot, 'tests/web/scenarios/session.txt');
+  const expected = expectationsOf('session.txt');
+  const context = await freshContext();
+  const page = await openPage(context, url);
+  await runScenario(page, scenario, expected);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the fatal-error screen stays in the page and the picture is kept', async () => {
+  const scenario = join(kRoot, 'tests/web/scenarios/ending.txt');
+  const expected = expectationsOf('ending.txt');
+  const context = await freshContext();
+  const page = await openPage(context, url);
+  await runScenario(page, scenario, expected);
+  assert.equal(await page.evaluate(() => Module.pixmora.halted), 0);
+  // The fatal-error screen rings the bell.
+  assert.ok(await page.evaluate(() => Module.pixmora.bells) >= 1);
+  assert.match(await page.$eval('#status', (e) => e.textContent), /PIXMORA has ended/);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+// Downloads of a page land in a folder of the test's, as long as the
+// session that asked for it stays open.
+async function downloadsTo(context, folder) {
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     {behavior: 'allow', downloadPath: folder, browserContextId: context.id});
+  return session;
+}
+
+async function downloaded(folder, name) {
+  for (let i = 0; i < 200; ++i) {
+    if (readdirSync(folder).includes(name)) {
+      await sleep(100);
+      return readFileSync(join(folder, name));
+    }
+    await sleep(50);
+  }
+  throw new Error(`${name} was not downloaded (${readdirSync(folder).join(", ")})`);
+}
+
+// A PNG's palette indices, through the page's decoder.
+async function pngIndices(page, bytes) {
+  return page.evaluate(async (content) => {
+    const palette = new Uint8Array(768);
+    const rows = await pixmoraPng.decode(new Uint8Array(content), 100, 75,
+                                         withHeap(768, (ptr) => {
+                                           Module._pixmora_web_palette(ptr);
+                                           return HEAPU8.slice(ptr, ptr + 768);
+                                         }));
+    return Array.from(rows);
+  }, Array.from(bytes));
+}
+
+// The pattern's indices row by row, as a PNG holds them.
+function patternRows() {
+  const rows = new Array(7500);
+  for (let n = 0; n < 7500; ++n) rows[(n % 75) * 100 + Math.floor(n / 75)] = (3 * n + Math.floor(n / 75)) % 256;
+  return rows;
+}
+
+test('import and export: a picture file and PNGs, indices kept', async () => {
+  const expected = expectationsOf('files.txt');
+  const context = await freshContext();
+  const downloads = scratch('pixmora-downloads-');
+  const page = await openPage(context, url);
+  const session = await downloadsTo(context, downloads);
+  await runScenario(page, join(kRoot, 'tests/web/scenarios/files.txt'), expected);
+  const pattern = readFileSync(join(kRoot, 'tests/web/scenarios/pattern.pic'));
+  assert.ok((await storedFile(page, 'PATTERN.PIC')).equals(pattern));
+  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC');
+
+  // The picture file and the current picture out as PNGs, and the file as
+  // it is, through the page's controls.
+  await page.evaluate(() => refreshNames());
+  await page.select('#export-name', 'PATTERN.PIC');
+  await page.click('#export-file');
+  assert.ok((await downloaded(downloads, 'PATTERN.PIC')).equals(pattern));
+  await page.click('#export-file-png');
+  const filePng = await downloaded(downloads, 'PATTERN.png');
+  assert.deepEqual(await pngIndices(page, filePng), patternRows());
+  await page.click('#export-picture-png');
+  const picturePng = await downloaded(downloads, 'PICTURE.png');
+  assert.ok(picturePng.equals(filePng), 'the picture on the screen exports as its file does');
+
+  // The exported PNG comes back in as the same picture file; a PNG in
+  // true colour whose colours are all palette colours imports exactly.
+  const pngPath = join(downloads, 'again.png');
+  writeFileSync(pngPath, filePng);
+  const truecolour = await page.evaluate(async (rows) => {
+    const palette = withHeap(768, (ptr) => {
+      Module._pixmora_web_palette(ptr);
+      return HEAPU8.slice(ptr, ptr + 768);
+    });
+    // Where the palette repeats a colour the lowest index is the one kept.
+    const first = new Map();
+    for (let i = 255; i >= 0; --i) first.set(`${palette[3 * i]},${palette[3 * i + 1]},${palette[3 * i + 2]}`, i);
+    const canvas = new OffscreenCanvas(200, 150);
+    const context2d = canvas.getContext('2d');
+    const image = context2d.createImageData(200, 150);
+    const kept = [];
+    for (let y = 0; y < 150; ++y) {
+      for (let x = 0; x < 200; ++x) {
+        const index = rows[Math.floor(y / 2) * 100 + Math.floor(x / 2)];
+        image.data.set([palette[3 * index], palette[3 * index + 1], palette[3 * index + 2], 255],
+                       4 * (y * 200 + x));
+      }
+    }
+    for (const index of rows) {
+      kept.push(first.get(`${palette[3 * index]},${palette[3 * index + 1]},${palette[3 * index + 2]}`));
+    }
+    context2d.putImageData(image, 0, 0);
+    const blob = await canvas.convertToBlob({type: 'image/png'});
+    return {png: Array.from(new Uint8Array(await blob.arrayBuffer())), kept};
+  }, patternRows());
+  const truePath = join(downloads, 'truecol.png');
+  writeFileSync(truePath, Buffer.from(truecolour.png));
+  const input = await page.$('#import-files');
+  await input.uploadFile(pngPath, truePath);
+  await page.waitForFunction(() => /Imported/.test(document.getElementById('status').textContent));
+  assert.ok((await storedFile(page, 'AGAIN.PIC')).equals(pattern));
+  const trueFile = await storedFile(page, 'TRUECOL.PIC');
+  const trueRows = await page.evaluate(async (content) => {
+    const png = await pixmoraPage.exportPng('TRUECOL.PIC');
+    return Array.from(png);
+  }, []);
+  assert.deepEqual(await pngIndices(page, Buffer.from(trueRows)), truecolour.kept);
+  assert.ok(trueFile.length > 0);
+  assert.deepEqual(page.problems, []);
+  await session.detach();
+  await context.close();
+});
+
+test('closing the tab keeps the picture in PIXMORA.REC for the next visit', async () => {
+  const context = await freshContext();
+  const page = await openPage(context, url);
+  await page.keyboard.press('Space');
+  await sleep(300);
+  await page.mouse.click(150, 37);
+  await sleep(150);
+  await page.mouse.click(200, 150);
+  // The painted cell is on the canvas: the picture holds it.
+  await page.mouse.move(400, 300);
+  await page.waitForFunction(() => {
+    const pixel = document.getElementById('screen').getContext('2d').getImageData(200, 150, 1, 1);
+    return pixel.data[0] + pixel.data[1] + pixel.data[2] > 0;
+  });
+  await page.close({runBeforeUnload: false});
+  const next = await openPage(context, url);
+  let kept = null;
+  for (let i = 0; i < 100 && !kept; ++i) {
+    kept = await storedFile(next, 'PIXMORA.REC');
+    if (!kept) await sleep(50);
+  }
+  assert.ok(kept, 'no PIXMORA.REC after the tab was closed');
+  const records = kept.toString('latin1').split('\r\n').filter((r) => r.trim() !== '');
+  assert.equal(records.length, 7500);
+  assert.ok(records.some((r) => r.trim() !== '0'), 'the painted pixel is in the kept picture');
+  // The next visit shows the title and then the editor, as any start does.
+  await saveScreen(next, 'next-visit-title');
+  assert.deepEqual(next.problems, []);
+  await context.close();
+});
+
+test('F11 and Alt+Enter ask the browser for full screen and back', async () => {
+  const context = await freshContext();
+  const page = await openPage(context, url);
+  await key(page, 'F11', 'F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await key(page, 'Enter', 'Enter', ['alt']);
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  // Neither key reached the program: the title screen waits on.
+  assert.equal(await page.evaluate(() => Module.pixmora.events.length), 0);
+  await context.close();
+});
