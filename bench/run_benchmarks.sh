@@ -138,6 +138,12 @@ sim_row("BM_FillWholePicture", "Fill of the whole picture (sim)", 1, 1000.0)
 sim_row("BM_RubberBandLineStep", "Rubber-band step of a full-width line (sim)", 1, 100.0)
 sim_row("BM_RubberBandFilledEllipseStep",
         "Rubber-band step of a full-picture filled ellipse (sim)", 1, 100.0)
+sim_row("BM_FlipWholePicture", "Flip of the whole picture, every pixel changed (sim)", 1, 100.0)
+sim_row("BM_TurnWholePicture", "Quarter turn of the whole picture (sim)", 1, 100.0)
+sim_row("BM_FloatingPieceStepVaried",
+        "Drag step of a full-picture floating piece, every pixel changed (sim)", 1, 100.0)
+sim_row("BM_FloatingPieceStepSprite",
+        "Drag step of a full-picture floating piece, a drawn sprite (sim)", 1, 100.0)
 
 window = load("window.json")
 if window:

@@ -14,13 +14,8 @@
 namespace pixmora {
 namespace {
 
-// Cells to screen points of the zoom box.
-std::int16_t cell_x(int c) {
-    return static_cast<std::int16_t>(kZoomArea.x1 + kZoomCellSize * c + 1);
-}
-std::int16_t cell_y(int r) {
-    return static_cast<std::int16_t>(kZoomArea.y1 + kZoomCellSize * r + 1);
-}
+using test::zoom_cell_x;
+using test::zoom_cell_y;
 
 // Presses the tool on cell `from`, then times the steps of its pointer
 // between the cells `to` and `other`, one cell apart; cell `inside` is
@@ -38,15 +33,15 @@ void time_band(benchmark::State& state, Tool tool, ZoomCell from, ZoomCell to, Z
     EditorState editor;
     editor.tool = tool;
     editor.buttons = 1;
-    editor.mouse_x = cell_x(from.c);
-    editor.mouse_y = cell_y(from.r);
+    editor.mouse_x = zoom_cell_x(from.c);
+    editor.mouse_y = zoom_cell_y(from.r);
     shape_press(editor, 1);
     bool there = false;
     for (auto _ : state) {
         const ZoomCell cell = there ? other : to;
         there = !there;
-        editor.mouse_x = cell_x(cell.c);
-        editor.mouse_y = cell_y(cell.r);
+        editor.mouse_x = zoom_cell_x(cell.c);
+        editor.mouse_y = zoom_cell_y(cell.r);
         shape_drag(editor);
         benchmark::ClobberMemory();
     }

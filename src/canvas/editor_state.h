@@ -10,7 +10,17 @@
 namespace pixmora {
 
 // The tools of the picture; canvas/tools.h holds what each one does.
-enum class Tool { Brush, Eraser, Fill, Line, Rectangle, FilledRectangle, Ellipse, FilledEllipse };
+enum class Tool {
+    Brush,
+    Eraser,
+    Fill,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Ellipse,
+    FilledEllipse,
+    Select,
+};
 
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button

@@ -38,6 +38,16 @@ void paint_picture_pixel(int c, int r, int colour) {
 }
 
 void paint_picture(const PicturePixels& pixels) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        changed += pixels[i] != model.pixels[i] ? 1 : 0;
+    }
+    if (changed >= kWholeViewCells) {
+        model.pixels = pixels;
+        show_picture_views(model.pixels);
+        history_note_change();
+        return;
+    }
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
             paint_picture_pixel(c, r, pixel_of(pixels, c, r));
@@ -58,6 +68,13 @@ void show_picture_cell(int c, int r, int colour) {
 
 void restore_picture_cell(int c, int r) {
     show_picture_cell(c, r, picture_pixel(c, r));
+}
+
+void show_picture_views(const PicturePixels& pixels) {
+    draw_block(kDrawReplace, kZoomArea.x1, kZoomArea.y1, kPictureColumns, kPictureRows,
+               kZoomCellSize, pixels);
+    draw_block(kDrawReplace, kPictureArea.x1, kPictureArea.y1, kPictureColumns, kPictureRows, 1,
+               pixels);
 }
 
 int read_picture_pixel(int c, int r) {

@@ -40,7 +40,8 @@ int picture_pixel(int c, int r);
 // pixel itself are repainted, and the history hears of an open change.
 void paint_picture_pixel(int c, int r, int colour);
 // Every pixel of the given picture, column by column, as paint_picture_pixel
-// does: only the cells that differ are repainted.
+// does: only the cells that differ are repainted, or both views at once
+// when most of them do.
 void paint_picture(const PicturePixels& pixels);
 
 // A fresh editor screen shows a blank picture: the picture in memory
@@ -53,6 +54,11 @@ void start_blank_picture();
 void show_picture_cell(int c, int r, int colour);
 // Shows pixel (c, r) as the picture has it.
 void restore_picture_cell(int c, int r);
+// Shows the given pixels in both views at once, the picture unchanged: a
+// change of most cells is quicker drawn whole.
+void show_picture_views(const PicturePixels& pixels);
+// From this many changed cells on, both views are drawn whole.
+inline constexpr std::size_t kWholeViewCells = 512;
 
 // The colour of pixel (c, r) as the Actual Picture Box shows it, and the
 // whole picture read off that box column by column: what the views show,

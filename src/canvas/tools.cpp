@@ -147,6 +147,17 @@ constexpr CursorShape kFilledEllipseCursor = make_cursor({{
     "..####..",
 }});
 
+constexpr CursorShape kSelectCursor = make_cursor({{
+    "##.##.##",
+    "#......#",
+    "........",
+    "#......#",
+    "#......#",
+    "........",
+    "#......#",
+    "##.##.##",
+}});
+
 constexpr std::string_view kEsc = "\x1b";
 
 // A drag of a shape tool, from its press to its release.
@@ -370,6 +381,9 @@ const CursorShape& ellipse_cursor() {
 const CursorShape& filled_ellipse_cursor() {
     return kFilledEllipseCursor;
 }
+const CursorShape& select_cursor() {
+    return kSelectCursor;
+}
 
 const ToolRow& tool_row(Tool tool) {
     for (const ToolRow& row : kToolRows) {
@@ -395,6 +409,9 @@ std::string_view tool_name(Tool tool) {
 
 void choose_tool(EditorState& state, Tool tool) {
     cancel_drag();
+    if (tool != state.tool) {
+        leave_selection();
+    }
     state.tool = tool;
     mouse_set_cursor(tool_row(tool).cursor());
 }
@@ -486,12 +503,24 @@ bool drag_open() {
     return tools.drag.open;
 }
 
+void open_tool_drag(Tool tool, int button) {
+    Drag& drag = tools.drag;
+    drag = Drag{};
+    drag.open = true;
+    drag.tool = tool;
+    drag.button = button;
+}
+
 void cancel_drag() {
     Drag& drag = tools.drag;
     if (!drag.open) {
         return;
     }
     drag.open = false;
+    if (const auto cancel = tool_row(drag.tool).cancel; cancel != nullptr) {
+        cancel();
+        return;
+    }
     drag.next.fill(false);
     mouse_hide();
     for (int c = 0; c < kPictureColumns; ++c) {
@@ -520,6 +549,7 @@ bool follow_drag(EditorState& state) {
     } else if (state.buttons == drag.button) {
         row.drag(state);
     } else {
+        drag.open = false;
         row.release(state);
     }
     return drag.open;

@@ -6,6 +6,7 @@
 
 #include "canvas/editor_state.h"
 #include "canvas/picture_size.h"
+#include "canvas/selection.h"
 #include "platform/resources.h"
 
 #include <array>
@@ -74,6 +75,7 @@ struct ToolRow {
     void (*drag)(EditorState&) = nullptr;    // null: the tool opens no drag
     void (*release)(EditorState&) = nullptr; // null: the tool opens no drag
     ShapeCells shape = nullptr;              // the cells of a shape tool
+    void (*cancel)() = nullptr; // Esc during its drag; null: what the drag shows is dropped
 };
 
 const CursorShape& line_cursor();
@@ -81,9 +83,10 @@ const CursorShape& rectangle_cursor();
 const CursorShape& filled_rectangle_cursor();
 const CursorShape& ellipse_cursor();
 const CursorShape& filled_ellipse_cursor();
+const CursorShape& select_cursor();
 
 // clang-format off
-inline constexpr std::array<ToolRow, 8> kToolRows{{
+inline constexpr std::array<ToolRow, 9> kToolRows{{
     {Tool::Brush, "Brush", "Brush", {"b", "B"}, brush_cursor, paint_press},
     {Tool::Eraser, "Eraser", "Eraser", {"e", "E"}, eraser_cursor, paint_press},
     {Tool::Fill, "Fill", "", {std::string_view{kF3Code, 2}, "g", "G"}, fill_cursor, fill_press},
@@ -97,6 +100,8 @@ inline constexpr std::array<ToolRow, 8> kToolRows{{
      ellipse_cells},
     {Tool::FilledEllipse, "Filled ellipse", "", {"O"}, filled_ellipse_cursor, shape_press,
      shape_drag, shape_release, filled_ellipse_cells},
+    {Tool::Select, "Select", "", {"m", "M"}, select_cursor, select_press, select_drag,
+     select_release, nullptr, select_cancel},
 }};
 // clang-format on
 
@@ -106,7 +111,7 @@ Tool tool_named(std::string_view name);
 std::string_view tool_name(Tool tool);
 
 // Makes the tool the current one and shows its cursor; a shape being
-// dragged is dropped first.
+// dragged is dropped first, and a change of tool leaves the selection.
 void choose_tool(EditorState& state, Tool tool);
 
 // The current tool on the zoom cell under the cursor; button is 1 (left)
@@ -119,6 +124,10 @@ void zoom_box_click(EditorState& state, int button);
 bool follow_drag(EditorState& state);
 // A drag of a shape is open.
 bool drag_open();
+// Opens a drag of the current tool with that button held, for a tool that
+// shows its drag itself (the Select tool): its row's drag and release
+// follow the pointer from the next pass on.
+void open_tool_drag(Tool tool, int button);
 // Drops an open drag, showing the picture as it is again.
 void cancel_drag();
 

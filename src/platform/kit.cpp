@@ -420,6 +420,64 @@ void fill_box(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
     fill_rect(ordered(x1, y1, x2, y2), low_byte(colour));
 }
 
+void draw_block(int /*mode*/, int x, int y, int columns, int rows, int scale,
+                std::span<const std::uint8_t> colours) {
+    if (columns <= 0 || rows <= 0 || scale <= 0 ||
+        colours.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
+        return;
+    }
+    const int width = screen_width();
+    const Rect area{std::max(x, 0), std::max(y, 0),
+                    static_cast<int>(std::min<std::int64_t>(
+                        std::int64_t{x} + std::int64_t{columns} * scale - 1, width - 1)),
+                    static_cast<int>(std::min<std::int64_t>(
+                        std::int64_t{y} + std::int64_t{rows} * scale - 1, screen_height() - 1))};
+    if (area.x1 > area.x2 || area.y1 > area.y2) {
+        return;
+    }
+    std::uint8_t* pixels = framebuffer_for_drawing();
+    const bool whole = area.x1 == x && area.y1 == y && area.x2 == x + columns * scale - 1 &&
+                       area.y2 == y + rows * scale - 1;
+    const int first_column = (area.x1 - x) / scale;
+    const int first_part = (area.x1 - x) % scale;
+    for (int sy = area.y1; sy <= area.y2; ++sy) {
+        std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(sy) * width;
+        // The later screen rows of a square are copies of its first.
+        if (sy > area.y1 && (sy - y) % scale != 0) {
+            std::memcpy(line + area.x1, line - width + area.x1,
+                        static_cast<std::size_t>(area.x2 - area.x1 + 1));
+            continue;
+        }
+        const int r = (sy - y) / scale;
+        if (whole) {
+            // On the screen as a whole: a square's row at a time.
+            std::uint8_t* at = line + x;
+            for (int c = 0; c < columns; ++c, at += scale) {
+                const std::uint8_t colour = colours[static_cast<std::size_t>(c * rows + r)];
+                if (scale == 1) {
+                    *at = colour;
+                } else if (scale == 4) {
+                    const std::uint32_t four = colour * 0x01010101U;
+                    std::memcpy(at, &four, sizeof four);
+                } else {
+                    std::fill_n(at, scale, colour);
+                }
+            }
+            continue;
+        }
+        int c = first_column;
+        int part = first_part;
+        for (int sx = area.x1; sx <= area.x2; ++sx) {
+            line[sx] = colours[static_cast<std::size_t>(c * rows + r)];
+            if (++part == scale) {
+                part = 0;
+                ++c;
+            }
+        }
+    }
+    mark_dirty(area);
+}
+
 void draw_line(int /*mode*/, int colour, int x1, int y1, int x2, int y2) {
     const std::uint8_t c = low_byte(colour);
     const std::int64_t width = screen_width();

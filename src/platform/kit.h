@@ -35,6 +35,11 @@ int read_point(int x, int y); // 0 off the screen; never a cursor pixel
 void draw_box(int mode, int colour, int x1, int y1, int x2, int y2);
 void fill_box(int mode, int colour, int x1, int y1, int x2, int y2);
 void draw_line(int mode, int colour, int x1, int y1, int x2, int y2);
+// A block of columns x rows colours, given column by column (colour
+// c * rows + r for column c, row r), each drawn as a scale x scale square
+// from (x, y): a whole picture view in one call.
+void draw_block(int mode, int x, int y, int columns, int rows, int scale,
+                std::span<const std::uint8_t> colours);
 // The 4-connected area of colour old_colour holding (x, y) becomes
 // new_colour; nothing when (x, y) is not old_colour.
 void flood_fill(int x, int y, int old_colour, int new_colour);

@@ -9,6 +9,7 @@
 #include "canvas/edits.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
+#include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
 #include "files/picture_title.h"
@@ -142,6 +143,7 @@ void new_prompt(EditorState& state) {
         paint_picture(PicturePixels{});
         draw_editor_screen();
         end_picture_change();
+        forget_selection(true);
         picture_renewed();
         reset_to_start(state);
         mouse_set_cursor(brush_cursor());
@@ -149,13 +151,32 @@ void new_prompt(EditorState& state) {
     mouse_show();
 }
 
-// The help and the preview do not read the keyboard; an undo, redo or
-// grid key pressed while they were shown is dropped rather than acting
-// afterwards.
+void history_key(std::string_view key) {
+    if (key != kCtrlZ && key != kCtrlY) {
+        return;
+    }
+    if (piece_floating()) {
+        if (key == kCtrlZ) {
+            drop_selection();
+        }
+        return;
+    }
+    const SelectionHidden hidden;
+    if (key == kCtrlZ) {
+        undo_change();
+    } else {
+        redo_change();
+    }
+}
+
+// The help and the preview do not read the keyboard; an undo, redo, grid
+// or selection key pressed while they were shown is dropped rather than
+// acting afterwards.
 void drop_editor_keys() {
     discard_waiting_keys(kCtrlZ);
     discard_waiting_keys(kCtrlY);
     discard_waiting_keys(kCtrlG);
+    discard_selection_keys();
 }
 
 void toggle_cell_grid() {
@@ -173,6 +194,7 @@ void help(EditorState&) {
 void preview(EditorState& state) {
     show_preview();
     drop_editor_keys();
+    forget_selection(false);
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
     reset_to_start(state);
@@ -194,7 +216,10 @@ constexpr std::array<Trigger, 16> kFixedTriggers{{
     {"background up", {}, {extended(kAltEquals)},
      [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Up); }},
     {"Idrop", button_region("Idrop"), {extended(kF2), "1", "i", "I"}, pick_from_screen},
-    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) { load_picture(); }},
+    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) {
+         drop_selection();
+         load_picture();
+     }},
     {"Save", button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
     {"New", button_region("New"), {kCtrlN}, new_prompt},
     {"palette, left", palette_region(kLeft), {},
@@ -267,15 +292,14 @@ void main_loop_pass(EditorState& state) {
         return;
     }
 
-    // Undo, redo and the grid act on the key of the pass's own reading,
-    // before the rows: never on the answer to a prompt, which the rows go
-    // on testing.
-    if (state.key == kCtrlZ) {
-        undo_change();
-    } else if (state.key == kCtrlY) {
-        redo_change();
-    } else if (state.key == kCtrlG) {
+    // The selection's keys, undo, redo and the grid act on the key of the
+    // pass's own reading, before the rows: never on the answer to a prompt,
+    // which the rows go on testing. A floating piece is not in the picture
+    // yet: Ctrl+Z drops it, and Ctrl+Y waits until it is placed or dropped.
+    if (state.key == kCtrlG) {
         toggle_cell_grid();
+    } else if (!selection_key(state)) {
+        history_key(state.key);
     }
 
     // Each row is tested against the state as the rows before it left it.

@@ -5,6 +5,7 @@
 #include "canvas/history.h"
 #include "canvas/layout.h"
 #include "canvas/picture.h"
+#include "canvas/selection.h"
 #include "files/file_name_field.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
@@ -73,6 +74,7 @@ void open_editor() {
     mouse_enter();
     mouse_set_cursor(brush_cursor());
     start_blank_picture();
+    start_selection();
     draw_editor_screen();
     rescue_arm();
     start_picture_history();
@@ -89,6 +91,7 @@ void program_reset() {
     // The strokes under way and the window's title begin afresh with every
     // open_editor; the history is emptied here as well, for its memory.
     start_blank_picture();
+    start_selection();
     history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();

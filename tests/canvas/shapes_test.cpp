@@ -191,20 +191,16 @@ TEST(ShapeCells, ShapesAreClippedToThePicture) {
 
 // --- The tools in the running editor ------------------------------------
 
+using test::type_key;
 int cell_x(int c) {
-    return 50 + 4 * c + 1;
+    return test::zoom_cell_x(c);
 }
 int cell_y(int r) {
-    return 50 + 4 * r + 1;
+    return test::zoom_cell_y(r);
 }
 
 void settle() {
     test::settle(0.05);
-}
-
-void type_key(Key key, unsigned mods = kModNone) {
-    sim::key(key, mods);
-    settle();
 }
 
 bool cursor_is(const CursorShape& shape) {

@@ -4,7 +4,9 @@
 #include "platform/test_seam.h"
 #include "support/sim_fixture.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,6 +39,16 @@ namespace {
 
 bool within(int v, int lo, int hi) {
     return v >= lo && v <= hi;
+}
+
+// Colours of a 3 x 2 block given column by column, and where a block of
+// them drawn from (x0, y0) at a scale puts each.
+constexpr std::array<std::uint8_t, 6> kBlock{11, 12, 21, 22, 31, 32};
+int block_colour(int x, int y, int x0, int y0, int scale) {
+    if (x < x0 || y < y0 || x >= x0 + 3 * scale || y >= y0 + 2 * scale) {
+        return 0;
+    }
+    return kBlock[static_cast<std::size_t>((x - x0) / scale * 2 + (y - y0) / scale)];
 }
 
 struct DrawCase {
@@ -117,6 +129,16 @@ TEST_F(KitDrawing, TableOfShapes) {
          [](int, int y) { return y == 479 ? 6 : 0; }},
         {"single-point line", false, [] { draw_line(1, 6, 8, 9, 8, 9); },
          [](int x, int y) { return x == 8 && y == 9 ? 6 : 0; }},
+        {"block of 3 x 2 colours at scale 4", false, [] { draw_block(1, 10, 20, 3, 2, 4, kBlock); },
+         [](int x, int y) { return block_colour(x, y, 10, 20, 4); }},
+        {"block at scale 1", false, [] { draw_block(1, 10, 20, 3, 2, 1, kBlock); },
+         [](int x, int y) { return block_colour(x, y, 10, 20, 1); }},
+        {"block at scale 3 clipped at left and top", false,
+         [] { draw_block(1, -4, -2, 3, 2, 3, kBlock); },
+         [](int x, int y) { return block_colour(x, y, -4, -2, 3); }},
+        {"block clipped at right and bottom", false,
+         [] { draw_block(1, 634, 476, 3, 2, 4, kBlock); },
+         [](int x, int y) { return block_colour(x, y, 634, 476, 4); }},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);

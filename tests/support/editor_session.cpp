@@ -180,4 +180,17 @@ void settle(double seconds) {
     sim::run_for(seconds);
 }
 
+std::int16_t zoom_cell_x(int c) {
+    return static_cast<std::int16_t>(50 + 4 * c + 1);
+}
+
+std::int16_t zoom_cell_y(int r) {
+    return static_cast<std::int16_t>(50 + 4 * r + 1);
+}
+
+void type_key(Key key, unsigned mods) {
+    sim::key(key, mods);
+    settle();
+}
+
 } // namespace pixmora::test

@@ -96,4 +96,11 @@ PictureRecords picture_on_screen();
 // Gives the running program time to react to the input queued so far.
 void settle(double seconds = 0.05);
 
+// A screen point inside zoom cell (c, r) of the editor screen, one pixel
+// in from its top-left corner.
+std::int16_t zoom_cell_x(int c);
+std::int16_t zoom_cell_y(int r);
+// A key press, and time for the running program to react to it.
+void type_key(Key key, unsigned mods = kModNone);
+
 } // namespace pixmora::test
