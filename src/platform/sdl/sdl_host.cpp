@@ -18,6 +18,7 @@
 #include "platform/screen_host.h"
 #include "platform/sdl/grid_lines.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/local_time.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/window_icon.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -115,9 +115,6 @@ struct HostState {
     // host::exit has begun, with this status.
     bool exiting = false;
     int exit_status = 0;
-
-    std::time_t clock_second = -1;
-    double clock_second_of_day = 0.0;
 
     Clock::time_point loaded = Clock::now();
     bool trace_first_frame = false;
@@ -926,15 +923,7 @@ void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
 }
 
 double time_of_day_s() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    if (ts.tv_sec != g.clock_second) {
-        std::tm local{};
-        localtime_r(&ts.tv_sec, &local);
-        g.clock_second = ts.tv_sec;
-        g.clock_second_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    }
-    return g.clock_second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return sdl::local_time_of_day_s();
 }
 
 void warp_pointer(int x, int y) {

@@ -15,6 +15,7 @@
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
 #include "platform/sdl/grid_lines.h"
+#include "platform/sdl/local_time.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
 #include "platform/web/keys.h"
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -127,9 +127,6 @@ struct HostState {
     bool hide_pending = false;
     bool exiting = false;
     Clock::time_point loaded = Clock::now();
-
-    std::time_t clock_second = -1;
-    double clock_second_of_day = 0.0;
 };
 
 HostState g;
@@ -482,15 +479,7 @@ void wait_for_descriptor(int /*fd*/, Readiness /*readiness*/, double timeout_s) 
 }
 
 double time_of_day_s() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    if (ts.tv_sec != g.clock_second) {
-        std::tm local{};
-        localtime_r(&ts.tv_sec, &local);
-        g.clock_second = ts.tv_sec;
-        g.clock_second_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    }
-    return g.clock_second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return sdl::local_time_of_day_s();
 }
 
 void warp_pointer(int x, int y) {
