@@ -113,7 +113,9 @@ def start(binary, folder):
     # A user starts the editor on a settled desktop: give the X server a
     # moment to finish tearing down the previous run's window first.
     time.sleep(1.0)
-    env = dict(os.environ, PIXMORA_TRACE_FIRST_FRAME="1")
+    # The program's settings (the cell grid) are the run's own, not the user's.
+    env = dict(os.environ, PIXMORA_TRACE_FIRST_FRAME="1",
+               XDG_CONFIG_HOME=os.path.join(folder, "config"))
     started = time.monotonic()
     process = subprocess.Popen([binary], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)

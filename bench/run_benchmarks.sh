@@ -195,7 +195,11 @@ for data in (load("sdl1.json"), load("sdl.json")):
             ("BM_FullPresent", "Full present, every pixel changed (SDL)", 350.0, True),
             ("BM_FullPresent320x200", "Full present, every pixel of 320x200 changed (SDL)", None,
              False),
-            ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False)):
+            ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False),
+            ("BM_FullPresentCellGrid",
+             "Full present with the cell grid, every pixel changed (SDL)", None, False),
+            ("BM_OneCellPresentCellGrid", "One-cell present with the cell grid (SDL)", 100.0,
+             False)):
         b = measured(name)
         if not b:
             continue

@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/grid_lines.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/view.h"
@@ -211,12 +212,14 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertEveryPixel1280x960)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// One 4 x 4 zoom-box cell painted and shown.
-void BM_OneCellPresent(benchmark::State& state) {
+// One 4 x 4 box of the zoom box painted and shown, with the grid's lines
+// over it.
+void present_one_cell(benchmark::State& state, const CellGrid& grid) {
     if (!ready_for_graphics()) {
         state.SkipWithError("no display");
         return;
     }
+    host::set_cell_grid(grid);
     sdl::present_now();
     int colour = 0;
     for (auto _ : state) {
@@ -225,8 +228,57 @@ void BM_OneCellPresent(benchmark::State& state) {
         sdl::present_now();
     }
     add_window_counters(state);
+    host::set_cell_grid(CellGrid{});
+}
+void BM_OneCellPresent(benchmark::State& state) {
+    present_one_cell(state, CellGrid{});
 }
 BENCHMARK(BM_OneCellPresent)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The zoom box's cell grid, as the editor asks for it.
+constexpr CellGrid kZoomGrid{{50, 50, 449, 349}, 4, 4};
+
+void BM_OneCellPresentCellGrid(benchmark::State& state) {
+    present_one_cell(state, kZoomGrid);
+}
+BENCHMARK(BM_OneCellPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole 640 x 480 screen changed and shown with the grid's lines.
+void BM_FullPresentCellGrid(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    host::set_cell_grid(kZoomGrid);
+    every_pixel_changed(state);
+    host::set_cell_grid(CellGrid{});
+}
+BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The grid's own pass over the whole zoom box at scale 2, in memory.
+void BM_CellGridPass(benchmark::State& state) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 960;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint8_t> fb(640 * 480);
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+        fb[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    sdl::ColourTable lines{};
+    for (int i = 0; i < 256; ++i) {
+        lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    }
+    const sdl::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    const sdl::FrameSpans spans = sdl::frame_spans(
+        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight)), dest);
+    for (auto _ : state) {
+        sdl::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
+                             lines);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
 
 struct IdleFigures {
     double cpu_percent = 0.0;

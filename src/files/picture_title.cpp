@@ -22,6 +22,7 @@ struct PictureTitle {
     PicturePixels named_picture{};
     // What the title was made from last time, and what it says.
     std::uint64_t shown_serial = 0;
+    std::optional<ZoomCell> shown_cell;
     bool shown_valid = false;
     std::string shown;
 };
@@ -55,8 +56,9 @@ void picture_renewed() {
     title.shown_valid = false;
 }
 
-void show_picture_title() {
-    if (title.shown_valid && title.shown_serial == history_serial()) {
+void show_picture_title(std::optional<ZoomCell> pointer_cell) {
+    if (title.shown_valid && title.shown_serial == history_serial() &&
+        title.shown_cell == pointer_cell) {
         return;
     }
     std::string text(kProgramName);
@@ -67,7 +69,14 @@ void show_picture_title() {
             text += kChangedMark;
         }
     }
+    if (pointer_cell) {
+        text += kNameSeparator;
+        text += std::to_string(pointer_cell->c);
+        text += ',';
+        text += std::to_string(pointer_cell->r);
+    }
     title.shown_serial = history_serial();
+    title.shown_cell = pointer_cell;
     title.shown_valid = true;
     if (text != title.shown) {
         title.shown = text;

@@ -561,6 +561,65 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+std::string user_folder(const char* variable, std::string_view below_home) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return value;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/" + std::string(below_home);
+    }
+    return {};
+}
+
+bool make_folder_path(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+std::optional<std::string> read_small_file(const std::string& path, std::size_t limit) {
+    // Not blocking: a FIFO or a device under the name is refused, not
+    // waited on.
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) <= limit) {
+        std::string read_so_far(limit + 1, '\0');
+        std::size_t length = 0;
+        for (;;) {
+            const ssize_t got = read(fd, read_so_far.data() + length, read_so_far.size() - length);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                if (got == 0 && length <= limit) {
+                    read_so_far.resize(length);
+                    bytes = std::move(read_so_far);
+                }
+                break;
+            }
+            length += static_cast<std::size_t>(got);
+            if (length > limit) {
+                break;
+            }
+        }
+    }
+    close(fd);
+    return bytes;
+}
+
 int write_new_file(const std::string& path, std::string_view bytes) {
     const auto failure = write_new_whole_file(path, bytes);
     if (failure) {

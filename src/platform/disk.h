@@ -78,6 +78,20 @@ std::vector<FolderEntry> folder_entries(std::string_view dos_folder);
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
+// A folder of the user's as the desktop names it: the environment
+// variable's value when it is an absolute path, else the folder below
+// $HOME (".local/state", ".config"); empty when neither is known.
+std::string user_folder(const char* variable, std::string_view below_home);
+
+// Makes the folder and those above it that are missing, for the user
+// only. Never raises; false when one cannot be made.
+bool make_folder_path(const std::string& path);
+
+// The bytes of a regular file of at most limit bytes, read without
+// raising; nothing when it is missing, unreadable, not a regular file or
+// longer.
+std::optional<std::string> read_small_file(const std::string& path, std::size_t limit);
+
 // Writes a whole new file, never replacing one: the file appears under its
 // name only when complete and on the disk. Never raises; returns 0, or the
 // errno that stopped it (EEXIST when the name is taken).

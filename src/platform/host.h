@@ -7,6 +7,8 @@
 // program's folders off it.
 #pragma once
 
+#include "platform/cell_grid.h"
+
 #include <string_view>
 
 namespace pixmora::host {
@@ -62,6 +64,10 @@ void bell();
 
 // The title of the program's window, UTF-8.
 void set_window_title(std::string_view title);
+
+// The lines the window draws between the cells of an area of the 640x480
+// screen, in window pixels only (cell_grid.h).
+void set_cell_grid(const CellGrid& grid);
 
 // One line of text on standard error.
 void error_line(std::string_view line);

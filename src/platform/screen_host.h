@@ -23,6 +23,9 @@ int screen_height();
 const std::uint8_t* framebuffer();
 
 // The software cursor as it should appear over the framebuffer.
+constexpr int kCursorViewWidth = 16;
+constexpr int kCursorViewHeight = 24;
+constexpr std::uint8_t kCursorViewTransparent = 255;
 struct CursorView {
     bool visible = false; // mouse handling active and the cursor shown
     int x = 0;            // top-left pixel of the 16 x 24 image on screen

@@ -13,6 +13,8 @@
 #include "canvas/tools.h"
 #include "files/picture_files.h"
 #include "files/picture_title.h"
+#include "files/settings.h"
+#include "platform/cell_grid.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -22,6 +24,7 @@
 #include "shell/shell.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +43,7 @@ constexpr std::string_view extended(const char (&code)[2]) {
     return {code, 2};
 }
 
+constexpr std::string_view kCtrlG = "\x07";
 constexpr std::string_view kCtrlL = "\x0c";
 constexpr std::string_view kCtrlS = "\x13";
 constexpr std::string_view kCtrlN = "\x0e";
@@ -165,22 +169,31 @@ void history_key(std::string_view key) {
     }
 }
 
-// The help and the preview do not read the keyboard; an undo or redo key
-// pressed while they were shown is dropped rather than acting afterwards.
-void drop_history_keys() {
+// The help and the preview do not read the keyboard; an undo, redo, grid
+// or selection key pressed while they were shown is dropped rather than
+// acting afterwards.
+void drop_editor_keys() {
     discard_waiting_keys(kCtrlZ);
     discard_waiting_keys(kCtrlY);
+    discard_waiting_keys(kCtrlG);
     discard_selection_keys();
+}
+
+void toggle_cell_grid() {
+    Settings settings = current_settings();
+    settings.cell_grid = !settings.cell_grid;
+    keep_settings(settings);
+    show_zoom_cell_grid();
 }
 
 void help(EditorState&) {
     show_help();
-    drop_history_keys();
+    drop_editor_keys();
 }
 
 void preview(EditorState& state) {
     show_preview();
-    drop_history_keys();
+    drop_editor_keys();
     forget_selection(false);
     // The preview comes back to a fresh editor screen with the Brush
     // cursor; the state follows it.
@@ -244,6 +257,16 @@ bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
+// The zoom cell under the pointer of the pass, when it is on one.
+std::optional<ZoomCell> pointer_cell(const EditorState& state) {
+    const MouseRegion zoom = zoom_region(0);
+    if (zoom.x1 < state.mouse_x && state.mouse_x < zoom.x2 && zoom.y1 < state.mouse_y &&
+        state.mouse_y < zoom.y2) {
+        return zoom_cell_under_cursor(state);
+    }
+    return std::nullopt;
+}
+
 bool holds(const Trigger& trigger, const EditorState& state) {
     if (mouse_holds(trigger.mouse, state.mouse_x, state.mouse_y, state.buttons)) {
         return true;
@@ -265,15 +288,17 @@ void main_loop_pass(EditorState& state) {
     // A shape being dragged takes the whole pass until its release.
     if (follow_drag(state)) {
         finish_pass(state);
-        show_picture_title();
+        show_picture_title(pointer_cell(state));
         return;
     }
 
-    // The selection's keys, undo and redo act on the key of the pass's own
-    // reading, before the rows: never on the answer to a prompt, which the
-    // rows go on testing. A floating piece is not in the picture yet:
-    // Ctrl+Z drops it, and Ctrl+Y waits until it is placed or dropped.
-    if (!selection_key(state)) {
+    // The selection's keys, undo, redo and the grid act on the key of the
+    // pass's own reading, before the rows: never on the answer to a prompt,
+    // which the rows go on testing. A floating piece is not in the picture
+    // yet: Ctrl+Z drops it, and Ctrl+Y waits until it is placed or dropped.
+    if (state.key == kCtrlG) {
+        toggle_cell_grid();
+    } else if (!selection_key(state)) {
         history_key(state.key);
     }
 
@@ -289,7 +314,12 @@ void main_loop_pass(EditorState& state) {
         }
     }
     finish_pass(state);
-    show_picture_title();
+    show_picture_title(pointer_cell(state));
+}
+
+void show_zoom_cell_grid() {
+    show_cell_grid(current_settings().cell_grid ? CellGrid{kZoomArea, kZoomCellSize, kZoomCellSize}
+                                                : CellGrid{});
 }
 
 std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {

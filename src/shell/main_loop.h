@@ -15,6 +15,10 @@ namespace pixmora {
 // One pass of the loop over the given state.
 void main_loop_pass(EditorState& state);
 
+// Asks the window for the zoom box's cell grid when the settings have it
+// on, and for none when they have it off.
+void show_zoom_cell_grid();
+
 // The names of the rows of the trigger table, in their order, whose mouse
 // condition holds at (x, y) with these buttons, and those a key sets off.
 // A menu button's row and a tool's row are named by its label and name.

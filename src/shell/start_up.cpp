@@ -9,6 +9,7 @@
 #include "files/file_name_field.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
+#include "files/settings.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/errors.h"
@@ -78,6 +79,8 @@ void open_editor() {
     rescue_arm();
     start_picture_history();
     start_picture_title();
+    read_settings();
+    show_zoom_cell_grid();
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
@@ -92,6 +95,7 @@ void program_reset() {
     history_start(PicturePixels{});
     rescue_reset();
     picture_file_name.clear();
+    settings_reset();
     forget_file_name();
     help_lines = HelpTable{};
     command_line_reset();

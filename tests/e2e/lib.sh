@@ -82,6 +82,9 @@ e2e_setup() {
     [ -x "$binary" ] || { echo "not a program: $binary" >&2; exit 2; }
     work="$(mktemp -d "${TMPDIR:-/tmp}/pixmora-e2e.XXXXXX")"
     : >"$work/pids"
+    # The settings the program remembers (the cell grid) are the test's
+    # own, never the user's.
+    export XDG_CONFIG_HOME="$work/config"
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
     local test_pid=$$

@@ -34,5 +34,8 @@ loaded() {
     shoot && check_pixels 640 "500 50 14" "501 50 40" "550 90 40" "599 124 1" && rect_has 640 21 27 34 100 43
 }
 wait_until 10 "sprites/ship.dat to be loaded" loaded
+# The editor puts the pointer in the middle of the zoom box; off it, the
+# title shows no cell.
+park_pointer
 wait_until 10 "the title to name the picture" title_is "PIXMORA — SPRITES/SHIP.DAT"
 echo "PASS"

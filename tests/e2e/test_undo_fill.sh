@@ -56,6 +56,7 @@ press Return
 wait_until 10 "the title after the save" title_is "PIXMORA — SQ.PIC"
 [ -f "$run_dir/SQ.PIC" ] || fail "no SQ.PIC after the save"
 paint 50 50 1 32
+park_pointer
 wait_until 10 "the title after a change" title_is "PIXMORA — SQ.PIC *"
 press ctrl+z
 wait_until 10 "the title after the change is undone" title_is "PIXMORA — SQ.PIC"

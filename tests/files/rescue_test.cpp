@@ -7,7 +7,6 @@
 #include "platform/keyboard_host.h"
 #include "support/editor_session.h"
 
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -169,35 +168,6 @@ namespace pixmora {
 namespace {
 
 using namespace test;
-
-// Environment variables set for one test and put back afterwards.
-class ScopedEnv {
-  public:
-    // No value: the variable is not set meanwhile.
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class RescueNames : public ScratchFolderTest {};
 

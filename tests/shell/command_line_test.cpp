@@ -16,7 +16,8 @@ using namespace test;
 class CommandLine : public ScratchFolderTest {};
 
 // The whole program started with these arguments, given time to pass the
-// title screen and to load what they name. The font's blank is blank, so
+// title screen and to load what they name, the pointer then taken off the
+// zoom box so that the title shows no cell. The font's blank is blank, so
 // that a prompt drawn and blanked leaves nothing behind.
 void start_with(const std::vector<std::string>& arguments) {
     test::reset();
@@ -28,6 +29,8 @@ void start_with(const std::vector<std::string>& arguments) {
         },
         3.5);
     settle(1.0);
+    sim::move(620, 250);
+    settle();
 }
 
 TEST_F(CommandLine, NamedPictureStartsLoadedAsLoadWouldLoadIt) {

@@ -23,6 +23,25 @@ void reset(const sim::Config& config) {
     program_reset();
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+        old_ = old;
+    }
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_) {
+        setenv(name_, old_->c_str(), 1);
+    } else {
+        unsetenv(name_);
+    }
+}
+
 ScratchFolder::ScratchFolder(const fs::path& base) : previous_(fs::current_path()) {
     std::string pattern = (base / "pixmora-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,20 @@ namespace pixmora::test {
 // Every global of the machine and of the program as before start-up:
 // sim::reset and program_reset together.
 void reset(const sim::Config& config = {});
+
+// An environment variable set for one test and put back afterwards.
+class ScopedEnv {
+  public:
+    // No value: the variable is not set meanwhile.
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // Makes a new empty folder below base the current directory. On
 // destruction ends what still runs on the machine (it may hold files

@@ -16,7 +16,9 @@
 #include "platform/palette.h"
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/grid_lines.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/local_time.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
 #include "platform/sdl/window_icon.h"
@@ -30,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -70,6 +71,9 @@ struct HostState {
     int surface_width = 0;
     int surface_height = 0;
     sdl::ColourTable colours{};
+    // The cell grid's lines over each colour, in the same format.
+    sdl::ColourTable line_colours{};
+    CellGrid cell_grid{};
 
     // The window's size as the window system has it, read again after
     // every change of size and of full screen.
@@ -111,9 +115,6 @@ struct HostState {
     // host::exit has begun, with this status.
     bool exiting = false;
     int exit_status = 0;
-
-    std::time_t clock_second = -1;
-    double clock_second_of_day = 0.0;
 
     Clock::time_point loaded = Clock::now();
     bool trace_first_frame = false;
@@ -222,6 +223,8 @@ bool ensure_surface() {
     const auto& palette = vga_palette();
     for (int i = 0; i < 256; ++i) {
         g.colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+        const Rgb line = sdl::grid_line_rgb(palette[i]);
+        g.line_colours[i] = SDL_MapRGB(format, line.r, line.g, line.b);
     }
     g.spans_valid = false;
     g.full_redraw = true;
@@ -298,8 +301,15 @@ void present(Clock::time_point now) {
     } else {
         const Rect area =
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
-        updates.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
-                                         cursor_view(), area, g.colours, &g.shown_frame));
+        const sdl::WindowRect written =
+            sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(), cursor_view(), area,
+                                 g.colours, &g.shown_frame);
+        updates.add(written);
+        // Lines over pixels that were not written again are still there.
+        if (g.mode == VideoMode::Graphics640x480 && !written.empty()) {
+            sdl::draw_grid_lines(dest, g.spans, g.cell_grid, framebuffer(), screen_width(),
+                                 cursor_view(), area, g.line_colours);
+        }
     }
     g.full_redraw = false;
     if (updates.whole) {
@@ -913,15 +923,7 @@ void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
 }
 
 double time_of_day_s() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    if (ts.tv_sec != g.clock_second) {
-        std::tm local{};
-        localtime_r(&ts.tv_sec, &local);
-        g.clock_second = ts.tv_sec;
-        g.clock_second_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    }
-    return g.clock_second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return sdl::local_time_of_day_s();
 }
 
 void warp_pointer(int x, int y) {
@@ -960,6 +962,17 @@ void set_window_title(std::string_view title) {
         }
         g.queue_clean = false;
     }
+}
+
+void set_cell_grid(const CellGrid& grid) {
+    if (grid == g.cell_grid) {
+        return;
+    }
+    // The screen's pixels stay as they are, so only a whole new frame
+    // takes the old lines away and shows the new ones; the grid changes
+    // only at a key or a new editor screen.
+    g.cell_grid = grid;
+    g.full_redraw = true;
 }
 
 void error_line(std::string_view line) {

@@ -273,6 +273,15 @@ int bells() {
 std::string window_title() {
     return detail::window_title();
 }
+int window_title_calls() {
+    return detail::window_title_calls();
+}
+CellGrid cell_grid() {
+    return detail::cell_grid();
+}
+int cell_grid_calls() {
+    return detail::cell_grid_calls();
+}
 bool last_message_on_view() {
     return detail::holding_message();
 }

@@ -9,6 +9,7 @@
 // waits. Input is scripted by the test between hand-overs.
 #pragma once
 
+#include "platform/cell_grid.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
 #include "platform/screen.h"
@@ -98,8 +99,14 @@ std::array<TextCell, kTextColumns * kTextRows> text_screen();
 std::string text_row(int row); // row 1..25, the characters as CP437 bytes
 int border();
 int bells();
-// The window's title as the program last set it ("PIXMORA" at power-on).
+// The window's title as the program last set it ("PIXMORA" at power-on),
+// and how many times the program has set it since power-on.
 std::string window_title();
+int window_title_calls();
+// The cell grid the program last asked the window for (none at power-on),
+// and how many times it has asked since power-on.
+CellGrid cell_grid();
+int cell_grid_calls();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
 // What the program wrote to standard output, with the last text screen

@@ -64,6 +64,9 @@ struct Machine {
 
     int bells = 0;
     std::string window_title = "PIXMORA";
+    int window_title_calls = 0;
+    CellGrid cell_grid{};
+    int cell_grid_calls = 0;
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -199,6 +202,9 @@ void reset_machine(const Config& config) {
     machine.holding_message = false;
     machine.bells = 0;
     machine.window_title = "PIXMORA";
+    machine.window_title_calls = 0;
+    machine.cell_grid = CellGrid{};
+    machine.cell_grid_calls = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     // Room for the lines of a run whose memory is exhausted, as a
@@ -267,6 +273,15 @@ int bell_count() {
 }
 const std::string& window_title() {
     return machine.window_title;
+}
+int window_title_calls() {
+    return machine.window_title_calls;
+}
+const CellGrid& cell_grid() {
+    return machine.cell_grid;
+}
+int cell_grid_calls() {
+    return machine.cell_grid_calls;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -390,6 +405,12 @@ void bell() {
 
 void set_window_title(std::string_view title) {
     machine.window_title = title;
+    ++machine.window_title_calls;
+}
+
+void set_cell_grid(const CellGrid& grid) {
+    machine.cell_grid = grid;
+    ++machine.cell_grid_calls;
 }
 
 void error_line(std::string_view line) {

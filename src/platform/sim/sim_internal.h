@@ -36,6 +36,9 @@ bool holding_message();
 
 int bell_count();
 const std::string& window_title();
+int window_title_calls();
+const CellGrid& cell_grid();
+int cell_grid_calls();
 const std::string& captured_stdout();
 const std::string& captured_stderr();
 void host_pointer(int& x, int& y);

@@ -6,7 +6,8 @@
 set(PIXMORA_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web)
 add_executable(pixmora-web src/main_web.cpp ${PIXMORA_WEB_DIR}/web_host.cpp
     ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp
-    src/platform/sdl/view.cpp src/platform/sdl/present.cpp)
+    src/platform/sdl/view.cpp src/platform/sdl/present.cpp src/platform/sdl/grid_lines.cpp
+    src/platform/sdl/local_time.cpp)
 target_link_libraries(pixmora-web PRIVATE pixmora_core)
 set_target_properties(pixmora-web PROPERTIES OUTPUT_NAME pixmora SUFFIX .js)
 # The waits that suspend the program are the library's functions named

@@ -14,6 +14,8 @@
 #include "platform/process.h"
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
+#include "platform/sdl/grid_lines.h"
+#include "platform/sdl/local_time.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/view.h"
 #include "platform/web/keys.h"
@@ -23,7 +25,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ struct HostState {
     int width = 0;
     int height = 0;
     sdl::ColourTable colours{};
+    // The cell grid's lines over each colour.
+    sdl::ColourTable line_colours{};
+    CellGrid cell_grid{};
     VideoMode mode = VideoMode::Text;
     bool geometry_valid = false;
     sdl::View view;
@@ -123,9 +127,6 @@ struct HostState {
     bool hide_pending = false;
     bool exiting = false;
     Clock::time_point loaded = Clock::now();
-
-    std::time_t clock_second = -1;
-    double clock_second_of_day = 0.0;
 };
 
 HostState g;
@@ -219,6 +220,10 @@ void present(Clock::time_point now) {
             g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
         written.add(sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(),
                                          cursor_view(), area, g.colours));
+        if (g.mode == VideoMode::Graphics640x480) {
+            sdl::draw_grid_lines(dest, g.spans, g.cell_grid, framebuffer(), screen_width(),
+                                 cursor_view(), area, g.line_colours);
+        }
     }
     g.full_redraw = false;
     if (written.x1 <= written.x2) {
@@ -369,11 +374,14 @@ void open_host() {
     }
     g.opened = true;
     const auto& palette = vga_palette();
+    // Canvas pixels are R, G, B, A bytes in memory.
+    const auto canvas_colour = [](const Rgb& c) {
+        return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
+               (static_cast<std::uint32_t>(c.b) << 16) | 0xFF000000u;
+    };
     for (int i = 0; i < 256; ++i) {
-        // Canvas pixels are R, G, B, A bytes in memory.
-        g.colours[i] = static_cast<std::uint32_t>(palette[i].r) |
-                       (static_cast<std::uint32_t>(palette[i].g) << 8) |
-                       (static_cast<std::uint32_t>(palette[i].b) << 16) | 0xFF000000u;
+        g.colours[i] = canvas_colour(palette[i]);
+        g.line_colours[i] = canvas_colour(sdl::grid_line_rgb(palette[i]));
     }
     const double hz = pixmora_web_refresh_hz();
     if (hz >= 20.0 && hz <= 500.0) {
@@ -471,15 +479,7 @@ void wait_for_descriptor(int /*fd*/, Readiness /*readiness*/, double timeout_s) 
 }
 
 double time_of_day_s() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    if (ts.tv_sec != g.clock_second) {
-        std::tm local{};
-        localtime_r(&ts.tv_sec, &local);
-        g.clock_second = ts.tv_sec;
-        g.clock_second_of_day = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    }
-    return g.clock_second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return sdl::local_time_of_day_s();
 }
 
 void warp_pointer(int x, int y) {
@@ -496,6 +496,15 @@ void bell() {
 
 void set_window_title(std::string_view title) {
     pixmora_web_set_title(std::string(title).c_str());
+}
+
+void set_cell_grid(const CellGrid& grid) {
+    if (grid == g.cell_grid) {
+        return;
+    }
+    // The screen's pixels stay as they are: the next frame is drawn whole.
+    g.cell_grid = grid;
+    g.full_redraw = true;
 }
 
 void error_line(std::string_view line) {
