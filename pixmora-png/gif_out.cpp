@@ -124,7 +124,7 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
 
 bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictures,
               const GifOptions& options, std::string& error) {
-    std::vector<PicturePixels> loaded;
+    std::vector<Image> loaded;
     std::vector<FileIdentity> inputs;
     Box box;
     if (!load_frames(pictures, options.choice, "a GIF", loaded, inputs, box, error)) {
@@ -132,7 +132,7 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     }
     std::vector<Sprite> frames;
     frames.reserve(loaded.size());
-    for (const PicturePixels& picture : loaded) {
+    for (const Image& picture : loaded) {
         frames.push_back(cut_box(picture, box));
     }
     std::vector<std::uint8_t> gif;

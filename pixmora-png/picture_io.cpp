@@ -153,7 +153,7 @@ bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage
     return true;
 }
 
-bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& identity,
+bool load_picture(const std::string& path, Image& pixels, FileIdentity& identity,
                   std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!read_whole_file(path, bytes, identity, error)) {
@@ -169,7 +169,7 @@ bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& 
     return true;
 }
 
-std::string picture_file_text(const PicturePixels& pixels) {
+std::string picture_file_text(const Image& pixels) {
     return encode_picture(pixels);
 }
 

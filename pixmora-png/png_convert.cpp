@@ -232,12 +232,12 @@ int nearest_index(const Palette& palette, Colour c) {
 
 } // namespace
 
-bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
+bool encode_png(const Image& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> rows(kPicturePixels);
     for (int r = 0; r < kPictureRows; ++r) {
         for (int c = 0; c < kPictureColumns; ++c) {
-            rows[std::size_t(r * kPictureColumns + c)] = pixel_of(pixels, c, r);
+            rows[std::size_t(r * kPictureColumns + c)] = pixels.at({c, r});
         }
     }
     return encode_indexed_png(rows.data(), kPictureColumns, kPictureRows, scale, palette, out,
@@ -298,18 +298,18 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
     return ok;
 }
 
-PicturePixels picture_of_rows(const DecodedImage& image) {
-    PicturePixels pixels{};
+Image picture_of_rows(const DecodedImage& image) {
+    Image pixels = blank_picture();
     for (int r = 0; r < kPictureRows; ++r) {
         for (int c = 0; c < kPictureColumns; ++c) {
-            pixel_of(pixels, c, r) = image.pixels[std::size_t(r * kPictureColumns + c)];
+            pixels.at({c, r}) = image.pixels[std::size_t(r * kPictureColumns + c)];
         }
     }
     return pixels;
 }
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                PicturePixels& out, std::string& error, TransparentIndex transparent) {
+                Image& out, std::string& error, TransparentIndex transparent) {
     DecodeRule rule;
     rule.match = nearest ? ColourMatch::Nearest : ColourMatch::Exact;
     rule.transparent = transparent;

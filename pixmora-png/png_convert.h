@@ -3,7 +3,7 @@
 // colour indices.
 #pragma once
 
-#include "canvas/picture_size.h"
+#include "files/picture_codec.h"
 
 #include <array>
 #include <cstddef>
@@ -35,7 +35,7 @@ using TransparentIndex = std::optional<std::uint8_t>;
 // transparent index, a tRNS chunk makes that index fully transparent and
 // every other one opaque. Returns false with a message in error when
 // libpng fails.
-bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
+bool encode_png(const Image& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error,
                 TransparentIndex transparent = {});
 
@@ -48,7 +48,7 @@ bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
 // whose indices are kept, their own index). Returns false with a message
 // in error on anything else.
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                PicturePixels& out, std::string& error, TransparentIndex transparent = {});
+                Image& out, std::string& error, TransparentIndex transparent = {});
 
 // Encodes width x height colour indices (row by row) as encode_png does a
 // picture.
@@ -89,7 +89,7 @@ struct DecodedImage {
 };
 
 // A decoded image of the picture's size as a picture.
-PicturePixels picture_of_rows(const DecodedImage& image);
+Image picture_of_rows(const DecodedImage& image);
 
 // Decodes a PNG by the rule; false with a message in error when it does
 // not meet it.

@@ -9,11 +9,13 @@
 #include "platform/font_data.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,17 +78,19 @@ int main(int argc, char** argv) {
     fs::current_path(folder);
 
     sim::reset();
+    const auto program = std::make_unique<pixmora::Program>();
+    const auto run_program = [&program] { pixmora::start_up(*program); };
     bool shown = false;
     if (what == "editor") {
         // Past the three seconds of the title screen, into the editor.
-        sim::start(pixmora::start_up, 3.5);
+        sim::start(run_program, 3.5);
         shown = sim::running() && sim::mode() == pixmora::VideoMode::Graphics640x480;
         if (shown) {
             sim::save_ppm(out.string(), true);
         }
     } else {
         // Within the title screen's wait.
-        sim::start(pixmora::start_up, 1.0);
+        sim::start(run_program, 1.0);
         shown = sim::running() && sim::mode() == pixmora::VideoMode::Text;
         shown = shown && write_text_screen(out);
     }

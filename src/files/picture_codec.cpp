@@ -309,7 +309,11 @@ std::string encode_values(const Values& values) {
 
 } // namespace
 
-std::string encode_picture(const PicturePixels& picture) {
+Image blank_picture(std::uint8_t colour) {
+    return Image(kPictureColumns, kPictureRows, colour);
+}
+
+std::string encode_picture(const Image& picture) {
     return encode_values(picture);
 }
 
@@ -317,8 +321,8 @@ std::string encode_picture(const PictureRecords& records) {
     return encode_values(records);
 }
 
-PicturePixels picture_of_records(const PictureRecords& records) {
-    PicturePixels picture{};
+Image picture_of_records(const PictureRecords& records) {
+    Image picture = blank_picture();
     for (std::size_t i = 0; i < picture.size(); ++i) {
         picture[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
     }

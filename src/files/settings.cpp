@@ -17,11 +17,6 @@ constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 constexpr std::string_view kHeader = "# PIXMORA settings, written by the editor\n";
 
-struct SettingsState {
-    Settings current;
-};
-SettingsState state;
-
 std::string settings_path() {
     const std::string folder = settings_folder();
     return folder.empty() ? folder : folder + "/" + std::string(kFileName);
@@ -78,36 +73,24 @@ std::string settings_folder() {
     return config_home.empty() ? config_home : config_home + "/pixmora";
 }
 
-void read_settings() {
-    state.current = Settings{};
+Settings read_settings() {
     const std::string path = settings_path();
     if (path.empty()) {
-        return;
+        return {};
     }
     const std::optional<std::string> text = read_small_file(path, kLongestFile);
     if (!text) {
-        return;
+        return {};
     }
-    if (const std::optional<Settings> settings = parse(*text)) {
-        state.current = *settings;
-    }
-}
-
-const Settings& current_settings() {
-    return state.current;
+    return parse(*text).value_or(Settings{});
 }
 
 void keep_settings(const Settings& settings) {
-    state.current = settings;
     const std::string folder = settings_folder();
     if (folder.empty() || !make_folder_path(folder)) {
         return;
     }
     write_file_atomically(settings_path(), text_of(settings));
-}
-
-void settings_reset() {
-    state = SettingsState{};
 }
 
 } // namespace pixmora

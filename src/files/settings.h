@@ -22,15 +22,9 @@ struct Settings {
 // The folder of the settings file; empty when no folder is known.
 std::string settings_folder();
 
-// Reads the settings file into the settings of the run.
-void read_settings();
-// The settings of the run: the defaults until read_settings.
-const Settings& current_settings();
-// Makes these the settings of the run and writes them to the settings
-// file, making its folder when it is missing.
+// The settings the settings file holds: the defaults when there is none.
+Settings read_settings();
+// Writes them to the settings file, making its folder when it is missing.
 void keep_settings(const Settings& settings);
-
-// Back to the defaults, nothing read; for a fresh run in the same process.
-void settings_reset();
 
 } // namespace pixmora

@@ -4,6 +4,7 @@
 // error.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,21 +18,21 @@ namespace pixmora {
 // user closes the window, the X server goes away or the process gets a
 // signal that ends a desktop program. Without a handler the program leaves
 // graphics mode and exits with status 0.
-using CloseHandler = void (*)();
+using CloseHandler = std::function<void()>;
 void arm_close_handler(CloseHandler handler);
 
 // Called (on the program's own thread, from inside an input poll) when the
 // page the program runs in is hidden, which may be the last the program
 // sees of it: the handler keeps the picture and the program goes on.
 // Hosts with a window never call it.
-using HideHandler = void (*)();
+using HideHandler = std::function<void()>;
 void arm_hide_handler(HideHandler handler);
 // Runs the armed hide handler, if any (for the hosts).
 void run_hide_handler();
 
 // The picture as it stands, in the picture file format, for a host that
 // hands it out (a page's export); empty while the editor screen is not up.
-using PictureSource = std::string (*)();
+using PictureSource = std::function<std::string()>;
 void arm_picture_source(PictureSource source);
 std::string current_picture_file();
 

@@ -74,7 +74,7 @@ TEST_F(Drawing, ADragPaintsEveryCellAlongItsWay) {
     // x 60..300 covers cells 2..62 of row 37 and nothing beside them.
     Picture expected{};
     for (int c = 2; c <= 62; ++c) {
-        expected[picture_pixel_index(c, 37)] = 31;
+        expected[record_index({c, 37})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -85,7 +85,7 @@ TEST_F(Drawing, ARightDragWithTheEraserBlanksItsWay) {
     drag_row(150, 120, 100, 2); // cells 25..17 back to 0
     Picture expected{};
     for (int c = (100 - 50) / 4; c <= (200 - 50) / 4; ++c) {
-        expected[picture_pixel_index(c, 12)] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
+        expected[record_index({c, 12})] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -121,7 +121,7 @@ TEST_F(Drawing, QuickClicksDrainedTogetherEachPaintTheirCell) {
             sim::move(cell_x(c), cell_y(r));
             sim::press(1);
             sim::release(1);
-            expected[picture_pixel_index(c, r)] = 31;
+            expected[record_index({c, r})] = 31;
         }
         take_all_readings();
         EXPECT_EQ(picture_on_screen(), expected);
@@ -138,7 +138,7 @@ TEST_F(Drawing, OneLongMotionWithTheButtonHeldPaintsEveryCellOnItsWay) {
     take_all_readings();
     Picture expected{};
     for (int c = 0; c < kPictureColumns; ++c) {
-        expected[picture_pixel_index(c, 37)] = 31;
+        expected[record_index({c, 37})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -172,7 +172,7 @@ TEST_F(Drawing, ADragOutOfTheWindowAndBackPaintsItsWholeWay) {
     take_all_readings();
     Picture expected{};
     for (int c = 0; c < kPictureColumns; ++c) {
-        expected[picture_pixel_index(c, 37)] = c <= 3 || c >= 73 ? 31 : 0;
+        expected[record_index({c, 37})] = c <= 3 || c >= 73 ? 31 : 0;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 
@@ -189,7 +189,7 @@ TEST_F(Drawing, ADragOutOfTheWindowAndBackPaintsItsWholeWay) {
     glide(x, y, cell_x(45), cell_y(10));
     take_all_readings();
     for (int r = 10; r < kPictureRows; ++r) {
-        expected[picture_pixel_index(20, r)] = 31;
+        expected[record_index({20, r})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -257,10 +257,10 @@ class DrawingPass : public test::SimTest {};
 
 TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
     ASSERT_TRUE(test::bring_up_editor());
-    EditorState state;
+    const EditorState& state = test::editor().state;
     sim::move(280, 15); // the Idrop button, held
     sim::press(1);
-    sim::start([&] { main_loop_pass(state); });
+    sim::start([] { main_loop_pass(test::program()); });
     sim::run_for(0.05);
     ASSERT_TRUE(sim::running());
     EXPECT_TRUE(cursor_is(idrop_cursor()));
@@ -278,7 +278,7 @@ TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
 TEST_F(Drawing, ASmallSpriteEndToEnd) {
     Picture expected{};
     auto set = [&](int c, int r, int colour) {
-        expected[picture_pixel_index(c, r)] = static_cast<std::int16_t>(colour);
+        expected[record_index({c, r})] = static_cast<std::int16_t>(colour);
     };
 
     click(130, 35);                              // palette column 130: colour 40 in front

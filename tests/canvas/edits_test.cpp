@@ -1,7 +1,7 @@
 // Undo, redo and the Fill tool in the running editor on the simulated
 // machine: what becomes one step, what makes none, and that both views and
 // nothing else follow.
-#include "canvas/edits.h"
+#include "canvas/editor.h"
 #include "canvas/tools.h"
 #include "files/picture_codec.h"
 #include "platform/keyboard_host.h"
@@ -33,7 +33,7 @@ PictureRecords picture() {
 }
 
 int cell(const PictureRecords& pixels, int c, int r) {
-    return pixels[static_cast<std::size_t>(picture_pixel_index(c, r))];
+    return pixels[static_cast<std::size_t>(record_index({c, r}))];
 }
 
 PictureRecords uniform_picture(int colour) {
@@ -205,7 +205,7 @@ TEST_F(Edits, UndoAndRedoOfALoad) {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+            records[static_cast<std::size_t>(record_index({c, r}))] =
                 static_cast<std::int16_t>((c * 7 + r * 3) % 256);
         }
     }
@@ -265,8 +265,8 @@ TEST_F(Edits, EveryKeyOfABurstActs) {
     test::settle(5.0);
     PictureRecords want = blank_picture();
     for (int k = 0; k < 50; ++k) {
-        want[static_cast<std::size_t>(
-            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+        want[static_cast<std::size_t>(record_index({k % kPictureColumns, k / kPictureColumns}))] =
+            31;
     }
     EXPECT_EQ(picture(), want);
     // And so does a burst of redos after it, up to the last change.
@@ -275,8 +275,8 @@ TEST_F(Edits, EveryKeyOfABurstActs) {
     }
     test::settle(5.0);
     for (int k = 0; k < 300; ++k) {
-        want[static_cast<std::size_t>(
-            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+        want[static_cast<std::size_t>(record_index({k % kPictureColumns, k / kPictureColumns}))] =
+            31;
     }
     EXPECT_EQ(picture(), want);
 }
@@ -297,7 +297,7 @@ TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
     const KeyPress ctrl_y{Key::Z, kModCtrl, U'y'};
     click_cell(3, 4);
     PictureRecords painted = blank_picture();
-    painted[static_cast<std::size_t>(picture_pixel_index(3, 4))] = 31;
+    painted[static_cast<std::size_t>(record_index({3, 4}))] = 31;
     key(altgr(Key::I, U'i', U'\u2192'));
     key(altgr(Key::U, U'u', U'\u2193'));
     EXPECT_EQ(picture(), painted) << "AltGr+I or AltGr+U undid the click";
@@ -478,22 +478,23 @@ TEST_F(Edits, OneFillPerPressHoweverLongItIsHeld) {
 TEST(EditPasses, AFillNeedsAPressOfItsOwn) {
     test::ScratchFolder folder;
     ASSERT_TRUE(test::bring_up_editor());
-    EditorState state;
+    Editor& editor = test::editor();
+    EditorState& state = editor.state;
     state.buttons = 1;
     state.mouse_x = static_cast<std::int16_t>(cell_x(5));
     state.mouse_y = static_cast<std::int16_t>(cell_y(5));
     const auto pass = [&] {
         if (state.buttons == 1) {
-            zoom_box_click(state, 1);
+            zoom_box_press(editor, 1);
         }
-        finish_pass(state);
+        finish_pass(editor);
     };
     pass(); // the Brush paints cell (5, 5)
     state.tool = Tool::Fill;
     state.mouse_x = static_cast<std::int16_t>(cell_x(6));
     pass(); // the same press, now over a blank cell
     PictureRecords dot = blank_picture();
-    dot[static_cast<std::size_t>(picture_pixel_index(5, 5))] = 31;
+    dot[static_cast<std::size_t>(record_index({5, 5}))] = 31;
     EXPECT_EQ(picture(), dot);
 
     state.buttons = 0;
@@ -572,7 +573,7 @@ TEST_F(Edits, TheKeptPictureIsThePictureAsItStands) {
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
     for (int c = 0; c <= 9; ++c) {
-        want[static_cast<std::size_t>(picture_pixel_index(c, 1))] = 31;
+        want[static_cast<std::size_t>(record_index({c, 1}))] = 31;
     }
     EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(want));
 }

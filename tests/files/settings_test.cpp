@@ -44,14 +44,11 @@ TEST(SettingsFile, OnlyAFileOfKnownLinesIsTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::write_file(file, c.text);
-        settings_reset();
-        read_settings();
-        EXPECT_EQ(current_settings().cell_grid, c.cell_grid);
+        EXPECT_EQ(read_settings().cell_grid, c.cell_grid);
     }
     // A missing file.
     fs::remove(file);
-    read_settings();
-    EXPECT_FALSE(current_settings().cell_grid);
+    EXPECT_FALSE(read_settings().cell_grid);
 }
 
 TEST(SettingsFile, FolderFollowsTheDesktopsVariables) {

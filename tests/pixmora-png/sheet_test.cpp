@@ -6,8 +6,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using SpriteSheets = ConverterTest;
 using Json = nlohmann::json;
 
@@ -320,7 +320,7 @@ TEST(SheetFrames, JsonThatDoesNotMatchTheImageIsRefused) {
 // cannot be written leaves no PNG either.
 TEST_F(SpriteSheets, RefusalsWriteNothing) {
     save_picture("A.DAT", picture_with_box(0, 0, 10, 10, 1));
-    PicturePixels blank{};
+    Image blank = blank_picture();
     save_picture("B.DAT", blank);
     std::string error;
     SheetOptions trim_all;

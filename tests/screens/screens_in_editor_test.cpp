@@ -140,7 +140,7 @@ TEST_F(ScreensInEditor, WindowClosedDuringThePreviewKeepsThePicture) {
     settle(0.5);
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
-    want[static_cast<std::size_t>(picture_pixel_index(10, 20))] = 31;
+    want[static_cast<std::size_t>(record_index({10, 20}))] = 31;
     std::ifstream kept(std::string(kRescueFileName), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, encode_picture(want));

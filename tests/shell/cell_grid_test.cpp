@@ -1,7 +1,7 @@
 // The zoom box's cell grid: Ctrl+G asks the window for lines between the
 // zoom cells or takes them away, the screen itself never changes, and the
 // choice is remembered in the settings file for the next run.
-#include "canvas/picture.h"
+#include "canvas/layout.h"
 #include "files/settings.h"
 #include "platform/keyboard_host.h"
 #include "support/editor_session.h"
@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const CellGrid kZoomGrid{kZoomArea, kZoomCellSize, kZoomCellSize};
+const CellGrid kZoomGrid{ScreenLayout::zoom_cells, ScreenLayout::zoom_cell_size,
+                         ScreenLayout::zoom_cell_size};
 
 void ctrl_g() {
     sim::key(Key::G, kModCtrl);
