@@ -18,8 +18,8 @@ constexpr std::size_t kMaxInputBytes = 64u << 20;
 
 std::string describe_picture_error(ErrorCode code, int count) {
     if (code == ErrorCode::InputPastEndOfFile) {
-        return "the picture file ends after " + std::to_string(count) +
-               " values; a picture has 7500";
+        return "the picture file ends after " + std::to_string(count) + " values; a picture has " +
+               std::to_string(kPictureRecords);
     }
     if (code == ErrorCode::Overflow) {
         return "value " + std::to_string(count + 1) + " lies outside -32768 to 32767";

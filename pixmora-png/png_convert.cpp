@@ -116,8 +116,10 @@ bool check_chunks(const std::uint8_t* data, std::size_t size, std::string& error
 
 std::string size_message(std::uint32_t width, std::uint32_t height) {
     return "the PNG is " + std::to_string(width) + "x" + std::to_string(height) +
-           "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ..., "
-           "up to " +
+           "; a picture is " + picture_size_text() + " or an exact enlargement of it (" +
+           std::to_string(2 * kPictureColumns) + "x" + std::to_string(2 * kPictureRows) + ", " +
+           std::to_string(3 * kPictureColumns) + "x" + std::to_string(3 * kPictureRows) +
+           ", ..., up to " +
            std::to_string(kPictureColumns * kMaxImportScale) + "x" +
            std::to_string(kPictureRows * kMaxImportScale) + ")";
 }
@@ -357,7 +359,7 @@ std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
     case PngSize::Picture:
         return size_message(width, height);
     case PngSize::Sprite:
-        return is + "; it must be at most 100x75, or an exact enlargement (up to " +
+        return is + "; it must be at most " + picture_size_text() + ", or an exact enlargement (up to " +
                std::to_string(kMaxImportScale) + " times) of such an image";
     case PngSize::Sheet:
         return is + "; a sheet may be at most " + std::to_string(kMaxSheetSide) +
@@ -412,7 +414,8 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         if (rule.size == PngSize::Sprite && rule.scale > 0) {
             error = "the PNG is " + std::to_string(image.width) + "x" +
                     std::to_string(image.height) + ", which is not " + std::to_string(rule.scale) +
-                    " times an image of at most 100x75 (--scale " + std::to_string(rule.scale) +
+                    " times an image of at most " + picture_size_text() + " (--scale " +
+                    std::to_string(rule.scale) +
                     ")";
         }
         return false;

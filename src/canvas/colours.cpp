@@ -102,7 +102,7 @@ void pick_from_screen(Editor& editor) {
     state.buttons = static_cast<std::int16_t>(buttons);
     if (buttons == 1 || buttons == 2) {
         const WhichColour which = buttons == 1 ? WhichColour::Foreground : WhichColour::Background;
-        mouse_hide();
+        const CursorHidden hidden;
         colour_of(state, which) = static_cast<std::int16_t>(read_point(x, y));
         show_colour(state, which);
     }
@@ -110,7 +110,6 @@ void pick_from_screen(Editor& editor) {
     // the button held on after it is the pick's, not a tool's.
     mouse_use_up_buttons();
     mouse_set_cursor(tool_cursor(editor));
-    mouse_show();
 }
 
 void pick_palette_colour(EditorState& state, WhichColour which) {

@@ -16,7 +16,7 @@
 namespace pixmora {
 
 // The history keeps at most this many changes, in at most this many bytes,
-// dropping the oldest first. A change of every pixel of a 100 x 75
+// dropping the oldest first. A change of every pixel of the editor's
 // picture fits the budget a thousand times over.
 constexpr std::size_t kHistoryMaxSteps = 1000;
 constexpr std::size_t kHistoryBudgetBytes = 8 * 1024 * 1024;

@@ -313,6 +313,10 @@ Image blank_picture(std::uint8_t colour) {
     return Image(kPictureColumns, kPictureRows, colour);
 }
 
+std::string picture_size_text() {
+    return std::to_string(kPictureColumns) + "x" + std::to_string(kPictureRows);
+}
+
 std::string encode_picture(const Image& picture) {
     return encode_values(picture);
 }

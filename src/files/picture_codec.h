@@ -37,6 +37,8 @@ using PictureRecords = std::array<std::int16_t, kPictureRecords>;
 
 // A picture of the size a file holds, every pixel of the colour.
 Image blank_picture(std::uint8_t colour = 0);
+// That size as a message gives it: "100x75".
+std::string picture_size_text();
 
 // Appends the record of one value to out.
 void append_picture_record(std::string& out, int value);

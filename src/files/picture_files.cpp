@@ -27,7 +27,6 @@ using L = ScreenLayout;
 // The editor's picture is the picture a file holds.
 static_assert(L::picture_columns == kPictureColumns && L::picture_rows == kPictureRows);
 
-constexpr int kTextSpaceX = L::prompt_x;
 constexpr int kTextSpaceY = L::prompt_y;
 constexpr int kScreenColour = L::screen_background;
 constexpr int kPromptColour = 43;

@@ -20,7 +20,7 @@
 namespace pixmora {
 namespace {
 
-// The longest picture file: 7500 records of 7 bytes.
+// The longest picture file: a record of 7 bytes for each pixel.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 // Room for a folder's path, a rescue name and the line that names them.
 constexpr std::size_t kPathRoom = PATH_MAX + 32;

@@ -3,9 +3,10 @@
 // page says when the program has ended.
 'use strict';
 
-var PICTURE_COLUMNS = 100;
-var PICTURE_ROWS = 75;
-var PICTURE_PIXELS = PICTURE_COLUMNS * PICTURE_ROWS;
+// The picture's size and the order of its pixels are the program's.
+function pictureColumns() { return Module._pixmora_web_picture_columns(); }
+function pictureRows() { return Module._pixmora_web_picture_rows(); }
+function picturePixels() { return pictureColumns() * pictureRows(); }
 
 var Module = {
   refreshHz: 60,
@@ -45,19 +46,19 @@ function withHeap(size, fn) {
 }
 
 function pictureToIndices(bytes) {
-  return withHeap(bytes.length + PICTURE_PIXELS, function(ptr) {
+  return withHeap(bytes.length + picturePixels(), function(ptr) {
     HEAPU8.set(bytes, ptr);
     var count = Module._pixmora_web_picture_to_indices(ptr, bytes.length, ptr + bytes.length);
     if (count === 0) throw new Error('not a picture file');
-    return HEAPU8.slice(ptr + bytes.length, ptr + bytes.length + PICTURE_PIXELS);
+    return HEAPU8.slice(ptr + bytes.length, ptr + bytes.length + picturePixels());
   });
 }
 
 function indicesToPicture(records) {
-  return withHeap(PICTURE_PIXELS * 8, function(ptr) {
+  return withHeap(picturePixels() * 8, function(ptr) {
     HEAPU8.set(records, ptr);
-    var length = Module._pixmora_web_indices_to_picture(ptr, ptr + PICTURE_PIXELS);
-    return HEAPU8.slice(ptr + PICTURE_PIXELS, ptr + PICTURE_PIXELS + length);
+    var length = Module._pixmora_web_indices_to_picture(ptr, ptr + picturePixels());
+    return HEAPU8.slice(ptr + picturePixels(), ptr + picturePixels() + length);
   });
 }
 
@@ -70,23 +71,23 @@ function palette() {
 
 // Records run down the columns; PNG rows run across.
 function recordsToRows(records) {
-  var rows = new Uint8Array(PICTURE_PIXELS);
-  for (var n = 0; n < PICTURE_PIXELS; n++) {
-    rows[(n % PICTURE_ROWS) * PICTURE_COLUMNS + Math.floor(n / PICTURE_ROWS)] = records[n];
-  }
-  return rows;
+  return withHeap(2 * picturePixels(), function(ptr) {
+    HEAPU8.set(records, ptr);
+    Module._pixmora_web_records_to_rows(ptr, ptr + picturePixels());
+    return HEAPU8.slice(ptr + picturePixels(), ptr + 2 * picturePixels());
+  });
 }
 
 function rowsToRecords(rows) {
-  var records = new Uint8Array(PICTURE_PIXELS);
-  for (var n = 0; n < PICTURE_PIXELS; n++) {
-    records[n] = rows[(n % PICTURE_ROWS) * PICTURE_COLUMNS + Math.floor(n / PICTURE_ROWS)];
-  }
-  return records;
+  return withHeap(2 * picturePixels(), function(ptr) {
+    HEAPU8.set(rows, ptr);
+    Module._pixmora_web_rows_to_records(ptr, ptr + picturePixels());
+    return HEAPU8.slice(ptr + picturePixels(), ptr + 2 * picturePixels());
+  });
 }
 
 function recordsToPng(records) {
-  return pixmoraPng.encode(recordsToRows(records), PICTURE_COLUMNS, PICTURE_ROWS, palette());
+  return pixmoraPng.encode(recordsToRows(records), pictureColumns(), pictureRows(), palette());
 }
 
 // A PNG's name in the folder: its name without ".png", as a DOS name.
@@ -100,7 +101,7 @@ async function importFile(name, bytes) {
   var target = name;
   var content = bytes;
   if (isPng) {
-    var rows = await pixmoraPng.decode(bytes, PICTURE_COLUMNS, PICTURE_ROWS, palette());
+    var rows = await pixmoraPng.decode(bytes, pictureColumns(), pictureRows(), palette());
     content = indicesToPicture(rowsToRecords(rows));
     target = pictureNameFor(name);
   }
@@ -118,9 +119,9 @@ async function exportPng(name) {
 }
 
 async function currentPicturePng() {
-  var records = withHeap(PICTURE_PIXELS, function(ptr) {
+  var records = withHeap(picturePixels(), function(ptr) {
     if (!Module._pixmora_web_read_picture(ptr)) throw new Error('no picture on the screen');
-    return HEAPU8.slice(ptr, ptr + PICTURE_PIXELS);
+    return HEAPU8.slice(ptr, ptr + picturePixels());
   });
   return recordsToPng(records);
 }
