@@ -238,3 +238,99 @@ TEST_F(HistoryTest, StartingAfreshForgetsEveryChange) {
 
 } // namespace
 } // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+// Whether the history's picture is the one a file holds: through undo and
+// redo, across a change of the picture not yet committed when it was
+// saved, and after the steps in between are dropped by a new change or by
+// the history's limit.
+TEST(HistorySaved, FollowsThePictureAFileHolds) {
+    const Image blank = blank_picture();
+    Image a = blank;
+    a[1] = 1;
+    Image b = a;
+    b[2] = 2;
+    Image c = a;
+    c[3] = 3;
+    enum class Op { Commit, Save, Undo, Redo };
+    struct Step {
+        Op op;
+        Image picture; // committed or saved
+        bool at_saved;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"nothing saved", {{Op::Commit, a, false}}},
+        {"undo and redo past the saved picture",
+         {{Op::Commit, a, false},
+          {Op::Save, a, true},
+          {Op::Commit, b, false},
+          {Op::Undo, {}, true},
+          {Op::Redo, {}, false},
+          {Op::Undo, {}, true},
+          {Op::Undo, {}, false}}},
+        {"saved with a change not yet committed",
+         {{Op::Commit, a, false}, {Op::Save, b, false}, {Op::Commit, b, true}}},
+        {"the saved picture's step dropped by a new change, then made again",
+         {{Op::Commit, a, false},
+          {Op::Commit, b, false},
+          {Op::Save, b, true},
+          {Op::Undo, {}, false},
+          {Op::Commit, c, false},
+          {Op::Commit, b, true},
+          {Op::Undo, {}, false}}},
+        {"undone to before the saved picture, which a new change drops",
+         {{Op::Save, blank, true},
+          {Op::Commit, a, false},
+          {Op::Save, a, true},
+          {Op::Undo, {}, false},
+          {Op::Commit, c, false},
+          {Op::Commit, a, true}}},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.what);
+        History history(blank);
+        int n = 0;
+        for (const Step& step : run.steps) {
+            switch (step.op) {
+            case Op::Commit:
+                history.commit(step.picture);
+                break;
+            case Op::Save:
+                history.mark_saved(step.picture);
+                break;
+            case Op::Undo:
+                history.undo();
+                break;
+            case Op::Redo:
+                history.redo();
+                break;
+            }
+            EXPECT_EQ(history.at_saved(), step.at_saved) << "step " << n++;
+        }
+    }
+
+    // Saved at the oldest picture, which the history's limit drops: the
+    // picture is still known when it comes back.
+    History history(blank);
+    history.mark_saved(blank);
+    Image picture = blank;
+    for (std::size_t k = 0; k <= kHistoryMaxSteps; ++k) {
+        picture[k] = static_cast<std::uint8_t>(1 + k % 200);
+        history.commit(picture);
+    }
+    EXPECT_FALSE(history.at_saved());
+    EXPECT_EQ(history.undo_steps(), kHistoryMaxSteps);
+    history.commit(blank);
+    EXPECT_TRUE(history.at_saved());
+    history.undo();
+    EXPECT_FALSE(history.at_saved());
+}
+
+} // namespace
+} // namespace pixmora
