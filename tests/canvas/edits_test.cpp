@@ -19,13 +19,18 @@
 namespace pixmora {
 namespace {
 
-// The middle of zoom cell (c, r) on the screen.
+// A point of zoom cell (c, r) on the screen.
 int cell_x(int c) {
-    return 50 + 4 * c + 2;
+    return test::cell_point(c, 0).x;
 }
 int cell_y(int r) {
-    return 50 + 4 * r + 2;
+    return test::cell_point(0, r).y;
 }
+
+// A point of the text space below the zoom box, off both views, and a
+// point anywhere on the preview's screen.
+constexpr test::Point kTextSpace{300, 400};
+constexpr test::Point kOnThePreview{100, 100};
 
 // The picture as both views show it (-1 where they disagree).
 PictureRecords picture() {
@@ -81,6 +86,10 @@ void release(int button = 1) {
 void click_at(int x, int y, int button = 1) {
     press_at(x, y, button);
     release(button);
+}
+
+void click_on(test::Point point, int button = 1) {
+    click_at(point.x, point.y, button);
 }
 
 void click_cell(int c, int r, int button = 1) {
@@ -155,7 +164,7 @@ TEST_F(Edits, AStrokeIsOneStepInBothViews) {
 TEST_F(Edits, EachStrokeItsOwnStepWhicheverToolAndButton) {
     drag_row(3, 0, 9); // Brush, left
     const PictureRecords first = picture();
-    click_at(400, 20);    // Eraser
+    click_on(test::button_point("Eraser"));
     drag_row(3, 4, 6, 2); // right Eraser: any colour
     const PictureRecords erased = picture();
     EXPECT_EQ(cell(erased, 5, 3), 0);
@@ -320,9 +329,9 @@ TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
     test::settle(0.5);
     sim::type("==");
     sim::key(Key::Equals, kModAlt);
-    click_at(400, 20); // Eraser
+    click_on(test::button_point("Eraser"));
     test::settle();
-    sim::move(300, 400);
+    test::move_to(kTextSpace);
     test::settle();
     const std::vector<std::uint8_t> before = around_picture();
 
@@ -337,7 +346,7 @@ TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
     // erases, and the foreground is still 33.
     drag_row(30, 0, 0, 2);
     EXPECT_EQ(cell(picture(), 0, 30), 0);
-    click_at(340, 20); // Brush
+    click_on(test::button_point("Brush"));
     click_cell(0, 0);
     EXPECT_EQ(cell(picture(), 0, 0), 33);
 }
@@ -358,24 +367,24 @@ TEST_F(Edits, TheKeysDoNothingWhereOthersHaveTheKeyboard) {
     sim::key(Key::F1);
     test::settle(0.3);
     ctrl(Key::Z);
-    sim::move(300, 420);
+    test::move_to(kTextSpace);
     test::settle(0.2);
-    click_at(300, 420, 2);
+    click_on(kTextSpace, 2);
     test::settle(0.3);
     EXPECT_EQ(picture(), drawn);
 
     // The preview.
-    click_at(480, 20);
+    click_on(test::button_point("320 Res"));
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     ctrl(Key::Z);
     test::settle(0.2);
-    click_at(100, 100);
+    click_on(kOnThePreview);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
     EXPECT_EQ(picture(), drawn);
 
     // The answer to the quit and the new prompt.
-    click_at(30, 20);
+    click_on(test::button_point("Exit"));
     ctrl(Key::Z);
     ctrl(Key::N);
     ctrl(Key::Z);
@@ -520,7 +529,7 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
     // The eye-dropper comes back to the tool's own cursor.
     sim::key(Key::F2);
     test::settle(0.3);
-    click_at(300, 400);
+    click_on(kTextSpace);
     test::settle();
     EXPECT_TRUE(cursor_is(fill_cursor()));
 
@@ -530,8 +539,8 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
         const CursorShape& (*cursor)();
     };
     const Case cases[] = {
-        {"Brush button", [] { click_at(340, 20); }, brush_cursor},
-        {"Eraser button", [] { click_at(400, 20); }, eraser_cursor},
+        {"Brush button", [] { click_on(test::button_point("Brush")); }, brush_cursor},
+        {"Eraser button", [] { click_on(test::button_point("Eraser")); }, eraser_cursor},
         {"New",
          [] {
              ctrl(Key::N);
@@ -540,9 +549,9 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
          brush_cursor},
         {"preview",
          [] {
-             click_at(480, 20);
+             click_on(test::button_point("320 Res"));
              test::settle(0.2);
-             click_at(100, 100);
+             click_on(kOnThePreview);
              test::settle(1.0);
          },
          brush_cursor},
@@ -551,7 +560,7 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
         SCOPED_TRACE(c.name);
         choose_fill();
         c.choose();
-        sim::move(300, 400);
+        test::move_to(kTextSpace);
         test::settle();
         EXPECT_TRUE(cursor_is(c.cursor()));
         // A click in the zoom box paints or erases one cell, never fills.

@@ -37,6 +37,9 @@ void settle() {
     test::settle(0.05);
 }
 
+// Anywhere on the preview's screen.
+constexpr test::Point kOnThePreview{160, 100};
+
 void press_cell(int c, int r) {
     sim::move(zoom_cell_x(c), zoom_cell_y(r));
     sim::press(1);
@@ -126,7 +129,7 @@ class Selections : public test::SimTest {
         test::start_editor();
         ASSERT_TRUE(sim::running());
         // Background 5: the palette strip's band of colour 5, right button.
-        sim::move(50 + 2 * 5, 37);
+        test::move_to(test::palette_point(5));
         sim::press(2);
         settle();
         sim::release(2);
@@ -498,7 +501,7 @@ TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
     EXPECT_EQ(test::read_file("SEL.DAT"), encode_picture(fixture));
     EXPECT_TRUE(piece_floating(test::editor())) << "a save leaves the piece floating";
 
-    sim::click(486, 20);
+    test::click_at(test::button_point("320 Res"));
     test::settle(0.5);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     for (int c = 0; c < kPictureColumns; ++c) {
@@ -506,7 +509,7 @@ TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
             ASSERT_EQ(sim::pixel(c, 50 + r), fixture.at({c, r})) << c << ", " << r;
         }
     }
-    sim::click(160, 100);
+    test::click_at(kOnThePreview);
     test::settle(0.2);
     EXPECT_FALSE(piece_floating(test::editor())) << "the preview comes back to the Brush";
     EXPECT_TRUE(views_show_the_picture());
@@ -544,21 +547,21 @@ TEST_F(Selections, KeysAreInertInModalStates) {
         std::function<void()> close;
     };
     const Modal modals[] = {
-        {"the quit prompt", [] { sim::click(30, 20); }, [] {}},
+        {"the quit prompt", [] { test::click_at(test::button_point("Exit")); }, [] {}},
         {"the new prompt", [] { type_key(Key::N, kModCtrl); }, [] {}},
         {"the name field", [] { type_key(Key::S, kModCtrl); }, [] { type_key(Key::Escape); }},
         {"the help", [] { type_key(Key::F1); },
          [] {
-             sim::click(300, 200, 2);
+             test::click_at(test::cell_point(60, 40), 2);
              settle();
          }},
         {"the preview",
          [] {
-             sim::click(486, 20);
+             test::click_at(test::button_point("320 Res"));
              test::settle(0.5);
          },
          [] {
-             sim::click(160, 100);
+             test::click_at(kOnThePreview);
              test::settle(0.2);
          }},
     };

@@ -265,7 +265,7 @@ class ToolRows : public test::SimTest {
 // one undo step.
 TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
     // Background 5: the palette strip's band of colour 5, right button.
-    sim::move(50 + 2 * 5, 37);
+    test::move_to(test::palette_point(5));
     sim::press(2);
     settle();
     release(2);
@@ -314,7 +314,7 @@ TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
 // under it.
 TEST_F(ToolRows, RightButtonShiftAndTheBandRestoringThePicture) {
     // Background 5: the palette strip's band of colour 5, right button.
-    sim::move(50 + 2 * 5, 37);
+    test::move_to(test::palette_point(5));
     sim::press(2);
     settle();
     release(2);

@@ -191,9 +191,10 @@ TEST_P(ToolsBrushAndEraser, PaintOrLeaveTheCellUnderThePointer) {
     use_tool(tc.tool);
     state.foreground = 7;
     state.background = 9;
-    state.mouse_x = 131;
-    state.mouse_y = 132;
-    sim::move(131, 132);
+    const test::Point cell = test::cell_point(20, 20);
+    state.mouse_x = static_cast<std::int16_t>(cell.x);
+    state.mouse_y = static_cast<std::int16_t>(cell.y);
+    test::move_to(cell);
     run([&] {
         const CursorHidden hidden;
         paint_cell(test::editor(), {20, 20}, tc.cell_before);

@@ -75,7 +75,7 @@ inline void start_editor_with_a_cell(const sim::Config& config = {}) {
     sim::start(test::run_program, 4.0);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    click_at(cell_point(10, 20));
 }
 
 // The picture start_editor_with_a_cell paints.

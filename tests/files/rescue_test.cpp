@@ -133,7 +133,7 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     sim::start(test::run_program, 4.0);
     ASSERT_TRUE(sim::running());
     // The zoom cell of picture pixel (10, 20), in the default foreground.
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    click_at(cell_point(10, 20));
     sim::close_window();
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
@@ -147,7 +147,7 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     test::reset();
     sim::start(test::run_program, 4.0);
-    sim::click(50 + 4 * 99, 50 + 4 * 74);
+    click_at(cell_point(99, 74));
     sim::key_and_run(Key::L, kModCtrl);
     sim::type("nHALF");
     sim::close_window();

@@ -89,7 +89,7 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
         {"Exit and Y",
          {.last_message_stays = true},
          [] {
-             sim::click(30, 20);
+             test::click_at(test::button_point("Exit"));
              sim::key(Key::Y);
          }},
         {"no SVGA card", {.svga = false, .last_message_stays = true}, [] {}},
@@ -145,7 +145,7 @@ TEST_F(Endings, BrokenPipeChangesNothing) {
     std::raise(SIGPIPE);
     sim::run_for(0.5);
     EXPECT_TRUE(sim::running());
-    sim::click(30, 20);
+    test::click_at(test::button_point("Exit"));
     sim::key_and_run(Key::Y, kModNone, 0.5);
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);

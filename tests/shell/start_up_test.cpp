@@ -1,3 +1,4 @@
+#include "canvas/layout.h"
 #include "hosts/sim/sim.h"
 #include "platform/console_host.h"
 #include "platform/errors.h"
@@ -129,7 +130,7 @@ TEST_F(StartUp, AClickOnTheTitleScreenPaintsNothing) {
     test::reset();
     test::write_file("VUZAZU.FNT", test::editor_font());
     sim::start(test::run_program, 1.0);
-    sim::click(313, 247);
+    sim::click(ScreenLayout::pointer_start_x, ScreenLayout::pointer_start_y);
     sim::run_for(2.5);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);

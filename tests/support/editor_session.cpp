@@ -221,6 +221,11 @@ std::int16_t zoom_cell_y(int r) {
     return static_cast<std::int16_t>(cell_point(0, r).y);
 }
 
+Point picture_point(int c, int r) {
+    const Rect area = editor().view.picture_area();
+    return {area.x1 + c, area.y1 + r};
+}
+
 Point button_point(std::string_view label) {
     for (const MenuButton& button : menu_buttons) {
         if (button.label == label) {

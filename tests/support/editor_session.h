@@ -114,6 +114,8 @@ struct Point {
 Point cell_point(int c, int r);
 std::int16_t zoom_cell_x(int c);
 std::int16_t zoom_cell_y(int r);
+// The pixel of cell (c, r) in the Actual Picture Box.
+Point picture_point(int c, int r);
 // A point of the menu button with that label on the menu bar's colour,
 // left of the label: a click there sets the button off, and a pick there
 // takes the bar's colour.
