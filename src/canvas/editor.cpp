@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pixmora {
@@ -29,11 +30,17 @@ void close_open_change(Editor& editor) {
 // The history has altered pixels: the picture in memory follows it.
 void follow_history(Editor& editor) {
     Document& document = editor.document;
-    for (const std::size_t index : document.history.changed()) {
-        document.picture[index] = document.history.picture()[index];
-        editor.view.invalidate(document.picture.cell(index));
+    const std::span<const std::size_t> changed = document.history.changed();
+    if (changed.size() >= kWholeViewCells) {
+        document.picture = document.history.picture();
+        editor.view.invalidate_all();
+        editor.view.flush(document.picture);
+        return;
     }
-    editor.view.flush(document.picture);
+    for (const std::size_t index : changed) {
+        document.picture[index] = document.history.picture()[index];
+        editor.view.show_cell(document.picture, document.picture.cell(index));
+    }
 }
 
 } // namespace
@@ -55,18 +62,27 @@ void paint_cell(Editor& editor, Cell cell, int colour) {
 
 void replace_picture(Editor& editor, const Image& picture) {
     Image& mine = editor.document.picture;
-    bool changed = false;
-    std::size_t i = 0;
-    for (const Cell cell : mine.cells()) {
-        if (mine[i] != picture[i]) {
-            mine[i] = picture[i];
-            editor.view.invalidate(cell);
-            changed = true;
+    const std::uint8_t* const from = picture.pixels().data();
+    std::uint8_t* const to = mine.pixels().data();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        changed += to[i] != from[i] ? 1 : 0;
+    }
+    if (changed >= kWholeViewCells) {
+        std::copy_n(from, mine.size(), to);
+        editor.view.invalidate_all();
+    } else if (changed > 0) {
+        std::size_t i = 0;
+        for (const Cell cell : mine.cells()) {
+            if (to[i] != from[i]) {
+                to[i] = from[i];
+                editor.view.invalidate(cell);
+            }
+            ++i;
         }
-        ++i;
     }
     editor.view.flush(mine);
-    if (changed) {
+    if (changed > 0) {
         editor.document.history.note_change();
     }
 }

@@ -63,7 +63,7 @@ struct Editor {
 
 // The one way a cell changes: it takes the colour (its low 8 bits). When
 // that differs from what it was, both views show it, and the history hears
-// of an open change.
+// of an open change. The caller has hidden the pointer.
 void paint_cell(Editor& editor, Cell cell, int colour);
 // Every pixel of the given picture (of the same size), as paint_cell does:
 // only the cells that differ are repainted, or both views at once when

@@ -130,9 +130,23 @@ void for_each_change(const Record& record, Change change) {
 }
 
 void xor_into(const Record& record, std::vector<std::uint8_t>& delta) {
-    for_each_change(record, [&](std::size_t pixel, std::uint8_t value) {
-        delta[pixel] = static_cast<std::uint8_t>(delta[pixel] ^ value);
+    std::uint8_t* const out = delta.data();
+    for_each_change(record, [out](std::size_t pixel, std::uint8_t value) {
+        out[pixel] = static_cast<std::uint8_t>(out[pixel] ^ value);
     });
+}
+
+// The exclusive-or of two pictures of the same size, into delta. Through
+// plain pointers and a size read once: a store of a byte could change any
+// vector's own.
+void xor_of(const Image& a, const Image& b, std::vector<std::uint8_t>& delta) {
+    const std::uint8_t* const x = a.pixels().data();
+    const std::uint8_t* const y = b.pixels().data();
+    std::uint8_t* const out = delta.data();
+    const std::size_t size = delta.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>(x[i] ^ y[i]);
+    }
 }
 
 } // namespace
@@ -154,9 +168,7 @@ bool History::commit(const Image& picture) {
     if (picture == picture_) {
         return false;
     }
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        scratch_[i] = static_cast<std::uint8_t>(picture_[i] ^ picture[i]);
-    }
+    xor_of(picture_, picture, scratch_);
     encode(scratch_, record_);
     drop_redo_steps();
     steps_.emplace_back(record_.begin(), record_.end());
@@ -170,9 +182,10 @@ bool History::commit(const Image& picture) {
 
 void History::apply(const Record& record) {
     changed_.clear();
+    std::uint8_t* const pixels = picture_.pixels().data();
     for_each_change(record, [&](std::size_t pixel, std::uint8_t delta) {
         if (delta != 0) {
-            picture_[pixel] = static_cast<std::uint8_t>(picture_[pixel] ^ delta);
+            pixels[pixel] = static_cast<std::uint8_t>(pixels[pixel] ^ delta);
             changed_.push_back(pixel);
         }
     });
@@ -202,9 +215,7 @@ bool History::redo() {
 void History::mark_saved(const Image& saved) {
     saved_known_ = true;
     saved_anchor_ = done_;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        scratch_[i] = static_cast<std::uint8_t>(picture_[i] ^ saved[i]);
-    }
+    xor_of(picture_, saved, scratch_);
     encode(scratch_, saved_difference_);
 }
 

@@ -45,31 +45,38 @@ bool FillTool::press(Editor& editor, Cell cell, int button) {
     if (old_colour == colour) {
         return false;
     }
-    // The 4-connected area of the old colour around the cell.
+    // The 4-connected area of the old colour around the cell. A cell takes
+    // the colour as it goes on the stack, so the stack holds each at most
+    // once; it holds a cell's index and row, which tells the edges apart.
     Image after = picture;
-    stack_.clear();
-    const auto visit = [&](Cell next) {
-        std::uint8_t& pixel = after.at(next);
+    if (stack_.size() < after.size()) {
+        stack_.resize(after.size());
+    }
+    const auto rows = static_cast<std::uint32_t>(after.height());
+    const auto size = static_cast<std::uint32_t>(after.size());
+    std::uint8_t* const pixels = after.pixels().data();
+    std::size_t count = 0;
+    const auto visit = [&](std::uint32_t index, std::uint32_t row) {
+        std::uint8_t& pixel = pixels[index];
         if (pixel == old_colour) {
             pixel = colour;
-            stack_.push_back(next);
+            stack_[count++] = {index, row};
         }
     };
-    visit(cell);
-    while (!stack_.empty()) {
-        const Cell at = stack_.back();
-        stack_.pop_back();
-        if (at.r > 0) {
-            visit({at.c, at.r - 1});
+    visit(static_cast<std::uint32_t>(after.index(cell)), static_cast<std::uint32_t>(cell.r));
+    while (count > 0) {
+        const StackEntry at = stack_[--count];
+        if (at.row > 0) {
+            visit(at.index - 1, at.row - 1);
         }
-        if (at.r < after.height() - 1) {
-            visit({at.c, at.r + 1});
+        if (at.row + 1 < rows) {
+            visit(at.index + 1, at.row + 1);
         }
-        if (at.c > 0) {
-            visit({at.c - 1, at.r});
+        if (at.index >= rows) {
+            visit(at.index - rows, at.row);
         }
-        if (at.c < after.width() - 1) {
-            visit({at.c + 1, at.r});
+        if (at.index + rows < size) {
+            visit(at.index + rows, at.row);
         }
     }
     replace_picture(editor, after);

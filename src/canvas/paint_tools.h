@@ -7,6 +7,7 @@
 
 #include "canvas/tool.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace pixmora {
@@ -31,7 +32,11 @@ class FillTool final : public ToolObject {
 
   private:
     // Cells still to look at during a fill.
-    std::vector<Cell> stack_;
+    struct StackEntry {
+        std::uint32_t index = 0;
+        std::uint32_t row = 0;
+    };
+    std::vector<StackEntry> stack_;
 };
 
 } // namespace pixmora

@@ -65,31 +65,47 @@ void mark(Selection& s, const CellRect& rect) {
     s.last_corner = {rect.c1, rect.r1};
 }
 
+// The pictures here run column by column, so these copy whole columns.
 Image piece_of(const Image& picture, const CellRect& rect) {
     Image piece(rect.c2 - rect.c1 + 1, rect.r2 - rect.r1 + 1);
-    for (const Cell cell : piece.cells()) {
-        piece.at(cell) = picture.at({rect.c1 + cell.c, rect.r1 + cell.r});
+    for (int c = 0; c < piece.width(); ++c) {
+        std::copy_n(
+            picture.begin() + static_cast<std::ptrdiff_t>(picture.index({rect.c1 + c, rect.r1})),
+            piece.height(), piece.begin() + static_cast<std::ptrdiff_t>(piece.index({c, 0})));
     }
     return piece;
 }
 
 Image flipped(const Image& from, FlipAxis axis) {
     Image to(from.width(), from.height());
-    for (const Cell cell : from.cells()) {
-        const int c = axis == FlipAxis::LeftRight ? from.width() - 1 - cell.c : cell.c;
-        const int r = axis == FlipAxis::TopBottom ? from.height() - 1 - cell.r : cell.r;
-        to.at(cell) = from.at({c, r});
+    for (int c = 0; c < from.width(); ++c) {
+        const int source = axis == FlipAxis::LeftRight ? from.width() - 1 - c : c;
+        const auto column = from.begin() + static_cast<std::ptrdiff_t>(from.index({source, 0}));
+        const auto out = to.begin() + static_cast<std::ptrdiff_t>(to.index({c, 0}));
+        if (axis == FlipAxis::TopBottom) {
+            std::reverse_copy(column, column + from.height(), out);
+        } else {
+            std::copy_n(column, from.height(), out);
+        }
     }
     return to;
 }
 
+// Column k of the piece turned clockwise is row height - 1 - k of the
+// piece, from its left; anticlockwise, row k from its right.
 Image turned(const Image& from, TurnDirection direction) {
     Image to(from.height(), from.width());
     const bool clockwise = direction == TurnDirection::Clockwise;
-    for (const Cell cell : from.cells()) {
-        const int c = clockwise ? from.height() - 1 - cell.r : cell.r;
-        const int r = clockwise ? cell.c : from.width() - 1 - cell.c;
-        to.at({c, r}) = from.at(cell);
+    const auto rows = static_cast<std::ptrdiff_t>(from.height());
+    const std::uint8_t* const in = from.pixels().data();
+    std::uint8_t* out = to.pixels().data();
+    for (int k = 0; k < to.width(); ++k) {
+        const int row = clockwise ? from.height() - 1 - k : k;
+        const std::ptrdiff_t step = clockwise ? rows : -rows;
+        std::ptrdiff_t at = clockwise ? row : (from.width() - 1) * rows + row;
+        for (int n = 0; n < to.height(); ++n, at += step) {
+            *out++ = in[at];
+        }
     }
     return to;
 }
@@ -115,18 +131,19 @@ void change_picture(Editor& editor, const Image& after) {
 void fill_cells(Image& pixels, const CellRect& rect, int colour) {
     const CellRect inside = pixels.clipped(rect);
     for (int c = inside.c1; c <= inside.c2; ++c) {
-        for (int r = inside.r1; r <= inside.r2; ++r) {
-            pixels.at({c, r}) = static_cast<std::uint8_t>(colour & 0xFF);
-        }
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1})),
+                    inside.r2 - inside.r1 + 1, static_cast<std::uint8_t>(colour & 0xFF));
     }
 }
 
 void put_piece(Image& pixels, const Image& piece, Cell at) {
-    for (const Cell cell : piece.cells()) {
-        const Cell to{at.c + cell.c, at.r + cell.r};
-        if (pixels.contains(to)) {
-            pixels.at(to) = piece.at(cell);
-        }
+    const CellRect inside =
+        pixels.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
+    for (int c = inside.c1; c <= inside.c2; ++c) {
+        std::copy_n(piece.begin() +
+                        static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r})),
+                    inside.r2 - inside.r1 + 1,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1})));
     }
 }
 

@@ -17,15 +17,18 @@ void mark(CellMask& mask, int c, int r) {
     }
 }
 
-// Marks the cells from c1 to c2 (either order) of row r.
+// Marks the cells from c1 to c2 (either order) of row r: one cell a
+// column, a column's height apart.
 void mark_span(CellMask& mask, int c1, int c2, int r) {
     if (r < 0 || r >= mask.height()) {
         return;
     }
     const int from = std::max(std::min(c1, c2), 0);
     const int to = std::min(std::max(c1, c2), mask.width() - 1);
-    for (int c = from; c <= to; ++c) {
-        mask.at({c, r}) = 1;
+    const auto step = static_cast<std::size_t>(mask.height());
+    std::uint8_t* cell = mask.pixels().data() + mask.index({from, r});
+    for (int c = from; c <= to; ++c, cell += step) {
+        *cell = 1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace pixmora {
@@ -119,13 +120,42 @@ void ZoomView::set_band(CellMask& mask, int colour) {
     if (band_.size() != mask.size()) {
         band_ = CellMask(mask.width(), mask.height());
     }
-    const bool recoloured = band_on_ && colour != band_colour_;
-    std::size_t i = 0;
-    for (const Cell cell : mask.cells()) {
-        if (mask[i] != band_[i] || (recoloured && band_[i] != 0)) {
-            invalidate(cell);
+    const std::uint8_t* const next = mask.pixels().data();
+    const std::uint8_t* const shown = band_.pixels().data();
+    const int rows = mask.height();
+    // Most cells stay as they were: a column is compared eight cells at a
+    // time.
+    for (int c = 0; c < mask.width(); ++c) {
+        const std::uint8_t* const a = next + mask.index({c, 0});
+        const std::uint8_t* const b = shown + mask.index({c, 0});
+        int r = 0;
+        for (; r + 8 <= rows; r += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a + r, sizeof x);
+            std::memcpy(&y, b + r, sizeof y);
+            if (x == y) {
+                continue;
+            }
+            for (int k = r; k < r + 8; ++k) {
+                if (a[k] != b[k]) {
+                    invalidate({c, k});
+                }
+            }
         }
-        ++i;
+        for (; r < rows; ++r) {
+            if (a[r] != b[r]) {
+                invalidate({c, r});
+            }
+        }
+    }
+    if (band_on_ && colour != band_colour_) {
+        std::size_t i = 0;
+        for (const Cell cell : band_.cells()) {
+            if (shown[i++] != 0) {
+                invalidate(cell);
+            }
+        }
     }
     std::swap(band_, mask);
     band_colour_ = colour;
@@ -133,13 +163,15 @@ void ZoomView::set_band(CellMask& mask, int colour) {
 }
 
 void ZoomView::clear_band() {
+    std::uint8_t* const band = band_.pixels().data();
     std::size_t i = 0;
-    for (const Cell cell : band_.cells()) {
-        if (band_[i] != 0) {
-            invalidate(cell);
-            band_[i] = 0;
+    for (int c = 0; c < band_.width(); ++c) {
+        for (int r = 0; r < band_.height(); ++r, ++i) {
+            if (band[i] != 0) {
+                invalidate({c, r});
+                band[i] = 0;
+            }
         }
-        ++i;
     }
     band_on_ = false;
 }
@@ -192,8 +224,13 @@ void ZoomView::invalidate_all() {
 }
 
 void ZoomView::invalidate_rect(CellRect rect) {
-    const CellRect inside{std::max(rect.c1, 0), std::max(rect.r1, 0),
-                          std::min(rect.c2, columns_ - 1), std::min(rect.r2, rows_ - 1)};
+    const CellRect inside = clipped(rect);
+    const long area = static_cast<long>(inside.c2 - inside.c1 + 1) * (inside.r2 - inside.r1 + 1);
+    if (inside.c1 <= inside.c2 && inside.r1 <= inside.r2 &&
+        area >= static_cast<long>(kWholeViewCells)) {
+        invalidate_all();
+        return;
+    }
     for (int c = inside.c1; c <= inside.c2; ++c) {
         for (int r = inside.r1; r <= inside.r2; ++r) {
             invalidate({c, r});
@@ -201,13 +238,34 @@ void ZoomView::invalidate_rect(CellRect rect) {
     }
 }
 
-void ZoomView::invalidate_border(CellRect rect) {
+CellRect ZoomView::clipped(CellRect rect) const {
+    return {std::max(rect.c1, 0), std::max(rect.r1, 0), std::min(rect.c2, columns_ - 1),
+            std::min(rect.r2, rows_ - 1)};
+}
+
+template <typename Visit>
+void ZoomView::for_each_border_cell(CellRect rect, Visit visit) const {
     // Only the border cells can hold an edge: the first and last column
     // whole, and the first and last row of those between.
-    invalidate_rect({rect.c1, rect.r1, rect.c1, rect.r2});
-    invalidate_rect({rect.c2, rect.r1, rect.c2, rect.r2});
-    invalidate_rect({rect.c1, rect.r1, rect.c2, rect.r1});
-    invalidate_rect({rect.c1, rect.r2, rect.c2, rect.r2});
+    const CellRect inside = clipped(rect);
+    for (int c = inside.c1; c <= inside.c2; ++c) {
+        if (c == rect.c1 || c == rect.c2) {
+            for (int r = inside.r1; r <= inside.r2; ++r) {
+                visit(Cell{c, r});
+            }
+            continue;
+        }
+        if (rect.r1 >= inside.r1 && rect.r1 <= inside.r2) {
+            visit(Cell{c, rect.r1});
+        }
+        if (rect.r2 != rect.r1 && rect.r2 >= inside.r1 && rect.r2 <= inside.r2) {
+            visit(Cell{c, rect.r2});
+        }
+    }
+}
+
+void ZoomView::invalidate_border(CellRect rect) {
+    for_each_border_cell(rect, [this](Cell cell) { invalidate(cell); });
 }
 
 void ZoomView::paint_edges(Cell cell, Look look) const {
@@ -246,67 +304,167 @@ void ZoomView::paint_cell(Cell cell, Look look) const {
     paint_edges(cell, look);
 }
 
-void ZoomView::paint_whole(const Image& picture) {
+void ZoomView::compose_all(const Image& picture) {
     looks_.resize(shown_.size());
-    colours_.resize(shown_.size());
-    const bool layers = layered();
-    std::size_t i = 0;
-    bool edges = false;
-    for (const Cell cell : picture.cells()) {
-        const Look look = layers ? look_of(picture, cell, i) : Look{picture[i]};
-        looks_[i] = look;
-        colours_[i] = static_cast<std::uint8_t>(look & kColour);
-        edges = edges || (look & kEdges) != 0;
-        ++i;
+    const std::uint8_t* const pixels = picture.pixels().data();
+    Look* const looks = looks_.data();
+    for (std::size_t i = 0; i < looks_.size(); ++i) {
+        looks[i] = pixels[i];
+    }
+    if (piece_) {
+        const CellRect inside = clipped(piece_->rect());
+        const Image& piece = piece_->pixels;
+        for (int c = inside.c1; c <= inside.c2; ++c) {
+            const std::uint8_t* from =
+                piece.pixels().data() + piece.index({c - piece_->at.c, inside.r1 - piece_->at.r});
+            Look* to = looks + index_of({c, inside.r1});
+            for (int r = inside.r1; r <= inside.r2; ++r) {
+                *to++ = *from++;
+            }
+        }
+    }
+    if (band_on_) {
+        const auto colour = static_cast<Look>(band_colour_ & kColour);
+        const std::uint8_t* const band = band_.pixels().data();
+        for (std::size_t i = 0; i < looks_.size(); ++i) {
+            if (band[i] != 0) {
+                looks[i] = colour;
+            }
+        }
+    }
+    if (frame_) {
+        for_each_border_cell(*frame_, [&](Cell cell) {
+            Look& look = looks_[index_of(cell)];
+            look = static_cast<Look>(look | frame_edges(*frame_, cell));
+        });
+    }
+}
+
+void ZoomView::paint_whole() {
+    colours_.resize(looks_.size());
+    const Look* const looks = looks_.data();
+    std::uint8_t* const colours = colours_.data();
+    const std::size_t size = looks_.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        colours[i] = static_cast<std::uint8_t>(looks[i] & kColour);
     }
     draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, colours_);
     draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, colours_);
-    if (edges) {
-        i = 0;
-        for (const Cell cell : picture.cells()) {
-            paint_edges(cell, looks_[i++]);
-        }
+    if (frame_) {
+        for_each_border_cell(*frame_,
+                             [&](Cell cell) { paint_edges(cell, looks_[index_of(cell)]); });
     }
-    std::swap(shown_, looks_);
 }
 
 void ZoomView::flush(const Image& picture) {
+    for (const Cell cell : dirty_) {
+        marked_[index_of(cell)] = 0;
+    }
+    if (all_dirty_ || dirty_.size() >= kWholeViewCells) {
+        dirty_.clear();
+        all_dirty_ = false;
+        flush_all(picture);
+        return;
+    }
     changed_.clear();
     looks_.clear();
     const bool layers = layered();
-    const auto consider = [&](Cell cell, std::size_t index) {
+    for (const Cell cell : dirty_) {
+        const std::size_t index = index_of(cell);
         const Look look = layers ? look_of(picture, cell, index) : Look{picture[index]};
         if (look != shown_[index]) {
             changed_.push_back(cell);
             looks_.push_back(look);
         }
-    };
-    if (all_dirty_) {
-        std::size_t index = 0;
-        for (const Cell cell : picture.cells()) {
-            consider(cell, index++);
-        }
-    } else {
-        for (const Cell cell : dirty_) {
-            consider(cell, index_of(cell));
-        }
-    }
-    for (const Cell cell : dirty_) {
-        marked_[index_of(cell)] = 0;
     }
     dirty_.clear();
-    all_dirty_ = false;
+    if (changed_.empty()) {
+        return;
+    }
+    const CursorHidden hidden;
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        paint_cell(changed_[k], looks_[k]);
+        shown_[index_of(changed_[k])] = looks_[k];
+    }
+}
+
+void ZoomView::flush_all(const Image& picture) {
+    if (!layered()) {
+        flush_picture(picture);
+        return;
+    }
+    compose_all(picture);
+    // Most looks stay as they were: a column is compared four cells at a
+    // time.
+    changed_.clear();
+    const Look* const looks = looks_.data();
+    const Look* const shown = shown_.data();
+    for (int c = 0; c < columns_; ++c) {
+        const std::size_t column = index_of({c, 0});
+        int r = 0;
+        for (; r + 4 <= rows_; r += 4) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, looks + column + r, sizeof x);
+            std::memcpy(&y, shown + column + r, sizeof y);
+            if (x == y) {
+                continue;
+            }
+            for (int k = r; k < r + 4; ++k) {
+                if (looks[column + k] != shown[column + k]) {
+                    changed_.push_back({c, k});
+                }
+            }
+        }
+        for (; r < rows_; ++r) {
+            if (looks[column + r] != shown[column + r]) {
+                changed_.push_back({c, r});
+            }
+        }
+    }
     if (changed_.empty()) {
         return;
     }
     const CursorHidden hidden;
     if (changed_.size() >= kWholeViewCells) {
-        paint_whole(picture);
+        paint_whole();
+        std::swap(shown_, looks_);
         return;
     }
-    for (std::size_t k = 0; k < changed_.size(); ++k) {
-        paint_cell(changed_[k], looks_[k]);
-        shown_[index_of(changed_[k])] = looks_[k];
+    for (const Cell cell : changed_) {
+        const std::size_t index = index_of(cell);
+        paint_cell(cell, looks_[index]);
+        shown_[index] = looks_[index];
+    }
+}
+
+// The views show the picture alone: its pixels are the looks.
+void ZoomView::flush_picture(const Image& picture) {
+    const std::uint8_t* const pixels = picture.pixels().data();
+    Look* const shown = shown_.data();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        changed += shown[i] != pixels[i] ? 1 : 0;
+    }
+    if (changed == 0) {
+        return;
+    }
+    const CursorHidden hidden;
+    if (changed >= kWholeViewCells) {
+        draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, picture.pixels());
+        draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, picture.pixels());
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            shown[i] = pixels[i];
+        }
+        return;
+    }
+    std::size_t i = 0;
+    for (const Cell cell : picture.cells()) {
+        if (shown_[i] != picture[i]) {
+            paint_cell(cell, picture[i]);
+            shown_[i] = picture[i];
+        }
+        ++i;
     }
 }
 
@@ -316,7 +474,6 @@ void ZoomView::show_cell(const Image& picture, Cell cell) {
     if (look == shown_[index]) {
         return;
     }
-    const CursorHidden hidden;
     paint_cell(cell, look);
     shown_[index] = look;
 }

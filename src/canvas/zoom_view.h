@@ -6,7 +6,8 @@
 // of a selection. Every change of the picture or of a layer marks the
 // cells it may change; one diff against what the views show then repaints
 // exactly the cells whose look changed, or both views at once when most
-// of them did. The functions that draw hide the pointer meanwhile.
+// of them did. A flush hides the pointer while it draws; show_cell, made
+// for drawing cell after cell, needs it hidden by the caller.
 #pragma once
 
 #include "canvas/document.h"
@@ -73,6 +74,7 @@ class ZoomView {
     // show.
     void flush(const Image& picture);
     // One cell of the picture changed: repainted at once, if its look did.
+    // The caller has hidden the pointer.
     void show_cell(const Image& picture, Cell cell);
     // Both views were drawn blank (a fresh editor screen).
     void screen_blanked();
@@ -88,11 +90,18 @@ class ZoomView {
     }
     Look look_of(const Image& picture, Cell cell, std::size_t index) const;
     bool layered() const { return piece_.has_value() || band_on_ || frame_.has_value(); }
+    CellRect clipped(CellRect rect) const;
+    template <typename Visit>
+    void for_each_border_cell(CellRect rect, Visit visit) const;
     void invalidate_rect(CellRect rect);
     void invalidate_border(CellRect rect);
     void paint_cell(Cell cell, Look look) const;
     void paint_edges(Cell cell, Look look) const;
-    void paint_whole(const Image& picture);
+    // The looks of every cell into looks_, and both views drawn from them.
+    void compose_all(const Image& picture);
+    void paint_whole();
+    void flush_all(const Image& picture);
+    void flush_picture(const Image& picture);
 
     int columns_ = 0;
     int rows_ = 0;
