@@ -245,12 +245,12 @@ bool write_palette_file(const std::string& path, std::string& error) {
         error = path + ": the name must end in .gpl, .pal or .hex";
         return false;
     }
-    return write_output(path, palette_file_text(default_palette(), *format), std::nullopt, error);
+    return write_output(path, palette_file_text(default_palette(), *format), {}, error);
 }
 
-bool read_palette_file(const std::string& path, std::vector<Colour>& colours, std::string& error) {
+bool read_palette_file(const std::string& path, std::vector<Colour>& colours,
+                       FileIdentity& identity, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    FileIdentity identity;
     if (!read_whole_file(path, bytes, identity, error)) {
         return false;
     }

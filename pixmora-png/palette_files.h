@@ -2,6 +2,7 @@
 // plain .hex lists, written from the editor's 256 colours and read back.
 #pragma once
 
+#include "platform/output_file.h"
 #include "png_convert.h"
 
 #include <optional>
@@ -29,6 +30,7 @@ bool parse_palette_file(std::string_view text, std::vector<Colour>& colours, std
 bool write_palette_file(const std::string& path, std::string& error);
 
 // The colours of a palette file on disk; error starts with the path.
-bool read_palette_file(const std::string& path, std::vector<Colour>& colours, std::string& error);
+bool read_palette_file(const std::string& path, std::vector<Colour>& colours,
+                       FileIdentity& identity, std::string& error);
 
 } // namespace pixmora::png

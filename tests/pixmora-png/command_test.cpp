@@ -51,7 +51,7 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
          {
              {"import s16.png P.DAT --at 10,20", 0, "", {"P.DAT"}},
              {"import s16x2.png P.DAT --at 84,59 --scale 2 --fill 7", 0, "", {"P.DAT"}},
-             {"import s16.png W.DAT --at 0,0 --into W.DAT", 0, "", {}},
+             {"import s16.png P.DAT --at 0,0 --into W.DAT", 0, "", {"P.DAT"}},
              {"import rgb.png P.DAT --palette vga.hex --dither", 0, "", {"P.DAT"}},
              {"import s16.png P.DAT --at 90,70",
               1,
@@ -70,6 +70,14 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
              {"import rgb.png P.DAT --palette vga.hex --nearest", 2, "--nearest and --palette", {}},
              {"import rgb.png P.DAT --palette NONE.gpl", 1, "--palette NONE.gpl: No such file", {}},
              {"import rgb.png P.DAT --palette", 2, "--palette needs a palette file", {}},
+             {"import rgb.png vga.hex --palette vga.hex",
+              1,
+              "vga.hex: is the file being read; give the output another name",
+              {}},
+             {"import s16.png W.DAT --at 0,0 --into W.DAT",
+              1,
+              "W.DAT: is the file being read; give the output another name",
+              {}},
          }},
         {"sheet",
          {
@@ -126,6 +134,20 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               2,
               "--padding goes with --cell",
               {}},
+             {"unsheet sheet.png out --json sheet.json --margin 1",
+              2,
+              "--margin goes with --cell",
+              {}},
+             {"unsheet sheet.png out --cell 16,16 --margin 300",
+              2,
+              "--margin needs pixels from 0 to 256, not \"300\"",
+              {}},
+             {"unsheet sheet.png out --cell 15,14 --margin 1", 0, "", {"out"}},
+             {"unsheet sheet.png out --cell 16,16 --margin 1",
+              1,
+              "--cell 16,16 --margin 1: cells of 16x16 do not divide the 32x16 sheet inside its "
+              "margin",
+              {}},
          }},
         {"gif",
          {
@@ -139,6 +161,13 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               "--delay 85: a GIF keeps hundredths of a second, so the delay must be a multiple of "
               "10",
               {}},
+             {"gif walk.gif W.DAT --delay 10",
+              2,
+              "--delay 10: browsers play a frame of less than 20 ms for 100 ms, so the delay must "
+              "be 20 or more",
+              {}},
+             {"gif walk.gif W.DAT --delay 0", 2, "--delay 0: browsers play", {}},
+             {"gif walk.gif W.DAT --delay 20", 0, "", {"walk.gif"}},
              {"gif walk.gif W.DAT --delay 655360",
               2,
               "--delay needs milliseconds from 0 to 655350, not \"655360\"",
@@ -182,6 +211,11 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
             const Ran ran = run(c.args);
             EXPECT_EQ(ran.status, c.status) << ran.err;
             EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+            // A usage error is one line, and then where the whole text is.
+            if (c.status == 2) {
+                const std::size_t line_end = ran.err.find('\n');
+                EXPECT_EQ(ran.err.substr(line_end + 1), "Try 'pixmora-png --help'.\n") << ran.err;
+            }
             std::vector<std::string> added;
             for (const std::string& name : listing()) {
                 if (std::find(start.begin(), start.end(), name) == start.end()) {
@@ -203,10 +237,11 @@ TEST_F(CommandLine, HelpNamesEveryCommandAndOption) {
     ASSERT_EQ(std::system((std::string(PIXMORA_PNG_TOOL) + " --help >" + help_file).c_str()), 0);
     const std::string help = file_text(help_file);
     for (const char* word :
-         {"export",   "import",    "sheet",     "unsheet",      "gif",           "palette",
-          "--crop",   "--trim",    "--at",      "--fill",       "--into",        "--palette",
-          "--dither", "--columns", "--padding", "--json-array", "--duration",    "--cell",
-          "--json",   "--delay",   "--loop",    "--scale",      "--transparent", "--nearest"}) {
+         {"export",       "import",     "sheet",         "unsheet",   "gif",
+          "palette",      "--crop",     "--trim",        "--at",      "--fill",
+          "--into",       "--palette",  "--dither",      "--columns", "--padding",
+          "--json-array", "--duration", "--cell",        "--json",    "--delay",
+          "--loop",       "--scale",    "--transparent", "--nearest", "--margin"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

@@ -85,7 +85,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
         {"defaults", GifOptions{}, 0},
         {"cropped, twice, slow, played 3 times", options({Box{16, 28, 30, 20}, {}}, 250, 3, 2, {}),
          2},
-        {"played once, transparent 0, four times", options({}, 0, 1, 4, std::uint8_t{0}), -1},
+        {"played once, transparent 0, four times", options({}, 20, 1, 4, std::uint8_t{0}), -1},
         {"trimmed", options({{}, std::uint8_t{0}}, 655350, 65536, 1, std::uint8_t{255}), 65535},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,10 @@ TEST_F(AnimatedGifs, RefusalsWriteNothing) {
     GifOptions trim;
     trim.choice.trim = 0;
     const Case cases[] = {
-        {with(15, 0, 1), {"A.DAT"}, "--delay 15: a GIF delay is 0 to 655350 milliseconds"},
+        {with(15, 0, 1),
+         {"A.DAT"},
+         "--delay 15: browsers play a frame of less than 20 ms for 100 ms"},
+        {with(25, 0, 1), {"A.DAT"}, "--delay 25: a GIF delay is 20 to 655350 milliseconds"},
         {with(655360, 0, 1), {"A.DAT"}, "--delay 655360"},
         {with(100, 65537, 1), {"A.DAT"}, "--loop 65537"},
         {with(100, 0, 17), {"A.DAT"}, "--scale 17"},

@@ -41,7 +41,8 @@ TEST_F(PaletteFiles, EachFormatWrittenThenReadGivesThe256Colours) {
         std::string error;
         ASSERT_TRUE(write_palette_file(path(name), error)) << error;
         std::vector<Colour> colours;
-        ASSERT_TRUE(read_palette_file(path(name), colours, error)) << error;
+        pixmora::FileIdentity identity;
+        ASSERT_TRUE(read_palette_file(path(name), colours, identity, error)) << error;
         EXPECT_EQ(colours, vga_colours());
     }
     // The GIMP palette names every colour, and those the strip does not

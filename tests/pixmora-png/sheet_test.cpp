@@ -230,6 +230,48 @@ TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
     EXPECT_TRUE(frames.contains("P1.DAT (2)"));
 }
 
+// A sheet drawn with a border around its grid, as other packers write
+// them: --margin skips the border, --padding the gaps between cells.
+TEST_F(SpriteSheets, CellsInsideAMargin) {
+    constexpr int kMargin = 3;
+    constexpr int kPadding = 2;
+    constexpr int kCell = 10;
+    constexpr int kSide = 2 * kMargin + 2 * kCell + kPadding;
+    // The border and the gaps are colour 9; cell n (row by row) is colour
+    // 20 + n with its top-left pixel 40 + n.
+    std::vector<std::uint8_t> sheet(std::size_t(kSide * kSide), 9);
+    for (int n = 0; n < 4; ++n) {
+        const int left = kMargin + (n % 2) * (kCell + kPadding);
+        const int top = kMargin + (n / 2) * (kCell + kPadding);
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                sheet[std::size_t((top + y) * kSide + left + x)] =
+                    std::uint8_t(x == 0 && y == 0 ? 40 + n : 20 + n);
+            }
+        }
+    }
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(encode_indexed_png(sheet.data(), kSide, kSide, 1, default_palette(), png, error))
+        << error;
+    put_file(path("m.png"), std::string(png.begin(), png.end()));
+    UnsheetOptions cut;
+    cut.cell = CellSize{kCell, kCell};
+    cut.margin = kMargin;
+    cut.padding = kPadding;
+    cut.fill = 7;
+    ASSERT_TRUE(unsheet(path("m.png"), path("out"), cut, error)) << error;
+    ASSERT_EQ(listing("out").size(), 4u);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const PicturePixels got = picture_at("out/" + frame_file_name(n + 1, 4));
+        EXPECT_EQ(pixel_of(got, 0, 0), 40 + n);
+        EXPECT_EQ(pixel_of(got, kCell - 1, kCell - 1), 20 + n);
+        EXPECT_EQ(pixel_of(got, kCell, 0), 7);
+        EXPECT_EQ(pixel_of(got, 0, kCell), 7);
+    }
+}
+
 TEST(SheetFrames, FileNamesAreDosNamesInOrder) {
     EXPECT_EQ(frame_file_name(1, 4), "FRAME001.DAT");
     EXPECT_EQ(frame_file_name(999, 999), "FRAME999.DAT");
