@@ -9,6 +9,7 @@
 #include <new>
 #include <png.h>
 #include <unordered_map>
+#include <zlib.h>
 
 namespace pixmora::png {
 namespace {
@@ -192,12 +193,34 @@ bool read_rows(png_structp png, png_bytepp rows) {
     return true;
 }
 
+// One way to compress the image data: the rows' filters (none, or one
+// chosen for each row by libpng) and zlib's strategy, at its strongest
+// level.
+struct Compression {
+    int filters = PNG_FILTER_NONE;
+    int strategy = Z_DEFAULT_STRATEGY;
+};
+
+// The ways tried, the smallest kept: each filter choice with each of
+// zlib's strategies, as PNG optimisers try them.
+constexpr Compression kCompressions[] = {
+    {PNG_FILTER_NONE, Z_DEFAULT_STRATEGY}, {PNG_FILTER_NONE, Z_FILTERED},
+    {PNG_FILTER_NONE, Z_HUFFMAN_ONLY},     {PNG_FILTER_NONE, Z_RLE},
+    {PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_FILTERED},
+    {PNG_ALL_FILTERS, Z_HUFFMAN_ONLY},     {PNG_ALL_FILTERS, Z_RLE},
+};
+
 // alpha holds alpha_count entries, none when alpha_count is 0.
 bool write_png(png_structp png, png_infop info, const png_color* palette, const png_byte* alpha,
-               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+               Compression compression) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_mem_level(png, 8);
+    png_set_compression_strategy(png, compression.strategy);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
@@ -281,23 +304,33 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
         alpha[*transparent] = 0;
     }
 
-    ErrorSink sink;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
+    // Each way is tried in full and the smallest file kept: PNG outputs
+    // are written once and read often.
+    std::vector<std::uint8_t> trial;
     out.clear();
-    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height, rows.data());
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        error = std::string("cannot write the PNG: ") + sink.message;
+    for (const Compression compression : kCompressions) {
+        ErrorSink sink;
+        png_structp png =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
+        png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+        if (info == nullptr) {
+            png_destroy_write_struct(&png, nullptr);
+            throw std::bad_alloc();
+        }
+        trial.clear();
+        png_set_write_fn(png, &trial, write_to_memory, flush_nothing);
+        const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height,
+                                  rows.data(), compression);
+        png_destroy_write_struct(&png, &info);
+        if (!ok) {
+            error = std::string("cannot write the PNG: ") + sink.message;
+            return false;
+        }
+        if (out.empty() || trial.size() < out.size()) {
+            out.swap(trial);
+        }
     }
-    return ok;
+    return true;
 }
 
 PicturePixels picture_of_rows(const DecodedImage& image) {

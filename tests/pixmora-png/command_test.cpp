@@ -7,6 +7,7 @@ using namespace pixmora::converter_test;
 using pixmora::PicturePixels;
 using pixmora::pixel_of;
 using CommandLine = ConverterTest;
+using PngSizes = ConverterTest;
 
 namespace {
 
@@ -243,5 +244,50 @@ TEST_F(CommandLine, HelpNamesEveryCommandAndOption) {
           "--json-array", "--duration", "--cell",        "--json",    "--delay",
           "--loop",       "--scale",    "--transparent", "--nearest", "--margin"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+// The PNGs written are as small as the PNG optimiser makes them from the
+// same image: optipng -o2 with its image reductions off (-nx), as the 256
+// palette entries in index order are part of what is written. Each output
+// is run through optipng and must not shrink.
+TEST_F(PngSizes, OutputsAreAsSmallAsOptipngMakesThem) {
+    if (std::system("command -v optipng >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "optipng is not installed (scripts/deps.sh --test installs it)";
+    }
+    std::vector<std::string> walk;
+    for (int n = 0; n < 64; ++n) {
+        walk.push_back("W" + std::to_string(n) + ".DAT");
+        save_picture(walk.back(), picture_with_box(10 + n % 8, 40, 16, 16, n));
+    }
+    std::string walk_names;
+    for (const std::string& name : walk) {
+        walk_names += " " + name;
+    }
+    PicturePixels gradient{};
+    for (std::size_t i = 0; i < gradient.size(); ++i) {
+        gradient[i] = std::uint8_t(16 + (i / 75) * 15 / 99 + (i % 75) / 5);
+    }
+    save_picture("G.DAT", gradient);
+    struct Output {
+        const char* what;
+        std::string args;
+        std::string png;
+    };
+    const std::vector<Output> outputs = {
+        {"a sheet of 64 frames", "sheet s.png" + walk_names + " --trim --columns 8", "s.png"},
+        {"a picture", "export W3.DAT e.png", "e.png"},
+        {"a picture 16 times, colour 0 clear", "export W3.DAT e16.png --scale 16 --transparent 0",
+         "e16.png"},
+        {"a gradient 4 times", "export G.DAT g.png --scale 4", "g.png"},
+    };
+    for (const auto& [what, args, png] : outputs) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(run(args).status, 0);
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && optipng -quiet -o2 -nx -out 'o-" + png + "' '" + png +
+                                    "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_LE(fs::file_size(dir_ / png), fs::file_size(dir_ / ("o-" + png)));
     }
 }

@@ -272,6 +272,37 @@ TEST_F(SpriteSheets, CellsInsideAMargin) {
     }
 }
 
+// Only the frames' boxes of a sheet are its pictures: colours outside
+// them are never mapped, so a colour that is not in the palette there is
+// no hindrance; inside a frame it is refused with its place on the sheet.
+TEST_F(SpriteSheets, OnlyTheFramesBoxesAreMapped) {
+    const Colour white = default_palette()[15];
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool in_frame = x >= 30 && y >= 10;
+            rgba.insert(rgba.end(),
+                        {in_frame ? white.r : std::uint8_t(1), in_frame ? white.g : std::uint8_t(2),
+                         in_frame ? white.b : std::uint8_t(3), 255});
+        }
+    }
+    rgba[(std::size_t(19) * 40 + 39) * 4] = 1; // the frame's last pixel off the palette too
+    const auto png = rgba_png(40, 20, rgba);
+    put_file(path("s.png"), std::string(png.begin(), png.end()));
+    put_file(path("s.json"), R"({"frames":[{"frame":{"x":30,"y":10,"w":10,"h":9}}]})");
+    put_file(path("t.json"), R"({"frames":[{"frame":{"x":30,"y":10,"w":10,"h":10}}]})");
+    UnsheetOptions cut;
+    cut.json = path("s.json");
+    std::string error;
+    ASSERT_TRUE(unsheet(path("s.png"), path("out"), cut, error)) << error;
+    const PicturePixels got = picture_at("out/FRAME001.DAT");
+    EXPECT_EQ(pixel_of(got, 9, 8), 15);
+    EXPECT_EQ(pixel_of(got, 10, 0), 0);
+    cut.json = path("t.json");
+    EXPECT_FALSE(unsheet(path("s.png"), path("out2"), cut, error));
+    EXPECT_NE(error.find("pixel (39, 19) has colour #01FFFF"), std::string::npos) << error;
+}
+
 TEST(SheetFrames, FileNamesAreDosNamesInOrder) {
     EXPECT_EQ(frame_file_name(1, 4), "FRAME001.DAT");
     EXPECT_EQ(frame_file_name(999, 999), "FRAME999.DAT");
