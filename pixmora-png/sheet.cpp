@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sys/stat.h>
 
 namespace pixmora::png {
@@ -237,12 +238,18 @@ bool read_frame(const nlohmann::json& entry, const std::string& where, int sheet
 }
 
 // Notes the names of the frames object, the keys one level inside the
-// top-level "frames", in the order they come.
+// top-level "frames", in the order they come, and the first key that an
+// object holds twice, with the keys of the objects around it.
 struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     int depth = 0;
     std::string top_key;
     int frames_keys = 0;
     std::vector<std::string> frame_names;
+    // The keys of each open object (none for an array), and the key last
+    // met in it.
+    std::vector<std::set<std::string>> keys_of;
+    std::vector<std::string> last_key;
+    std::optional<std::string> twice; // where the first key given twice is
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -251,11 +258,36 @@ struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return ++depth > 0; }
-    bool end_object() override { return --depth >= 0; }
-    bool start_array(std::size_t) override { return ++depth > 0; }
-    bool end_array() override { return --depth >= 0; }
+    bool start_object(std::size_t) override {
+        keys_of.emplace_back();
+        last_key.emplace_back();
+        return ++depth > 0;
+    }
+    bool end_object() override {
+        keys_of.pop_back();
+        last_key.pop_back();
+        return --depth >= 0;
+    }
+    bool start_array(std::size_t) override {
+        keys_of.emplace_back();
+        last_key.emplace_back("[]");
+        return ++depth > 0;
+    }
+    bool end_array() override {
+        keys_of.pop_back();
+        last_key.pop_back();
+        return --depth >= 0;
+    }
     bool key(string_t& name) override {
+        if (!twice && !keys_of.back().insert(name).second) {
+            std::string where;
+            for (std::size_t i = 0; i + 1 < last_key.size(); ++i) {
+                where += last_key[i] == "[]" ? "[]" : " \"" + last_key[i] + "\"";
+            }
+            twice = "\"" + name + "\" twice in one object (in" +
+                    (where.empty() ? " the top" : where) + ")";
+        }
+        last_key.back() = name;
         if (depth == 1) {
             top_key = name;
             frames_keys += name == "frames";
@@ -307,6 +339,12 @@ class FolderMade {
 bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
                       std::vector<SheetFrame>& frames, std::string& error) {
     frames.clear();
+    // The parser would end the document at a NUL byte and take what
+    // follows as nothing.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "the JSON holds a NUL byte at byte " + std::to_string(nul + 1);
+        return false;
+    }
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.begin(), text.end());
@@ -342,8 +380,18 @@ bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
         error = "the JSON names a frame more than once";
         return false;
     }
+    // The parser keeps the last of a key given twice: which one was meant
+    // cannot be told.
+    if (keys.twice) {
+        error = "the JSON names " + *keys.twice;
+        return false;
+    }
     const auto meta = root.find("meta");
-    if (meta != root.end() && meta->is_object()) {
+    if (meta != root.end() && !meta->is_object()) {
+        error = "\"meta\" must be an object";
+        return false;
+    }
+    if (meta != root.end()) {
         const auto size = meta->find("size");
         if (size != meta->end()) {
             if (!size->is_object()) {

@@ -71,6 +71,7 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
              {"import rgb.png P.DAT --palette vga.hex --nearest", 2, "--nearest and --palette", {}},
              {"import rgb.png P.DAT --palette NONE.gpl", 1, "--palette NONE.gpl: No such file", {}},
              {"import rgb.png P.DAT --palette", 2, "--palette needs a palette file", {}},
+             {"import rgb.png P.DAT --palette big.gpl", 0, "", {"P.DAT"}},
              {"import rgb.png vga.hex --palette vga.hex",
               1,
               "vga.hex: is the file being read; give the output another name",
@@ -204,6 +205,12 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
     ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT --crop 10,20,16,16").status, 0);
     ASSERT_EQ(run("export W.DAT rgb.png").status, 0);
     put_file(path("bad.json"), "{\"frames\": [");
+    // A GIMP palette of 300 colours saved with a byte-order mark.
+    std::string gimp = "\xEF\xBB\xBFGIMP Palette\n";
+    for (int i = 0; i < 300; ++i) {
+        gimp += std::to_string(i % 256) + " " + std::to_string(i / 2 % 256) + " 9\n";
+    }
+    put_file(path("big.gpl"), gimp);
     const std::vector<std::string> start = listing();
 
     for (const auto& [command, cases] : commands) {
