@@ -341,8 +341,15 @@ const std::vector<OptionRow>& option_table() {
 }
 
 bool takes(const OptionRow& row, std::string_view command) {
-    const std::string words = std::string(" ") + row.commands + " ";
-    return words.find(" " + std::string(command) + " ") != std::string::npos;
+    std::string_view words = row.commands;
+    while (!words.empty()) {
+        const std::size_t blank = words.find(' ');
+        if (words.substr(0, blank) == command) {
+            return true;
+        }
+        words.remove_prefix(blank == std::string_view::npos ? words.size() : blank + 1);
+    }
+    return false;
 }
 
 // Options that only make sense together, or not together.
