@@ -264,7 +264,7 @@ TEST_F(PngSizes, OutputsAreAsSmallAsOptipngMakesThem) {
     }
     std::vector<std::string> walk;
     for (int n = 0; n < 64; ++n) {
-        walk.push_back("W" + std::to_string(n) + ".DAT");
+        walk.push_back(std::string("W").append(std::to_string(n)).append(".DAT"));
         save_picture(walk.back(), picture_with_box(10 + n % 8, 40, 16, 16, n));
     }
     std::string walk_names;

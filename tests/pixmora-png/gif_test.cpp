@@ -54,8 +54,9 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
     std::vector<PicturePixels> pictures;
     for (int i = 0; i < 4; ++i) {
         pictures.push_back(picture_with_box(20 + 2 * i, 30, 16, 16, i));
-        paths.push_back(path("W" + std::to_string(i) + ".DAT"));
-        save_picture("W" + std::to_string(i) + ".DAT", pictures.back());
+        const std::string name = std::string("W").append(std::to_string(i)).append(".DAT");
+        paths.push_back(path(name));
+        save_picture(name, pictures.back());
     }
     // Every index once, 248 to 255 among them, in the last frame.
     PicturePixels every{};

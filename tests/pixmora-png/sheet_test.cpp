@@ -319,7 +319,8 @@ TEST(SheetFrames, JsonThatDoesNotMatchTheImageIsRefused) {
     };
     std::string many = "{\"frames\":[";
     for (int i = 0; i < 65536; ++i) {
-        many += (i ? "," : "") + frame(0, 0, 1, 1);
+        many += i ? "," : "";
+        many += frame(0, 0, 1, 1);
     }
     many += "]}";
     struct Case {

@@ -24,8 +24,9 @@ namespace {
             const int got = sim::pixel(x, y);
             if (want != got) {
                 if (wrong == 0) {
-                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                            std::to_string(got) + ", expected " + std::to_string(want);
+                    first = "(";
+                    first += std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                             std::to_string(got) + ", expected " + std::to_string(want);
                 }
                 ++wrong;
             }

@@ -32,8 +32,9 @@ void SimTest::TearDown() {
             const int actual = inside ? pixels[static_cast<std::size_t>(y * width + x)] : -1;
             if (actual != colour) {
                 if (wrong == 0) {
-                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                            (inside ? std::to_string(actual) : std::string("off the screen"));
+                    first = "(";
+                    first += std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                             (inside ? std::to_string(actual) : std::string("off the screen"));
                 }
                 ++wrong;
             }
