@@ -1,6 +1,6 @@
 // Costs of the kit's busiest drawing calls on the simulated machine.
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

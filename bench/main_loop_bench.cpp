@@ -4,9 +4,9 @@
 // cell painted on every pass).
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/sim/sim.h"
 #include "screens/help.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"

@@ -4,10 +4,10 @@
 #include "canvas/editor_screen.h"
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
+#include "hosts/sim/sim.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 
 #include <array>

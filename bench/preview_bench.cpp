@@ -1,8 +1,8 @@
 // The preview's paint-back: 7500 pixels into both views of the editor
 // screen and the progress text drawn after each of them.
 #include "canvas/picture.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "screens/preview.h"
 #include "support/editor_session.h"
 

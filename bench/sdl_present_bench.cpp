@@ -1,14 +1,14 @@
 // The SDL host on a real display (run under Xvfb): what showing the screen
 // costs, and what an idle program costs while it polls.
+#include "hosts/draw/grid_lines.h"
+#include "hosts/draw/present.h"
+#include "hosts/draw/view.h"
+#include "hosts/sdl/sdl_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/grid_lines.h"
-#include "platform/sdl/present.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/view.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "canvas/picture.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // step has to fit well inside one display refresh.
 #include "canvas/picture.h"
 #include "canvas/tools.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>

@@ -9,12 +9,12 @@
 //
 // Input: one byte choosing the shape's length (odd: exactly 386 bytes;
 // even: the next two bytes give it), the shape's bytes, then the calls.
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/reset.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "screen_checks.h"
 

@@ -6,11 +6,11 @@
 //
 // Input: two bytes (little-endian) giving the length of the font file,
 // that many bytes of it (fewer if the input ends), then the drawing calls.
+#include "hosts/sim/sim.h"
 #include "platform/font_data.h"
 #include "platform/kit.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "screen_checks.h"
 
 #include <algorithm>

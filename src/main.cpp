@@ -3,8 +3,8 @@
 // run the program, which ends through its own exits. The entry point
 // stands above every subsystem, so that none of them depends on another
 // that depends on it.
+#include "hosts/sdl/sdl_host.h"
 #include "platform/errors.h"
-#include "platform/sdl/sdl_host.h"
 #include "shell/shell.h"
 
 #include <exception>

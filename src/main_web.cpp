@@ -1,8 +1,8 @@
 // PIXMORA in a web page: the page has made its canvas and loaded the
 // picture folder before this runs; the program then runs as on a real
 // display, and ends through its own exits.
+#include "hosts/web/web_host.h"
 #include "platform/errors.h"
-#include "platform/web/web_host.h"
 #include "shell/shell.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 """Draws the icon: a 16 x 16 sprite of a zoom grid with a brush, in default
 VGA palette colours. It writes the desktop icons, data/icons/NxN/pixmora.png,
 the sprite enlarged to each size of the hicolor theme, and the window's own
-icon, src/platform/sdl/icon_pixels.cpp, the sprite's pixels for the program
+icon, src/hosts/sdl/icon_pixels.cpp, the sprite's pixels for the program
 to build its icon from. Standard library only; running it again reproduces
 the files byte for byte, and --check compares them instead of writing."""
 import struct
@@ -71,7 +71,7 @@ def icon_png(size: int) -> bytes:
 def icon_source() -> bytes:
     lines = [
         "// Made by tools/make_icon.py; do not edit.",
-        '#include "platform/sdl/icon_pixels.h"',
+        '#include "hosts/sdl/icon_pixels.h"',
         "",
         "namespace pixmora::sdl {",
         "",
@@ -89,7 +89,7 @@ def icon_source() -> bytes:
 def outputs(root: Path):
     for size in SIZES:
         yield root / "data" / "icons" / f"{size}x{size}" / "pixmora.png", icon_png(size)
-    yield root / "src" / "platform" / "sdl" / "icon_pixels.cpp", icon_source()
+    yield root / "src" / "hosts" / "sdl" / "icon_pixels.cpp", icon_source()
 
 
 def main() -> int:

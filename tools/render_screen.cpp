@@ -4,11 +4,11 @@
 //         the editor screen after start-up; FONT_FILE serves as VUZAZU.FNT
 //     pixmora-render-screen title OUT.ppm
 //         the title screen, in the text screen's 8 x 16 font
+#include "hosts/sim/sim.h"
 #include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
-#include "platform/sim/sim.h"
 #include "shell/shell.h"
 
 #include <cstdio>

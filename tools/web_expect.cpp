@@ -17,14 +17,14 @@
 //                                                 (FIXTURE beside the scenario)
 //     restart                                     the page is loaded again
 //     snap NAME | file NAME                       what to compare
+#include "hosts/draw/present.h"
+#include "hosts/draw/view.h"
+#include "hosts/sim/sim.h"
+#include "hosts/web/keys.h"
 #include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/palette.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/present.h"
-#include "platform/sdl/view.h"
-#include "platform/sim/sim.h"
-#include "platform/web/keys.h"
 #include "shell/shell.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The narrow boundary between the machine (kit, console, keyboard, clock,
-// disk) and whatever really runs it. Two hosts implement it, chosen at
-// link time: sdl/ (a real window), sim/ (a scripted machine for tests) and
-// web/ (a canvas in a web page).
-// Only the machine's modules in src/platform, the two hosts and the
-// hosts' own tests include this header; scripts/check-includes keeps the
-// program's folders off it.
+// disk) and whatever really runs it. Three hosts implement it, chosen at
+// link time: hosts/sdl (a real window), hosts/sim (a scripted machine for
+// tests) and hosts/web (a canvas in a web page).
+// Only the machine's modules in src/platform, the hosts and the hosts' own
+// tests include this header; scripts/check-includes keeps the program's
+// folders off it.
 #pragma once
 
 #include "platform/cell_grid.h"

@@ -1,7 +1,7 @@
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

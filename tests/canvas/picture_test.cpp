@@ -2,8 +2,8 @@
 // stand, painting them and reading them back.
 #include "canvas/editor_screen.h"
 #include "canvas/picture.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

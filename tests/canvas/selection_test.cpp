@@ -8,10 +8,10 @@
 #include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_codec.h"
+#include "hosts/sim/sim.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/screen.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

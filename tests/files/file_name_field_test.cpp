@@ -1,9 +1,9 @@
 // The file-name field on a plain screen in the built-in font, typed at
 // through the simulated keyboard.
 #include "files/file_name_field.h"
+#include "hosts/sim/sim.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The console's timed wait and the time of day, on the simulated machine
 // whose clock moves only as the program polls and waits.
 
+#include "hosts/sim/sim.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

@@ -1,6 +1,6 @@
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
-#include "platform/sim/sim.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

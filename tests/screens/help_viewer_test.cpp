@@ -1,8 +1,8 @@
 // The help viewer on a plain 640x480 screen in the built-in font, driven
 // through the simulated machine.
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "screens/help.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

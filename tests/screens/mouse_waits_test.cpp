@@ -1,6 +1,6 @@
 // The waits on the mouse that the help viewer and the preview share.
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/sim/sim.h"
 #include "screens/mouse_waits.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

@@ -2,10 +2,10 @@
 // driven through the simulated machine.
 #include "canvas/editor_screen.h"
 #include "canvas/picture.h"
+#include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "screens/preview.h"
 #include "support/editor_session.h"

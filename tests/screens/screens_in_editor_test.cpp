@@ -2,10 +2,10 @@
 // loop finds when they hand back to it.
 #include "files/picture_codec.h"
 #include "files/rescue.h"
+#include "hosts/sim/sim.h"
 #include "platform/keyboard_host.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

@@ -1,7 +1,7 @@
+#include "hosts/sim/sim.h"
 #include "platform/console_host.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
-#include "platform/sim/sim.h"
 #include "platform/test_seam.h"
 #include "screens/title.h"
 #include "support/editor_session.h"

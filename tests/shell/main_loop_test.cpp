@@ -1,7 +1,7 @@
+#include "hosts/sim/sim.h"
 #include "platform/keyboard_host.h"
 #include "platform/resources.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"

@@ -49,7 +49,7 @@ expect() {
 
 expect "a stack passes" 0 "folders form a stack" "$(make_tree stack \
     main.cpp=shell/s.h shell/s.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h= \
-    platform/sdl/w.h='<SDL.h>' tests/platform/sdl/w_test.cpp=platform/sdl/w.h \
+    hosts/sdl/w.h='<SDL.h>' tests/hosts/sdl/w_test.cpp=hosts/sdl/w.h \
     bench/sdl_w_bench.cpp='<SDL.h>')"
 
 expect "two folders in a circle" 1 "canvas -> shell  (src/canvas/c.h:1)" "$(make_tree circle \
@@ -58,14 +58,14 @@ expect "two folders in a circle" 1 "canvas -> shell  (src/canvas/c.h:1)" "$(make
 expect "a circle through three folders" 1 "platform -> shell" "$(make_tree long-circle \
     shell/s.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h=shell/s.h)"
 
-expect "SDL through a project header" 1 "src/main.cpp:1 includes platform/sdl/w.h" "$(make_tree sdl-through \
-    main.cpp=platform/sdl/w.h platform/sdl/w.h='<SDL.h>')"
+expect "SDL through a project header" 1 "src/main.cpp:1 includes hosts/sdl/w.h" "$(make_tree sdl-through \
+    main.cpp=hosts/sdl/w.h hosts/sdl/w.h='<SDL.h>')"
 
 expect "SDL in the machine below the hosts" 1 "src/platform/kit.cpp:1 includes SDL.h" "$(make_tree sdl-machine \
     platform/kit.cpp='<SDL.h>')"
 
-expect "SDL in a test of the program" 1 "tests/shell/s_test.cpp:1 includes platform/sdl/w.h" "$(make_tree sdl-test \
-    tests/shell/s_test.cpp=platform/sdl/w.h platform/sdl/w.h='<SDL.h>')"
+expect "SDL in a test of the program" 1 "tests/shell/s_test.cpp:1 includes hosts/sdl/w.h" "$(make_tree sdl-test \
+    tests/shell/s_test.cpp=hosts/sdl/w.h hosts/sdl/w.h='<SDL.h>')"
 
 expect "SDL in a benchmark of the machine" 1 "bench/kit_bench.cpp:1 includes SDL.h" "$(make_tree sdl-bench \
     bench/kit_bench.cpp='<SDL.h>' platform/kit.h=)"
@@ -73,11 +73,11 @@ expect "SDL in a benchmark of the machine" 1 "bench/kit_bench.cpp:1 includes SDL
 expect "the program on the hosts' side" 1 "src/canvas/c.cpp:1 includes platform/kit_host.h" "$(make_tree host-side \
     canvas/c.cpp=platform/kit_host.h platform/kit_host.h=)"
 
-expect "the program on a host" 1 "includes platform/sim/sim.h" "$(make_tree program-on-sim \
-    files/f.cpp=platform/sim/sim.h platform/sim/sim.h=)"
+expect "the program on a host" 1 "includes hosts/sim/sim.h" "$(make_tree program-on-sim \
+    files/f.cpp=hosts/sim/sim.h hosts/sim/sim.h=)"
 
-expect "the test seam in a host" 1 "test_seam.h is for tests: src/platform/sdl/h.cpp:1" "$(make_tree seam \
-    platform/sdl/h.cpp=platform/test_seam.h platform/test_seam.h=)"
+expect "the test seam in a host" 1 "test_seam.h is for tests: src/hosts/sdl/h.cpp:1" "$(make_tree seam \
+    hosts/sdl/h.cpp=platform/test_seam.h platform/test_seam.h=)"
 
 expect "this repository" 0 "folders form a stack" "$1"
 

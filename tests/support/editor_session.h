@@ -5,8 +5,8 @@
 #pragma once
 
 #include "files/picture_codec.h"
+#include "hosts/sim/sim.h"
 #include "platform/resources.h"
-#include "platform/sim/sim.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -14,8 +14,8 @@
 // program thread. Override config() to start the machine differently.
 #pragma once
 
+#include "hosts/sim/sim.h"
 #include "platform/resources.h"
-#include "platform/sim/sim.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

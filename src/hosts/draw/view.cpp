@@ -1,4 +1,4 @@
-#include "platform/sdl/view.h"
+#include "hosts/draw/view.h"
 
 #include "platform/screen.h"
 

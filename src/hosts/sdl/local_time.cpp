@@ -1,4 +1,4 @@
-#include "platform/sdl/local_time.h"
+#include "hosts/sdl/local_time.h"
 
 #include <ctime>
 

@@ -3,8 +3,13 @@
 // in the browser's storage. The program keeps its blocking loops: a wait
 // suspends it (ASYNCIFY) and hands the browser its event loop back, and
 // the page's events or a timer resume it.
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 
+#include "hosts/draw/grid_lines.h"
+#include "hosts/draw/present.h"
+#include "hosts/draw/view.h"
+#include "hosts/sdl/local_time.h"
+#include "hosts/web/keys.h"
 #include "platform/console_host.h"
 #include "platform/host.h"
 #include "platform/keyboard_host.h"
@@ -14,11 +19,6 @@
 #include "platform/process.h"
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/grid_lines.h"
-#include "platform/sdl/local_time.h"
-#include "platform/sdl/present.h"
-#include "platform/sdl/view.h"
-#include "platform/web/keys.h"
 
 #include <algorithm>
 #include <array>

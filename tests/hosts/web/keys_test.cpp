@@ -1,6 +1,6 @@
 // The page's keyboard events as the machine's key presses: the entries
 // they make follow the layout the browser reports, as in the window.
-#include "platform/web/keys.h"
+#include "hosts/web/keys.h"
 
 #include <gtest/gtest.h>
 #include <string>

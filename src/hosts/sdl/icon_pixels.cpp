@@ -1,5 +1,5 @@
 // Made by tools/make_icon.py; do not edit.
-#include "platform/sdl/icon_pixels.h"
+#include "hosts/sdl/icon_pixels.h"
 
 namespace pixmora::sdl {
 

@@ -1,9 +1,9 @@
 // The cell grid's pass over a present: one window pixel wide lines on the
 // cells' boundaries where the scale leaves room, every other window pixel
 // as the present drew it.
+#include "hosts/draw/grid_lines.h"
+#include "hosts/draw/present.h"
 #include "platform/palette.h"
-#include "platform/sdl/grid_lines.h"
-#include "platform/sdl/present.h"
 
 #include <algorithm>
 #include <cstdint>

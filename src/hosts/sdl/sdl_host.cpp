@@ -5,8 +5,15 @@
 // one line on standard error when the first frame is on the screen, with
 // the time since the program was loaded and the monotonic clock reading, so
 // that start-up latency can be measured from outside.
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 
+#include "hosts/draw/grid_lines.h"
+#include "hosts/draw/present.h"
+#include "hosts/draw/view.h"
+#include "hosts/sdl/keys.h"
+#include "hosts/sdl/local_time.h"
+#include "hosts/sdl/window_icon.h"
+#include "hosts/sdl/x11_fd.h"
 #include "platform/console_host.h"
 #include "platform/font_data.h"
 #include "platform/host.h"
@@ -16,13 +23,6 @@
 #include "platform/palette.h"
 #include "platform/process_host.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/grid_lines.h"
-#include "platform/sdl/keys.h"
-#include "platform/sdl/local_time.h"
-#include "platform/sdl/present.h"
-#include "platform/sdl/view.h"
-#include "platform/sdl/window_icon.h"
-#include "platform/sdl/x11_fd.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -4,6 +4,7 @@
 // virtual time and gives it back from inside the poll that uses the slice
 // up. Time is virtual and advances only by polls and waits, so every run
 // is the same.
+#include "hosts/sim/sim_internal.h"
 #include "platform/console_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
@@ -11,7 +12,6 @@
 #include "platform/process_host.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
-#include "platform/sim/sim_internal.h"
 
 #include <cmath>
 #include <condition_variable>

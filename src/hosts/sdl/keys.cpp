@@ -1,4 +1,4 @@
-#include "platform/sdl/keys.h"
+#include "hosts/sdl/keys.h"
 
 #include "platform/keyboard_host.h"
 

@@ -1,5 +1,7 @@
 // Input as SDL delivers it, through the host's poll into the machine's
 // keyboard queue and mouse, in the real window.
+#include "hosts/draw/view.h"
+#include "hosts/sdl/sdl_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
@@ -7,8 +9,6 @@
 #include "platform/process.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/view.h"
 
 #include <SDL.h>
 #include <chrono>

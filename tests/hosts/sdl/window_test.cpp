@@ -1,10 +1,10 @@
 // The real window on the X display the tests run under (Xvfb in CI).
+#include "hosts/draw/view.h"
+#include "hosts/sdl/sdl_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/kit_host.h"
 #include "platform/palette.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sdl/view.h"
 #include "platform/test_seam.h"
 
 #include <SDL.h>

@@ -4,9 +4,9 @@
 // changed rectangle at a time.
 #pragma once
 
+#include "hosts/draw/view.h"
 #include "platform/console_host.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/view.h"
 
 #include <array>
 #include <cstdint>

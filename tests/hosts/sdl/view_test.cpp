@@ -1,5 +1,5 @@
+#include "hosts/draw/view.h"
 #include "platform/screen.h"
-#include "platform/sdl/view.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/web/keys.h"
+#include "hosts/web/keys.h"
 
 #include <array>
 

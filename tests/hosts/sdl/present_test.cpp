@@ -1,7 +1,7 @@
+#include "hosts/draw/present.h"
 #include "platform/console_host.h"
 #include "platform/palette.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/present.h"
 
 #include <SDL.h>
 #include <algorithm>

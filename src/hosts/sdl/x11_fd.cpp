@@ -1,6 +1,6 @@
 // Kept apart because the X11 headers define macros (None, Bool, Status)
 // that clash with the machine's own names.
-#include "platform/sdl/x11_fd.h"
+#include "hosts/sdl/x11_fd.h"
 
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(PIXMORA_X11)

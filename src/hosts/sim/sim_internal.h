@@ -3,7 +3,7 @@
 // what the program left behind.
 #pragma once
 
-#include "platform/sim/sim.h"
+#include "hosts/sim/sim.h"
 
 #include <cstdint>
 #include <functional>

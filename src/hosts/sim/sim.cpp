@@ -1,13 +1,13 @@
 // The simulated machine as tests drive it: scripted keys and mouse, runs
 // of the program in slices of virtual time, and views of the screens.
-#include "platform/sim/sim.h"
+#include "hosts/sim/sim.h"
 
+#include "hosts/sim/sim_internal.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit_host.h"
 #include "platform/palette.h"
 #include "platform/screen_host.h"
-#include "platform/sim/sim_internal.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/grid_lines.h"
+#include "hosts/draw/grid_lines.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "platform/sdl/window_icon.h"
+#include "hosts/sdl/window_icon.h"
 
-#include "platform/sdl/icon_pixels.h"
+#include "hosts/sdl/icon_pixels.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/sdl/present.h"
+#include "hosts/draw/present.h"
 
 #include "platform/console_host.h"
 #include "platform/font_data.h"

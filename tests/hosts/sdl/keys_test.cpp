@@ -1,5 +1,5 @@
+#include "hosts/sdl/keys.h"
 #include "platform/keyboard_host.h"
-#include "platform/sdl/keys.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -11,10 +11,10 @@
 // pixels (scale 1) no line is drawn.
 #pragma once
 
+#include "hosts/draw/present.h"
 #include "platform/cell_grid.h"
 #include "platform/palette.h"
 #include "platform/screen_host.h"
-#include "platform/sdl/present.h"
 
 #include <cstdint>
 
