@@ -439,13 +439,15 @@ std::optional<OutputFailure> output_stage(OutputFile& file) {
 }
 
 std::optional<StagedFailure> output_finish_staged(std::span<OutputFile> files) {
-    // The old files stay under temporary names until all are in place.
+    // The old files stay under temporary names until all are in place. On
+    // a file system without hard links an old file cannot be kept so: the
+    // new one then stays in its place whatever follows.
     std::vector<std::string> kept(files.size());
     const auto take_back = [&](std::size_t count) {
         for (std::size_t j = count; j-- > 0;) {
             if (!kept[j].empty()) {
                 rename(kept[j].c_str(), files[j].target.c_str());
-            } else {
+            } else if (!files[j].replaces) {
                 unlink(files[j].target.c_str());
             }
         }
@@ -458,6 +460,9 @@ std::optional<StagedFailure> output_finish_staged(std::span<OutputFile> files) {
             if (link(file.target.c_str(), kept[i].c_str()) != 0) {
                 error = errno;
                 kept[i].clear();
+                if (error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP) {
+                    error = 0;
+                }
             }
         }
         if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {

@@ -88,10 +88,11 @@ void output_abandon(OutputFile& file);
 // is left.
 std::optional<OutputFailure> output_stage(OutputFile& file);
 // Puts staged files in place in their order, all or none: each old file
-// is kept under a temporary name until every one is in place, and when one
-// cannot be put in place those before it are taken back (the old file
-// back under its name, or the new name removed). Every file is closed and
-// nothing temporary is left either way.
+// is kept under a temporary name (a hard link) until every one is in place,
+// and when one cannot be put in place those before it are taken back (the
+// old file back under its name, or the new name removed; on a file system
+// without hard links a replaced file keeps its new content). Every file is
+// closed and nothing temporary is left either way.
 struct StagedFailure {
     std::size_t index = 0; // the file that could not be put in place
     OutputFailure failure;
