@@ -1,9 +1,9 @@
 // The settings file is small and written by hand as well as by the
 // editor: the lines this version understands are applied, and every other
 // line (a comment, a newer version's setting) is kept as it was when the
-// file is written again. Only a regular file of the user's own is read or
-// replaced: a link, a FIFO, a device or a folder under its name is left
-// alone, and nothing on the way waits.
+// file is written again. Only a regular file is read, and only one of the
+// user's own replaced: a link, a FIFO, a device or a folder under its name
+// is left alone, and nothing on the way waits.
 #include "files/settings.h"
 
 #include "platform/disk.h"

@@ -181,8 +181,9 @@ TEST_F(SpriteSheets, LayoutsAndTheirJson) {
 TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) {
-        paths.push_back(path("P" + std::to_string(i) + ".DAT"));
-        save_picture("P" + std::to_string(i) + ".DAT", picture_with_box(30, 5 + i, 12, 30, i));
+        const std::string name = std::string("P").append(std::to_string(i)).append(".DAT");
+        paths.push_back(path(name));
+        save_picture(name, picture_with_box(30, 5 + i, 12, 30, i));
     }
     // The same picture twice gets a name of its own in the hash layout.
     paths.push_back(paths[1]);
