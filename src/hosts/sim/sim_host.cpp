@@ -397,7 +397,9 @@ void warp_pointer(int x, int y) {
     sim::detail::set_host_pointer(x, y);
 }
 
-void sync_files() {}
+bool sync_files() {
+    return true;
+}
 
 void bell() {
     ++machine.bells;
