@@ -8,8 +8,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {launch} from './browser.mjs';
 import {serve} from './serve.mjs';
-import {expectations, key, kRoot, kScreens, kWebBuild, openPage, runScenario, saveScreen,
-        sleep, storedFile} from './scenario.mjs';
+import {expectations, key, kRoot, kScreens, kSite, openPage, runScenario, saveScreen, sleep,
+        storedFile} from './scenario.mjs';
 
 let server = null;
 let url = '';
@@ -31,7 +31,7 @@ function expectationsOf(name) {
 before(async () => {
   // The screens of this run only.
   rmSync(kScreens, {recursive: true, force: true});
-  ({server, url} = await serve(kWebBuild));
+  ({server, url} = await serve(kSite));
   chromium = await launch();
 });
 
@@ -91,16 +91,15 @@ async function downloaded(folder, name) {
   throw new Error(`${name} was not downloaded (${readdirSync(folder).join(", ")})`);
 }
 
-// A PNG's palette indices, through the page's decoder.
+// A PNG's palette indices row by row, through pixmora-png's decoder in
+// the page.
 async function pngIndices(page, bytes) {
   return page.evaluate(async (content) => {
-    const palette = new Uint8Array(768);
-    const rows = await pixmoraPng.decode(new Uint8Array(content), 100, 75,
-                                         withHeap(768, (ptr) => {
-                                           Module._pixmora_web_palette(ptr);
-                                           return HEAPU8.slice(ptr, ptr + 768);
-                                         }));
-    return Array.from(rows);
+    const records = await pixmoraPage.pngToIndices(new Uint8Array(content), null,
+                                                   new Uint8Array(7500), false);
+    const rows = new Array(7500);
+    for (let n = 0; n < 7500; ++n) rows[(n % 75) * 100 + Math.floor(n / 75)] = records[n];
+    return rows;
   }, Array.from(bytes));
 }
 
@@ -131,8 +130,10 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   await page.click('#export-file-png');
   const filePng = await downloaded(downloads, 'PATTERN.png');
   assert.deepEqual(await pngIndices(page, filePng), patternRows());
+  // The current picture's PNG is named after the open picture.
+  rmSync(join(downloads, 'PATTERN.png'));
   await page.click('#export-picture-png');
-  const picturePng = await downloaded(downloads, 'PICTURE.png');
+  const picturePng = await downloaded(downloads, 'PATTERN.png');
   assert.ok(picturePng.equals(filePng), 'the picture on the screen exports as its file does');
 
   // The exported PNG comes back in as the same picture file; a PNG in

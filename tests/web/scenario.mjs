@@ -11,6 +11,8 @@ import {fileURLToPath} from 'node:url';
 export const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const kBuild = process.env.PIXMORA_BUILD || join(kRoot, 'build');
 export const kWebBuild = process.env.PIXMORA_WEB_BUILD || join(kRoot, 'build-web');
+// The finished site scripts/web writes from the build.
+export const kSite = join(kWebBuild, 'site');
 // Where the suite leaves the screens it saw, as PNG.
 export const kScreens = process.env.PIXMORA_WEB_SCREENS || join(kWebBuild, 'test-screens');
 export const kWidth = 640;
@@ -48,9 +50,16 @@ export async function openPage(browser, url) {
   if (process.env.PIXMORA_WEB_CONSOLE) page.on('console', (m) => console.log('page:', m.text()));
   await page.setViewport({width: kWidth, height: kHeight + 100});
   await page.goto(url + '?canvas=640x480');
-  await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0);
+  await started(page);
   page.problems = problems;
   return page;
+}
+
+// The program has drawn its first frame; keys go to it (its canvas has
+// the focus, as it has when the page opens).
+export async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0 &&
+                             document.activeElement === document.getElementById('screen'));
 }
 
 // The canvas compared with an expected RGB screen, in the page: the number
@@ -169,7 +178,7 @@ export async function runScenario(page, scenario, expectedFolder) {
         pixmoraPage.importFile(name, new Uint8Array(content)), words[1], bytes);
     } else if (step === 'restart') {
       await page.reload();
-      await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0);
+      await started(page);
     } else if (step === 'snap') {
       const text = existsSync(join(expectedFolder, words[1] + '.text'));
       await expectScreen(page, expectedFolder, words[1], text ? kCursorPixels : 0);
