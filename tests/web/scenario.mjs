@@ -176,6 +176,18 @@ export async function runScenario(page, scenario, expectedFolder) {
       const bytes = Array.from(readFileSync(join(dirname(scenario), words[2])));
       await page.evaluate((name, content) =>
         pixmoraPage.importFile(name, new Uint8Array(content)), words[1], bytes);
+    } else if (step === 'refuse') {
+      // IndexedDB refuses to store the file, as it does over its quota.
+      await page.evaluate((path) => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function(value, key) {
+          if (key === path) {
+            IDBObjectStore.prototype.put = put;
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          }
+          return put.call(this, value, key);
+        };
+      }, '/pictures/' + words[1]);
     } else if (step === 'restart') {
       await page.reload();
       await started(page);

@@ -661,6 +661,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A file's fsync stores nothing: the program has its files stored once
+  // each is whole (pixmora_web_sync_files), and learns there whether the
+  // browser refused. (Emscripten's own would store the folder at every
+  // fsync, a half-written file's among them, and lose a refusal.)
+  fd_sync: function(fd) {
+    return 0;
+  },
+
   pixmora_web_halt__deps: ['$PIXMORA'],
   pixmora_web_halt: function(status) {
     return Asyncify.handleSleep(function() {

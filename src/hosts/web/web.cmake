@@ -56,7 +56,8 @@ target_link_libraries(pixmora-png-web PRIVATE pixmora_web_png)
 set_target_properties(pixmora-png-web PROPERTIES OUTPUT_NAME pixmora-png SUFFIX .js)
 target_link_options(pixmora-png-web PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PixmoraPng
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sERROR_ON_UNDEFINED_SYMBOLS=1
-    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file'])
+    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file']
+    -sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8'])
 add_executable(pixmora-web src/main_web.cpp ${PIXMORA_WEB_DIR}/web_host.cpp
     ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp
     src/hosts/draw/view.cpp src/hosts/draw/present.cpp src/hosts/draw/grid_lines.cpp

@@ -413,10 +413,14 @@ function importOptions() {
 // stored file.
 async function importFile(name, bytes, options, ask) {
   options = options || {};
-  var target = name;
+  var png = isPng(bytes);
+  var target = png ? pictureNameFor(name) : name;
+  if (target.toUpperCase() === FONT_NAME) {
+    throw new Error(name + ': ' + FONT_NAME + ' is the program\u2019s font; an import never ' +
+                    'replaces it');
+  }
   var content = bytes;
-  if (isPng(bytes)) {
-    target = pictureNameFor(name);
+  if (png) {
     var base = new Uint8Array(PICTURE_PIXELS);
     if (options.into) base = pictureToIndices(exportBytes(options.into));
     var records;
@@ -429,10 +433,6 @@ async function importFile(name, bytes, options, ask) {
   } else {
     var why = notPictureFile(bytes);
     if (why) throw new Error(name + ' is neither a picture file nor a PNG: ' + why);
-  }
-  if (target.toUpperCase() === FONT_NAME) {
-    throw new Error(name + ': ' + FONT_NAME + ' is the program\u2019s font; an import never ' +
-                    'replaces it');
   }
   var existing = storedName(target);
   if (existing) {
