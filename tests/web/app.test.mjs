@@ -639,3 +639,46 @@ test('served compressed and started with no network after the first visit, a sav
   await toEditor(page);
   await context.close();
 });
+
+test('a new version of the page waits for the next start', async () => {
+  const site = scratch('pixmora-update-');
+  cpSync(kSite, site, {recursive: true});
+  const own = await serve(site);
+  const context = await freshContext();
+  const page = await context.newPage();
+  await page.goto(own.url);
+  await started(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await started(page);
+  const version = () => page.evaluate(() => window.pageVersion || 'first');
+  assert.equal(await version(), 'first');
+  // The site changes under the open page: a new page.js and worker.
+  for (const name of ['page.js', 'sw.js']) {
+    rmSync(join(site, name + '.gz'));
+    rmSync(join(site, name + '.br'));
+  }
+  writeFileSync(join(site, 'page.js'),
+                readFileSync(join(site, 'page.js'), 'utf8') + "\nwindow.pageVersion = 'second';\n");
+  writeFileSync(join(site, 'sw.js'), readFileSync(join(site, 'sw.js'), 'utf8')
+                    .replace(/^var VERSION = '[^']*';$/m, "var VERSION = 'second';"));
+  // A reload in the session keeps the version it runs, the new one waiting.
+  await page.reload();
+  await started(page);
+  assert.equal(await version(), 'first');
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration && registration.waiting !== null;
+  });
+  assert.equal(await version(), 'first');
+  // Every tab closed, the next start has the new version.
+  await page.close();
+  await sleep(500);
+  const next = await context.newPage();
+  await next.goto(own.url);
+  await started(next);
+  assert.equal(await next.evaluate(() => window.pageVersion || 'first'), 'second');
+  assert.deepEqual(await next.evaluate(() => caches.keys()), ['pixmora-second']);
+  await context.close();
+  own.server.close();
+});

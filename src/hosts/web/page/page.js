@@ -92,10 +92,14 @@ function coarsePointer() {
   return window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
 }
 
-// How thick the touch keys are along a side of the given length.
-function touchBarThickness(length) {
-  var perLine = Math.max(1, Math.floor((length - 8) / 48));
-  return Math.ceil(TOUCH_KEYS.length / perLine) * 44 + 8;
+// How thick the touch keys (44 x 40 with gaps of 4, and the controls'
+// button among them) are along the bottom or the right side of the given
+// length.
+function touchBarThickness(side, length) {
+  var along = side === 'bottom' ? 48 : 44;
+  var across = side === 'bottom' ? 44 : 48;
+  var perLine = Math.max(1, Math.floor((length - 8) / along));
+  return Math.ceil((TOUCH_KEYS.length + 1) / perLine) * across + 8;
 }
 
 var controlsOpen = false;
@@ -129,10 +133,18 @@ function layout() {
   }
   var touch = coarsePointer();
   touchbar.hidden = !touch;
+  // The controls' button is one of the touch keys on a touch screen.
+  if (touch !== (toggle.parentNode === touchbar)) {
+    if (touch) {
+      touchbar.appendChild(toggle);
+    } else {
+      dock.insertBefore(toggle, controls);
+    }
+  }
   // The touch keys go on the side that leaves the larger canvas.
   var best = null;
   ['bottom', 'right'].forEach(function(side) {
-    var keys = touch ? touchBarThickness(side === 'bottom' ? vw : vh) : 0;
+    var keys = touch ? touchBarThickness(side, side === 'bottom' ? vw : vh) : 0;
     var fit = side === 'bottom' ? fitScreen(vw, vh - keys, ratio) : fitScreen(vw - keys, vh, ratio);
     if (!best || fit.deviceW > best.fit.deviceW) best = {side: side, keys: keys, fit: fit};
   });
