@@ -190,7 +190,16 @@ test('every page control by keyboard alone: Shift+Tab from the editor, Tab, Ente
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+  assert.equal(await active(page), 'import');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('import-at-x').value,
+                                              document.getElementById('import-at-y').value]),
+                   ['3', '4']);
+  // The file chooser is caught once the browser has been asked to: a round
+  // trip after the request makes sure it has.
+  const choosing = page.waitForFileChooser();
+  await page.evaluate(() => 0);
+  await page.keyboard.press('Enter');
+  const chooser = await choosing;
   await chooser.accept([pngPath]);
   await page.waitForFunction(() => /Imported DOT.PIC/.test(document.getElementById('status').textContent));
   const dot = await page.evaluate(() => Array.from(pixmoraPage.exportBytes('DOT.PIC')));
