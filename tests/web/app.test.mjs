@@ -3,41 +3,18 @@
 // touch, the folder's faults (a refused store, imports), the site's
 // compressed copies and its start without a network.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {test} from 'node:test';
+import {cpSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliDecompressSync, crc32, deflateSync, gunzipSync} from 'node:zlib';
-import {launch} from './browser.mjs';
 import {serve} from './serve.mjs';
-import {expectations, key, kRoot, kSite, openPage, runScenario, sleep, started,
-        storedFile} from './scenario.mjs';
+import {browserSuite} from './suite.mjs';
+import {downloaded, downloadsTo, expectations, key, kRoot, kSite, openPage, runScenario, sleep,
+        started, storedFile} from './scenario.mjs';
 
-let server = null;
-let url = '';
-let chromium = null;
-const temporary = [];
-
-function scratch(prefix) {
-  const folder = mkdtempSync(join(tmpdir(), prefix));
-  temporary.push(folder);
-  return folder;
-}
-
-before(async () => {
-  ({server, url} = await serve(kSite));
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-  for (const folder of temporary) rmSync(folder, {recursive: true, force: true});
-});
-
-async function freshContext() {
-  return chromium.browser.createBrowserContext();
-}
+const suite = browserSuite();
+const scratch = (prefix) => suite.scratch(prefix);
+const freshContext = () => suite.freshContext();
 
 // Past the title into the editor, and the first frame of it drawn.
 async function toEditor(page) {
@@ -53,24 +30,6 @@ async function picture(page) {
     Module._pixmora_web_read_picture(ptr);
     return HEAPU8.slice(ptr, ptr + 7500);
   })));
-}
-
-async function downloadsTo(context, folder) {
-  const session = await chromium.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-                     {behavior: 'allow', downloadPath: folder, browserContextId: context.id});
-  return session;
-}
-
-async function downloaded(folder, name) {
-  for (let i = 0; i < 200; ++i) {
-    if (readdirSync(folder).includes(name)) {
-      await sleep(100);
-      return readFileSync(join(folder, name));
-    }
-    await sleep(50);
-  }
-  throw new Error(`${name} was not downloaded (${readdirSync(folder).join(', ')})`);
 }
 
 const active = (page) => page.evaluate(() => document.activeElement.id);
@@ -112,7 +71,7 @@ const vgaPalette = (page) => page.evaluate(() => Array.from(withHeap(768, (ptr) 
 test('keys reach the program only while its canvas has the focus; the browser keeps its own',
      async () => {
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   // What a key does on a target: whether the page took it from the
   // browser, and whether the program got it.
   const press = (target, init) => page.evaluate((id, init) => {
@@ -155,8 +114,8 @@ test('every page control by keyboard alone: Shift+Tab from the editor, Tab, Ente
      'arrows, Esc back', async () => {
   const context = await freshContext();
   const downloads = scratch('pixmora-keyboard-');
-  const session = await downloadsTo(context, downloads);
-  const page = await openPage(context, url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
+  const page = await openPage(context, suite.url);
   await toEditor(page);
   // A picture file and a PNG to import, in the test's own folder.
   const pngPath = join(downloads, 'dot.png');
@@ -328,7 +287,7 @@ test('every screen size: the largest sharp canvas, the controls costing it nothi
     await page.setViewport({width: viewport.width, height: viewport.height,
                             deviceScaleFactor: viewport.deviceScaleFactor,
                             isMobile: viewport.touch, hasTouch: viewport.touch});
-    await page.goto(url);
+    await page.goto(suite.url);
     await started(page);
     await toEditor(page);
     const layout = await page.evaluate(() => {
@@ -395,7 +354,7 @@ test('a touch session: the tool bar\'s L draws a line, its undo takes it back; a
   page.on('pageerror', (e) => page.problems.push(e.message));
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                           hasTouch: true});
-  await page.goto(url);
+  await page.goto(suite.url);
   await started(page);
   await toEditor(page);
   const session = await page.target().createCDPSession();
@@ -471,9 +430,9 @@ test('a touch session: the tool bar\'s L draws a line, its undo takes it back; a
 test('a store the browser refuses ends the save as a full disk does: the picture kept, no file ' +
      'shown that is not stored', async () => {
   const expected = expectations(join(kRoot, 'tests/web/scenarios/refused.txt'));
-  temporary.push(expected);
+  suite.keep(expected);
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await runScenario(page, join(kRoot, 'tests/web/scenarios/refused.txt'), expected);
   assert.equal(await page.evaluate(() => Module.pixmora.halted), 0);
   assert.equal(await storedFile(page, 'FULL'), null);
@@ -496,7 +455,7 @@ test('a store the browser refuses ends the save as a full disk does: the picture
   // The next visit's folder has neither.
   const next = await context.newPage();
   await page.close();
-  await next.goto(url + '?canvas=640x480');
+  await next.goto(suite.url + '?canvas=640x480');
   await started(next);
   assert.deepEqual(await next.evaluate(() => pixmoraPage.pictureFiles()),
                    ['PIXMORA.REC', 'VUZAZU.FNT']);
@@ -506,7 +465,7 @@ test('a store the browser refuses ends the save as a full disk does: the picture
 test('import asks before it replaces, never replaces the font, and refuses what is no picture ' +
      'file or a PNG pixmora-png refuses, quickly', async () => {
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   const picture0 = Buffer.from(' 0 \r\n'.repeat(7500), 'latin1');
   const picture7 = Buffer.from(' 7 \r\n'.repeat(7500), 'latin1');
   const attempt = (name, bytes, answer) => page.evaluate(async (name, bytes, answer) => {
@@ -583,7 +542,7 @@ test('import asks before it replaces, never replaces the font, and refuses what 
 test('the title shows the pointer\'s cell only while the pointer is over the canvas; a second ' +
      'tab says the folder is in use', async () => {
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await toEditor(page);
   assert.equal(await page.title(), 'PIXMORA');
   await page.mouse.move(70 + 10 * 4 + 1, 48 + 5 * 4 + 1);
@@ -591,7 +550,7 @@ test('the title shows the pointer\'s cell only while the pointer is over the can
   await page.mouse.move(320, 530);
   await page.waitForFunction(() => document.title === 'PIXMORA');
   const second = await context.newPage();
-  await second.goto(url);
+  await second.goto(suite.url);
   await second.waitForFunction(() => !document.getElementById('busy').hidden);
   const shown = await second.evaluate(() => ({
     text: document.getElementById('busy').textContent,

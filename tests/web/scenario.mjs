@@ -3,7 +3,7 @@
 // the same steps.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -26,6 +26,27 @@ const kClickHold_ms = 100;
 const kCursorPixels = 16;
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Downloads of a page land in a folder of the test's, as long as the
+// session that asked for it stays open.
+export async function downloadsTo(browser, context, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     {behavior: 'allow', downloadPath: folder, browserContextId: context.id});
+  return session;
+}
+
+// A file's bytes once the page's download of it has landed.
+export async function downloaded(folder, name) {
+  for (let i = 0; i < 200; ++i) {
+    if (readdirSync(folder).includes(name)) {
+      await sleep(100);
+      return readFileSync(join(folder, name));
+    }
+    await sleep(50);
+  }
+  throw new Error(`${name} was not downloaded (${readdirSync(folder).join(', ')})`);
+}
 
 // The expected screens and files of a scenario, from the simulated machine.
 export function expectations(scenario) {
