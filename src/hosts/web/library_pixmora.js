@@ -72,6 +72,7 @@ mergeInto(LibraryManager.library, {
         };
         FS.mount(IDBFS, {}, PIXMORA.folder);
         PIXMORA.load(function(err) {
+          PIXMORA.loaded = !err;
           if (err) console.warn('PIXMORA: the picture folder could not be loaded', err);
           PIXMORA.unstash();
           var font = PIXMORA.folder + '/VUZAZU.FNT';
@@ -79,7 +80,10 @@ mergeInto(LibraryManager.library, {
             FS.writeFile(font, FS.readFile('/shipped/VUZAZU.FNT'));
           }
           FS.chdir(PIXMORA.folder);
-          PIXMORA.sync().then(function() { removeRunDependency('pixmora-folder'); });
+          PIXMORA.sync().then(function() {
+            PIXMORA.opened = true;
+            removeRunDependency('pixmora-folder');
+          });
         });
       };
       if (navigator.storage && navigator.storage.persist) {
@@ -164,9 +168,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // What IndexedDB holds, as this tab last loaded or stored it: path ->
-    // {timestamp, mode, contents}. A refused store puts the folder back
-    // to this.
+    // {timestamp, mode, contents}. A refused store of the program's or the
+    // page's puts the folder back to this, once the folder was loaded; the
+    // first store, of what the last visit left and the shipped font, and
+    // any store after a load that failed keep the folder in memory as it
+    // is, the program's only copy.
     stored: {},
+    loaded: false,
+    opened: false,
 
     // The folder from IndexedDB into memory.
     load: function(callback) {
@@ -242,7 +251,7 @@ mergeInto(LibraryManager.library, {
       PIXMORA.store(function(err) {
         if (err) {
           console.warn('PIXMORA: the browser refused to store the picture folder:', String(err));
-          PIXMORA.restoreStored();
+          if (PIXMORA.loaded && PIXMORA.opened) PIXMORA.restoreStored();
         } else {
           PIXMORA.storedUpTo = Math.max(PIXMORA.storedUpTo, started);
           PIXMORA.clearStash();
