@@ -10,6 +10,7 @@
 import {createHash} from 'node:crypto';
 import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
 export const kSiteFiles = [
@@ -42,7 +43,7 @@ export function bundle(build, dir) {
   return version;
 }
 
-if (process.argv[1] && process.argv[1].endsWith('bundle.mjs')) {
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const [build, dir] = process.argv.slice(2);
   if (!build || !dir) {
     console.error('usage: bundle.mjs BUILD DIR');

@@ -7,6 +7,7 @@
 #include "png_tool.h"
 #include "sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <emscripten.h>
@@ -52,13 +53,11 @@ extern "C" {
 // `pixmora-png import` does: a whole picture when at_x is negative, else
 // a sprite-sized image placed with its top-left pixel at (at_x, at_y) over
 // what picture holds. nearest maps colours outside the palette to the
-// nearest one; transparent (0 to 255, or -1 for none) is what fully
-// transparent pixels become. 1 on success, else 0 with the message in
-// error; picture is then as it was.
+// nearest one. 1 on success, else 0 with the message in error; picture is
+// then as it was.
 EMSCRIPTEN_KEEPALIVE int pixmora_web_png_import(const std::uint8_t* bytes, int size, int at_x,
-                                                int at_y, int nearest, int transparent,
-                                                std::uint8_t* picture, char* error,
-                                                int error_size) {
+                                                int at_y, int nearest, std::uint8_t* picture,
+                                                char* error, int error_size) {
     const bool placed = at_x >= 0;
     std::string message;
     if (placed && !png::check_point("at", png::Point{at_x, at_y}, message)) {
@@ -68,7 +67,6 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_png_import(const std::uint8_t* bytes, int s
     png::DecodeRule rule;
     rule.size = placed ? png::PngSize::Sprite : png::PngSize::Picture;
     rule.match = nearest != 0 ? png::ColourMatch::Nearest : png::ColourMatch::Exact;
-    rule.transparent = transparent_of(transparent);
     png::DecodedImage image;
     if (!png::decode_png_image(bytes, static_cast<std::size_t>(std::max(size, 0)),
                                png::default_palette(), rule, image, message)) {

@@ -337,7 +337,7 @@ async function pngToIndices(bytes, at, base, nearest) {
     png.HEAPU8.set(bytes, ptr);
     png.HEAPU8.set(base, picture);
     var ok = png._pixmora_web_png_import(ptr, bytes.length, at ? at.x : -1, at ? at.y : -1,
-                                         nearest ? 1 : 0, -1, picture, error, ERROR_BYTES);
+                                         nearest ? 1 : 0, picture, error, ERROR_BYTES);
     if (!ok) throw new Error(png.UTF8ToString(error));
     return png.HEAPU8.slice(picture, picture + PICTURE_PIXELS);
   });
