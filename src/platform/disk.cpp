@@ -533,7 +533,10 @@ void file_close(FileHandle handle) {
     if (failure) {
         fail(output_error(*failure));
     }
-    host::sync_files();
+    // Storage that refused the file is as full as a full disk.
+    if (!host::sync_files()) {
+        fail(ErrorCode::DiskFull);
+    }
 }
 
 void remove_stale_temporary_files() {
@@ -557,8 +560,7 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
     if (write_whole_file(path, bytes)) {
         return false;
     }
-    host::sync_files();
-    return true;
+    return host::sync_files();
 }
 
 std::string user_folder(const char* variable, std::string_view below_home) {
@@ -587,8 +589,8 @@ bool make_folder_path(const std::string& path) {
 
 std::optional<std::string> read_small_file(const std::string& path, std::size_t limit) {
     // Not blocking: a FIFO or a device under the name is refused, not
-    // waited on.
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // waited on; nor is a symbolic link followed.
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -625,8 +627,7 @@ int write_new_file(const std::string& path, std::string_view bytes) {
     if (failure) {
         return failure->error;
     }
-    host::sync_files();
-    return 0;
+    return host::sync_files() ? 0 : ENOSPC;
 }
 
 } // namespace pixmora

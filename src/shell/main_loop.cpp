@@ -144,8 +144,9 @@ void drop_editor_keys() {
 }
 
 void toggle_cell_grid(Program& program) {
-    program.settings.cell_grid = !program.settings.cell_grid;
-    keep_settings(program.settings);
+    Settings settings = program.settings.current();
+    settings.cell_grid = !settings.cell_grid;
+    program.settings.keep(settings);
     show_zoom_cell_grid(program);
 }
 
@@ -394,7 +395,8 @@ void main_loop_pass(Program& program) {
 }
 
 void show_zoom_cell_grid(const Program& program) {
-    show_cell_grid(program.settings.cell_grid ? program.editor.view.cell_grid() : CellGrid{});
+    show_cell_grid(program.settings.current().cell_grid ? program.editor.view.cell_grid()
+                                                        : CellGrid{});
 }
 
 std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {

@@ -19,8 +19,8 @@ struct Program {
     Editor editor;
     // What the window's title says.
     PictureTitle title;
-    // What the editor remembers between runs, as read at start-up.
-    Settings settings;
+    // What the editor remembers between runs.
+    RunSettings settings;
     // The picture kept when the program ends any way but the quit prompt.
     Rescue rescue;
     // The help text, read at start-up.

@@ -77,7 +77,7 @@ void open_editor(Program& program) {
     program.rescue.arm();
     start_history(program.editor);
     start_picture_title(program.title);
-    program.settings = read_settings();
+    program.settings.read();
     show_zoom_cell_grid(program);
 
     const Rect& range = ScreenLayout::pointer_range;

@@ -23,10 +23,8 @@ void record_changes(const History& history) {
 }
 
 std::map<int, int> take_painted() {
-    std::map<int, int> out;
-    std::swap(out, painted);
     paints = 0;
-    return out;
+    return std::exchange(painted, {});
 }
 
 // The pixels where two pictures differ, with their colour in `to`.

@@ -65,23 +65,6 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_rows() {
     return pixmora::kPictureRows;
 }
 
-// Indices in record order to indices in rows from the top, each from the
-// left (a PNG's order), and back.
-EMSCRIPTEN_KEEPALIVE void pixmora_web_records_to_rows(const std::uint8_t* records,
-                                                      std::uint8_t* rows) {
-    for (int n = 0; n < pixmora::kPictureRecords; ++n) {
-        const pixmora::Cell cell = pixmora::Image::cell_of(n, pixmora::kPictureRows);
-        rows[cell.r * pixmora::kPictureColumns + cell.c] = records[n];
-    }
-}
-EMSCRIPTEN_KEEPALIVE void pixmora_web_rows_to_records(const std::uint8_t* rows,
-                                                      std::uint8_t* records) {
-    for (int n = 0; n < pixmora::kPictureRecords; ++n) {
-        const pixmora::Cell cell = pixmora::Image::cell_of(n, pixmora::kPictureRows);
-        records[n] = rows[cell.r * pixmora::kPictureColumns + cell.c];
-    }
-}
-
 // The palette as 256 R, G, B triples.
 EMSCRIPTEN_KEEPALIVE void pixmora_web_palette(std::uint8_t* out) {
     const auto& palette = pixmora::vga_palette();
