@@ -641,9 +641,11 @@ void mouse_show() {
     mark_cursor();
 }
 
-void mouse_hide() {
+bool mouse_hide() {
     mark_cursor();
+    const bool was_shown = kit.cursor_shown;
     kit.cursor_shown = false;
+    return was_shown;
 }
 
 bool mouse_shown() {

@@ -62,9 +62,10 @@ int mouse_detect(); // 0 = no mouse driver
 // Starts mouse handling: default cursor, range = whole screen, hidden.
 void mouse_enter();
 void mouse_exit();
-// The cursor is drawn or removed; a flag, not a counter.
+// The cursor is drawn or removed; a flag, not a counter. mouse_hide tells
+// whether it was drawn.
 void mouse_show();
-void mouse_hide();
+bool mouse_hide();
 // Whether it is drawn now (mouse_show came last).
 bool mouse_shown();
 
@@ -73,7 +74,7 @@ bool mouse_shown();
 // what its callees did.
 class CursorHidden {
   public:
-    CursorHidden() : was_shown_(mouse_shown()) { mouse_hide(); }
+    CursorHidden() : was_shown_(mouse_hide()) {}
     ~CursorHidden() {
         if (was_shown_) {
             mouse_show();
