@@ -4,6 +4,15 @@
 //         the editor screen after start-up; FONT_FILE serves as VUZAZU.FNT
 //     pixmora-render-screen title OUT.ppm
 //         the title screen, in the text screen's 8 x 16 font
+// or writes where the editor screen's places are, for the end-to-end tests:
+//     pixmora-render-screen places OUT.txt
+//         one place a line: "button LABEL X Y" (a point of the button on the
+//         menu bar's colour, blanks in its label as _), "zoom X Y SIZE"
+//         (cell 0,0 of the zoom box and a cell's size), "picture X Y" (cell
+//         0,0 of the Actual Picture Box), "palette X Y" (colour 0 of the
+//         strip; colour k is 2k pixels to its right)
+#include "canvas/layout.h"
+#include "canvas/zoom_view.h"
 #include "hosts/sim/sim.h"
 #include "platform/console_host.h"
 #include "platform/font_data.h"
@@ -12,6 +21,7 @@
 #include "shell/program.h"
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,9 +64,30 @@ bool write_text_screen(const fs::path& out) {
     return static_cast<bool>(file);
 }
 
+// The places of the editor screen, from its layout and its view.
+bool write_places(const fs::path& out) {
+    using L = pixmora::ScreenLayout;
+    std::ofstream file(out);
+    for (const pixmora::MenuButton& button : pixmora::menu_buttons) {
+        std::string label(button.label);
+        std::replace(label.begin(), label.end(), ' ', '_');
+        file << "button " << label << " " << button.outline.x1 + 2 << " "
+             << (button.outline.y1 + button.outline.y2) / 2 << "\n";
+    }
+    const pixmora::ZoomView view(L::picture_columns, L::picture_rows);
+    const pixmora::Rect cell = view.zoom_rect({0, 0});
+    file << "zoom " << cell.x1 << " " << cell.y1 << " " << view.cell_size() << "\n";
+    file << "picture " << view.picture_area().x1 << " " << view.picture_area().y1 << "\n";
+    file << "palette " << L::palette_strip.x1 << " "
+         << (L::palette_strip.y1 + L::palette_strip.y2) / 2 << "\n";
+    return static_cast<bool>(file);
+}
+
 int usage(const char* name) {
-    std::fprintf(stderr, "usage: %s editor FONT_FILE OUT.ppm\n       %s title OUT.ppm\n", name,
-                 name);
+    std::fprintf(stderr,
+                 "usage: %s editor FONT_FILE OUT.ppm\n       %s title OUT.ppm\n       %s places "
+                 "OUT.txt\n",
+                 name, name, name);
     return 2;
 }
 
@@ -64,6 +95,9 @@ int usage(const char* name) {
 
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "places" && argc == 3) {
+        return write_places(argv[2]) ? 0 : 1;
+    }
     if (!((what == "editor" && argc == 4) || (what == "title" && argc == 3))) {
         return usage(argv[0]);
     }
