@@ -184,11 +184,11 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 960;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
-    const sdl::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
-    const sdl::ModeMap map =
-        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight));
-    const sdl::FrameSpans spans = sdl::frame_spans(map, dest);
-    sdl::ColourTable colours{};
+    const draw::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
+    const draw::ModeMap map =
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight));
+    const draw::FrameSpans spans = draw::frame_spans(map, dest);
+    draw::ColourTable colours{};
     for (int i = 0; i < 256; ++i) {
         colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i * 0x010203);
     }
@@ -200,11 +200,11 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
                 static_cast<std::uint8_t>((i / 640 * 7 + i % 640 / 8 + f * 128) & 255);
         }
     }
-    sdl::ShownFrame shown;
+    draw::ShownFrame shown;
     int f = 0;
     for (auto _ : state) {
         f ^= 1;
-        benchmark::DoNotOptimize(sdl::render_graphics(dest, spans, frames[f].data(), 640,
+        benchmark::DoNotOptimize(draw::render_graphics(dest, spans, frames[f].data(), 640,
                                                       CursorView{}, Rect{0, 0, 639, 479}, colours,
                                                       &shown));
         benchmark::ClobberMemory();
@@ -264,15 +264,15 @@ void BM_CellGridPass(benchmark::State& state) {
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>(i * 7);
     }
-    sdl::ColourTable lines{};
+    draw::ColourTable lines{};
     for (int i = 0; i < 256; ++i) {
         lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
     }
-    const sdl::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
-    const sdl::FrameSpans spans = sdl::frame_spans(
-        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight)), dest);
+    const draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    const draw::FrameSpans spans = draw::frame_spans(
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
     for (auto _ : state) {
-        sdl::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
+        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
                              lines);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();

@@ -763,6 +763,10 @@ bool mouse_readings_waiting() {
     return !kit.readings.empty() && kit.polls_since_read <= kPollsWhileReading;
 }
 
+bool mouse_host_buttons_held() {
+    return kit.held_buttons != 0;
+}
+
 CursorView cursor_view() {
     const Rect area = cursor_area();
     return CursorView{cursor_visible(), area.x1, area.y1, kit.shape.data() + 2};

@@ -4,10 +4,9 @@
 # page's script and this host speak to each other through
 # library_pixmora.js, with no Emscripten port (they would be downloaded).
 set(PIXMORA_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/web)
+file(GLOB PIXMORA_WEB_SHARED_SOURCES CONFIGURE_DEPENDS src/hosts/draw/*.cpp src/hosts/core/*.cpp)
 add_executable(pixmora-web src/main_web.cpp ${PIXMORA_WEB_DIR}/web_host.cpp
-    ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp
-    src/hosts/draw/view.cpp src/hosts/draw/present.cpp src/hosts/draw/grid_lines.cpp
-    src/hosts/sdl/local_time.cpp)
+    ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp ${PIXMORA_WEB_SHARED_SOURCES})
 target_link_libraries(pixmora-web PRIVATE pixmora_core)
 set_target_properties(pixmora-web PROPERTIES OUTPUT_NAME pixmora SUFFIX .js)
 # The waits that suspend the program are the library's functions named

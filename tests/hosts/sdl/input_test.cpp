@@ -95,11 +95,11 @@ class SdlInput : public ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    static View view() {
+    static draw::View view() {
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(host_window(), &w, &h);
-        return view_for_window(w, h);
+        return draw::view_for_window(w, h);
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(SdlInput, FullScreenKeysToggleAndNeverReachTheProgram) {
 TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     ASSERT_TRUE(set_mode_640x480());
     mouse_enter();
-    const View v = view();
+    const draw::View v = view();
     const int s = v.scale;
     motion(v.x0 + 100 * s, v.y0 + 200 * s);
     int x = 0;
@@ -249,7 +249,7 @@ TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     // The low-resolution mode: pixels twice as wide and 2.4 times as tall.
     ASSERT_TRUE(set_mode_320x200());
     mouse_enter();
-    const ModeMap low = mode_map(VideoMode::Graphics320x200, v);
+    const draw::ModeMap low = draw::mode_map(VideoMode::Graphics320x200, v);
     motion(low.x.window_centre(160), low.y.window_centre(100));
     mouse_status(x, y, buttons);
     EXPECT_EQ(x, 160);
