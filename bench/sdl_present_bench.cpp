@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 
@@ -287,6 +288,10 @@ struct IdleFigures {
 
 struct Woken {};
 
+void throw_woken() {
+    throw Woken{};
+}
+
 // Polls in passes of first then second source until the time has come:
 // a loop that sleeps until the next event (the editor's) is woken then by
 // an ending signal, which only one benchmark of a run may use.
@@ -301,7 +306,7 @@ long long poll_until(host::PollSource first, host::PollSource second,
         }
         return passes;
     }
-    arm_close_handler([] { throw Woken{}; });
+    register_for(Occasion::Close, throw_woken);
     std::thread signaller([until] {
         std::this_thread::sleep_until(until);
         kill(getpid(), SIGUSR2);
@@ -315,7 +320,7 @@ long long poll_until(host::PollSource first, host::PollSource second,
     } catch (const Woken&) {
     }
     signaller.join();
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_woken);
     process_reset();
     return passes;
 }

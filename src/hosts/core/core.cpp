@@ -4,8 +4,8 @@
 #include "hosts/draw/grid_lines.h"
 #include "platform/console_host.h"
 #include "platform/kit_host.h"
-#include "platform/process.h"
 #include "platform/process_host.h"
+#include "platform/registry.h"
 #include "platform/screen_host.h"
 
 #include <algorithm>
@@ -265,7 +265,7 @@ void deliver_requests() {
     }
     if (c.hide_pending && !c.exiting) {
         c.hide_pending = false;
-        run_hide_handler();
+        run_registered(Occasion::Hide);
         host::sync_files();
     }
     if (c.close_pending && !c.close_delivered && !c.exiting) {

@@ -7,6 +7,7 @@
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
 
@@ -26,6 +27,10 @@ namespace pixmora::sdl {
 namespace {
 
 struct CloseSeen {};
+
+void throw_close_seen() {
+    throw CloseSeen{};
+}
 
 class SdlInput : public ::testing::Test {
   protected:
@@ -261,7 +266,7 @@ TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
 }
 
 TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
-    arm_close_handler([] { throw CloseSeen{}; });
+    register_for(Occasion::Close, throw_close_seen);
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.windowID = SDL_GetWindowID(host_window());
@@ -272,7 +277,7 @@ TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_NO_THROW(host::poll(host::PollSource::Mouse));
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_close_seen);
 }
 
 TEST_F(SdlInput, WaitForInputEndsAtAKey) {
@@ -287,7 +292,7 @@ TEST_F(SdlInput, WaitForInputEndsAtAKey) {
 
 TEST_F(SdlInput, AnIdleEditorLoopSleepsUntilSomethingComes) {
     ASSERT_TRUE(set_mode_640x480());
-    arm_close_handler([] { throw CloseSeen{}; });
+    register_for(Occasion::Close, throw_close_seen);
     // Nothing comes for a second and a half but an ending signal.
     std::thread signaller([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -307,7 +312,7 @@ TEST_F(SdlInput, AnIdleEditorLoopSleepsUntilSomethingComes) {
     rusage after{};
     getrusage(RUSAGE_THREAD, &after);
     signaller.join();
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_close_seen);
     process_reset();
     EXPECT_GE(waited_s, 1.4);
     // A wait that gave up every tenth of a second would have slept about
