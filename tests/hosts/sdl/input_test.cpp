@@ -6,6 +6,8 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
+#include "platform/kit_host.h"
+#include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/reset.h"
@@ -98,6 +100,22 @@ class SdlInput : public ::testing::Test {
         event.motion.x = x;
         event.motion.y = y;
         SDL_PushEvent(&event);
+    }
+
+    // Whether the window surface shows mode pixel (x, y) of the 640x480
+    // screen in the colour.
+    static bool shows(int x, int y, int colour) {
+        const draw::View v = view();
+        SDL_Surface* s = SDL_GetWindowSurface(host_window());
+        const int wx = v.x0 + x * v.scale;
+        const int wy = v.y0 + y * v.scale;
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + wy * s->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + wx * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        Rgb got;
+        SDL_GetRGB(pixel, s->format, &got.r, &got.g, &got.b);
+        const Rgb want = vga_palette()[colour];
+        return got.r == want.r && got.g == want.g && got.b == want.b;
     }
 
     static draw::View view() {
@@ -263,6 +281,61 @@ TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     mouse_status(x, y, buttons);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 199);
+}
+
+// A press that comes with the pointer's move, to a program that idles or
+// is at work: the move alone is not shown first, taking the present that
+// what the program does with the press needs (it would show one refresh
+// later). The press is read, the program paints, and its next poll shows
+// both. In SDL's invisible window, where no real pointer moves.
+TEST_F(SdlInput, AMoveAndThePressBehindItShowInOnePresent) {
+    close_host();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = asked != nullptr ? asked : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool opened = open_host();
+    if (saved.empty()) {
+        unsetenv("SDL_VIDEODRIVER");
+    } else {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(set_mode_640x480());
+    mouse_enter();
+    mouse_show();
+    const draw::View v = view();
+    const auto at = [&](int mode) { return mode * v.scale; };
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "idle" : "at work");
+        const int colour = idle ? 40 : 50;
+        motion(v.x0 + at(100), v.y0 + at(100));
+        host::poll(host::PollSource::Mouse);
+        present_now();
+        // A refresh passes: a present is due at the next poll.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        int x = 0;
+        int y = 0;
+        int buttons = 0;
+        if (idle) {
+            // A loop that reads the mouse and the clock finds nothing for
+            // long enough to wait for input (briefly, as it reads the clock).
+            for (int i = 0; i < 300; ++i) {
+                mouse_status(x, y, buttons);
+                host::poll(host::PollSource::Clock);
+            }
+        }
+        motion(v.x0 + at(300), v.y0 + at(200));
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, v.x0 + at(300), v.y0 + at(200));
+        mouse_status(x, y, buttons);
+        ASSERT_EQ(buttons, 1);
+        ASSERT_EQ(x, 300);
+        fill_box(kDrawReplace, colour, 10, 10, 20, 20);
+        host::poll(host::PollSource::Keyboard);
+        EXPECT_TRUE(shows(15, 15, colour));
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, v.x0 + at(300), v.y0 + at(200));
+        mouse_status(x, y, buttons);
+        ASSERT_EQ(buttons, 0);
+    }
 }
 
 TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
