@@ -206,8 +206,8 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
     for (auto _ : state) {
         f ^= 1;
         benchmark::DoNotOptimize(draw::render_graphics(dest, spans, frames[f].data(), 640,
-                                                      CursorView{}, Rect{0, 0, 639, 479}, colours,
-                                                      &shown));
+                                                       CursorView{}, Rect{0, 0, 639, 479}, colours,
+                                                       &shown));
         benchmark::ClobberMemory();
     }
 }
@@ -273,8 +273,8 @@ void BM_CellGridPass(benchmark::State& state) {
     const draw::FrameSpans spans = draw::frame_spans(
         draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
     for (auto _ : state) {
-        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
-                             lines);
+        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{},
+                              {0, 0, 639, 479}, lines);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }

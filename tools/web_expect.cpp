@@ -51,7 +51,8 @@ constexpr double kClickHold_s = 0.1;
 bool write_canvas(const fs::path& out) {
     const draw::View view = draw::view_for_window(draw::kAreaWidth, draw::kAreaHeight);
     std::vector<std::uint32_t> pixels(draw::kAreaWidth * draw::kAreaHeight, 0);
-    const draw::WindowPixels dest{pixels.data(), draw::kAreaWidth, draw::kAreaWidth, draw::kAreaHeight};
+    const draw::WindowPixels dest{pixels.data(), draw::kAreaWidth, draw::kAreaWidth,
+                                  draw::kAreaHeight};
     draw::ColourTable colours{};
     const auto& palette = pixmora::vga_palette();
     for (int i = 0; i < 256; ++i) {
@@ -66,7 +67,7 @@ bool write_canvas(const fs::path& out) {
         const auto cells = sim::text_screen();
         for (int row = 0; row < pixmora::kTextRows; ++row) {
             draw::render_text_cells(dest, spans, cells, row, 0, pixmora::kTextColumns - 1,
-                                   draw::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
+                                    draw::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
         }
     } else {
         draw::render_graphics(

@@ -10,12 +10,12 @@
 #include "platform/reset.h"
 
 #include <atomic>
-#include <string>
-#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace pixmora {
 

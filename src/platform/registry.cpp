@@ -21,8 +21,8 @@ struct Registration {
     bool module = false;
 
     bool same(const Registration& other) const {
-        return occasion == other.occasion && work == other.work &&
-               work_with == other.work_with && context == other.context;
+        return occasion == other.occasion && work == other.work && work_with == other.work_with &&
+               context == other.context;
     }
     void run() const {
         if (work != nullptr) {
@@ -130,7 +130,8 @@ void drop_run_registrations() {
     int kept = 0;
     for (int i = 0; i < registry.count; ++i) {
         if (registry.list[static_cast<std::size_t>(i)].module) {
-            registry.list[static_cast<std::size_t>(kept++)] = registry.list[static_cast<std::size_t>(i)];
+            registry.list[static_cast<std::size_t>(kept++)] =
+                registry.list[static_cast<std::size_t>(i)];
         }
     }
     registry.count = kept;

@@ -149,8 +149,7 @@ Rect within(const Rect& a, const Rect& bounds) {
 }
 
 void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& updates) {
-    const Rect area =
-        c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
+    const Rect area = c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
     const CursorView cursor = cursor_view();
     const bool grid = c.mode == VideoMode::Graphics640x480 && c.cell_grid.shown();
     // Where the pointer is or was the window shows more than the shown
@@ -160,8 +159,8 @@ void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& u
     const Rect always =
         grid ? within(joined(c.shown_pointer, cursor_rect(cursor)), c.cell_grid.area) : Rect{};
     const draw::WindowRect written =
-        draw::render_graphics(dest, c.spans, framebuffer(), screen_width(), cursor, area,
-                              c.colours, &c.shown_frame, always);
+        draw::render_graphics(dest, c.spans, framebuffer(), screen_width(), cursor, area, c.colours,
+                              &c.shown_frame, always);
     updates.add(written);
     // Lines over pixels that were not written again are still there.
     if (grid && !written.empty()) {
@@ -402,8 +401,7 @@ int idle_wait_ms(Clock::time_point now, int cap_ms) {
         wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, c.next_present_due)));
     }
     if (c.mode == VideoMode::Text) {
-        const auto toggle =
-            loaded_at + to_duration(draw::next_cursor_blink_s(since_loaded_s(now)));
+        const auto toggle = loaded_at + to_duration(draw::next_cursor_blink_s(since_loaded_s(now)));
         wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, toggle)));
     }
     return wait_ms == kUntilEvent_ms ? wait_ms : std::max(1, wait_ms);

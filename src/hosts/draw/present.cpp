@@ -265,9 +265,9 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                 if (y >= always.y1 && y <= always.y2 && always.x1 <= x2 && always.x2 >= x1) {
                     const int from = std::max(always.x1, x1);
                     const int to = std::min(always.x2, x2);
-                    changed = changed.first > changed.last
-                                  ? Columns{from, to}
-                                  : Columns{std::min(changed.first, from), std::max(changed.last, to)};
+                    changed = changed.first > changed.last ? Columns{from, to}
+                                                           : Columns{std::min(changed.first, from),
+                                                                     std::max(changed.last, to)};
                 }
             }
             if (changed.first <= changed.last) {

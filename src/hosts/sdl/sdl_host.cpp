@@ -405,16 +405,10 @@ bool pointer_in_window(int& x, int& y) {
     return true;
 }
 
+// In the order of core::Devices; the window needs no turn of its own.
 constexpr core::Devices kDevices{
-    .pixels = window_pixels,
-    .show = show_updates,
-    .drain = drain_events,
-    .wait = wait_events,
-    .wakes_for_everything = wakes_for_everything,
-    .wait_for_descriptor = wait_for_descriptor,
-    .pointer = pointer_in_window,
-    .let_host_run = nullptr,
-};
+    window_pixels,        show_updates,        drain_events,      wait_events,
+    wakes_for_everything, wait_for_descriptor, pointer_in_window, nullptr};
 
 // --- The ending -------------------------------------------------------------
 

@@ -223,16 +223,10 @@ void let_browser_run() {
     pixmora_web_wait(0);
 }
 
-constexpr core::Devices kDevices{
-    .pixels = canvas_pixels,
-    .show = put_updates,
-    .drain = drain_events,
-    .wait = wait_events,
-    .wakes_for_everything = wakes_for_everything,
-    .wait_for_descriptor = wait_for_descriptor,
-    .pointer = pointer_on_canvas,
-    .let_host_run = let_browser_run,
-};
+// In the order of core::Devices.
+constexpr core::Devices kDevices{canvas_pixels,     put_updates,          drain_events,
+                                 wait_events,       wakes_for_everything, wait_for_descriptor,
+                                 pointer_on_canvas, let_browser_run};
 
 } // namespace
 
