@@ -90,6 +90,7 @@ box="$(convert $(image "$work/plain.rgb") $(image "$shot_file") -compose differe
 # lines under them are not drawn; then it goes off them. At (251, 251)
 # its left column and bottom row lie on a line down and a line across.
 cp "$shot_file" "$work/lines.rgb"
+# shellcheck disable=SC2046 # image gives several words on purpose
 zoom_box() { convert $(image "$1") -crop 800x600+100+100 +repage rgb:-; }
 zoom_box_as_with_the_grid() {
     shoot || return 1
