@@ -111,8 +111,7 @@ park_pointer
 wait_until 10 "every line where the pointer was" zoom_box_as_with_the_grid
 
 # The next run starts with the grid.
-kill -TERM "$pid"
-wait_for_end
+end_by_sigterm
 start_pixmora grid-again
 pass_title
 paint 30 20 1 31
@@ -142,8 +141,6 @@ wait_until 10 "Ctrl+G to take the grid away" no_lines
 grep -qx "cell-grid = off" "$XDG_CONFIG_HOME/pixmora/settings" ||
     fail "the settings file does not say the grid is off"
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"
