@@ -138,6 +138,9 @@ sim_row("BM_Sheet64Frames",
 sim_row("BM_Gif64Frames", "pixmora-png gif of 64 pictures (memory file system)", 1, 50000.0)
 sim_row("BM_Gif64FramesScale4", "pixmora-png gif of 64 pictures, 4 times enlarged", 1, None)
 sim_row("BM_ImportPalette", "pixmora-png import --palette, 100x75 PNG of 7500 colours", 1, 5000.0)
+sim_row("BM_UnsheetNearestOneFrameOfAWideSheet",
+        "pixmora-png unsheet --nearest, one 10x10 frame of a 16384x4096 sheet in one colour", 1,
+        1000000.0)
 sim_row("BM_ImportPaletteDithered", "pixmora-png import --palette --dither, the same PNG", 1,
         5000.0)
 sim_row("BM_UndoFullPictureChange", "Undo of a change of every pixel (sim)", 1, 1000.0)

@@ -1,6 +1,7 @@
 // pixmora-png out to game engines, from the picture files to the written
-// output: a sheet of 64 pictures with its JSON, a GIF of 64 frames, and a
-// 100x75 true-colour PNG imported through a palette file. The files live
+// output: a sheet of 64 pictures with its JSON, a GIF of 64 frames, a
+// 100x75 true-colour PNG imported through a palette file, and one frame
+// cut with --nearest out of a wide sheet. The files live
 // in memory (/dev/shm) so that the disk's own sync is left out.
 #include "gif_out.h"
 #include "palette_files.h"
@@ -127,6 +128,35 @@ void BM_ImportPaletteDithered(benchmark::State& state) {
     import_with_palette(state, true);
 }
 BENCHMARK(BM_ImportPaletteDithered)->Unit(benchmark::kMillisecond);
+
+// unsheet --nearest of a 16384x4096 true-colour sheet in one colour that
+// is not a palette colour, one 10x10 frame cut out: only the frame's box
+// is mapped, and the colour's nearest looked up once.
+void BM_UnsheetNearestOneFrameOfAWideSheet(benchmark::State& state) {
+    const Folder folder;
+    {
+        const std::vector<std::uint8_t> rgb(std::size_t(16384) * 4096 * 3, 0x35);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 16384;
+        image.height = 4096;
+        image.format = PNG_FORMAT_RGB;
+        png_image_write_to_file(&image, folder.path("wide.png").c_str(), 0, rgb.data(), 0, nullptr);
+    }
+    std::ofstream(folder.path("wide.json"))
+        << R"({"frames":[{"frame":{"x":0,"y":0,"w":10,"h":10}}]})";
+    png::UnsheetOptions options;
+    options.json = folder.path("wide.json");
+    options.nearest = true;
+    std::string error;
+    for (auto _ : state) {
+        if (!png::unsheet(folder.path("wide.png"), folder.path("frames"), options, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_UnsheetNearestOneFrameOfAWideSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace pixmora

@@ -13,8 +13,13 @@ magnified zoom box to draw in and the sprite at true size beside it.
 Pictures are plain text files of colour indices; pixmora-png converts them
 to and from PNG.")
 set(PIXMORA_PACKAGE_MAINTAINER "PIXMORA developers <pixmora@localhost>" CACHE STRING
-    "The Maintainer field of the Debian package")
+    "The Maintainer field of the Debian package, unless DEBEMAIL is set when cpack runs")
 set(CPACK_PACKAGE_CONTACT "${PIXMORA_PACKAGE_MAINTAINER}")
+# DEBFULLNAME and DEBEMAIL are looked at when cpack runs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_maintainer.cmake)
+# The copyright file and the changelog, put in the package's doc folder by
+# the script below.
+set(CPACK_PIXMORA_PACKAGE_DATA ${PROJECT_SOURCE_DIR}/data/debian)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

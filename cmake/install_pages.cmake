@@ -1,4 +1,4 @@
-# Run by `cmake --install` (and by cpack): the manual page and the desktop
+# Run by `cmake --install` (and by cpack): the manual pages and the desktop
 # entry, made from the prefix of this install. Given PIXMORA_BIN_DIR and
 # PIXMORA_DATA_DIR (relative to the prefix, or absolute), PIXMORA_SOURCE_DIR
 # and PIXMORA_BINARY_DIR.
@@ -7,7 +7,10 @@ foreach(dir PIXMORA_BIN_DIR PIXMORA_DATA_DIR)
         set(${dir} "${CMAKE_INSTALL_PREFIX}/${${dir}}")
     endif()
 endforeach()
-configure_file("${PIXMORA_SOURCE_DIR}/data/pixmora.1.in" "${PIXMORA_BINARY_DIR}/man/pixmora.1" @ONLY)
+foreach(page pixmora pixmora-start)
+    configure_file("${PIXMORA_SOURCE_DIR}/data/${page}.1.in" "${PIXMORA_BINARY_DIR}/man/${page}.1"
+        @ONLY)
+endforeach()
 
 # The launcher as the desktop entry's Exec key takes it: a path holding a
 # character the key reserves is quoted, with ", `, $ and \ escaped inside

@@ -5,13 +5,36 @@
 
 #include <gif_lib.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace pixmora::png {
 namespace {
 
-int write_to_memory(GifFileType* gif, const GifByteType* data, int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + length);
+// Where giflib's bytes go: gathered into blocks of kBlockBytes, each
+// written to the output whole, the first failure kept.
+constexpr std::size_t kBlockBytes = 1 << 16;
+
+struct GifSink {
+    StreamedOutput& output;
+    std::vector<std::uint8_t> block;
+    bool failed = false;
+    std::string error;
+
+    bool flush() {
+        if (!failed && !block.empty() && !output.write(block.data(), block.size(), error)) {
+            failed = true;
+        }
+        block.clear();
+        return !failed;
+    }
+};
+
+int write_to_sink(GifFileType* gif, const GifByteType* data, int length) {
+    auto* sink = static_cast<GifSink*>(gif->UserData);
+    sink->block.insert(sink->block.end(), data, data + length);
+    if (sink->block.size() >= kBlockBytes && !sink->flush()) {
+        return 0;
+    }
     return length;
 }
 
@@ -36,17 +59,16 @@ bool put_loop(GifFileType* gif, int count) {
            EGifPutExtensionBlock(gif, 3, block) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-} // namespace
-
-bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
-                const GifOptions& options, std::vector<std::uint8_t>& out, std::string& error) {
-    if (frames.empty()) {
-        error = "a GIF needs at least one picture";
+bool check_options(const GifOptions& options, std::string& error) {
+    if (options.delay_ms < kMinGifDelayMs) {
+        error = "--delay " + std::to_string(options.delay_ms) +
+                ": browsers play a frame of less than 20 ms for 100 ms, so the delay must be 20 "
+                "or more";
         return false;
     }
-    if (options.delay_ms < 0 || options.delay_ms > kMaxGifDelayMs || options.delay_ms % 10 != 0) {
+    if (options.delay_ms > kMaxGifDelayMs || options.delay_ms % 10 != 0) {
         error = "--delay " + std::to_string(options.delay_ms) +
-                ": a GIF delay is 0 to 655350 milliseconds in steps of 10";
+                ": a GIF delay is 20 to 655350 milliseconds in steps of 10";
         return false;
     }
     if (options.plays < 0 || options.plays > kMaxGifPlays) {
@@ -58,35 +80,140 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
         error = "--scale " + std::to_string(options.scale) + ": the scale must be 1 to 16";
         return false;
     }
-    const int scale = options.scale;
-    const int width = frames.front().width * scale;
-    const int height = frames.front().height * scale;
-    out.clear();
-    int status = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, write_to_memory, &status));
-    if (!gif) {
-        error = std::string("cannot write the GIF: ") + GifErrorString(status);
+    return true;
+}
+
+// The pictures of the animation, read one at a time. With --trim the box
+// needs every picture first: they are read once for it and again for the
+// frames, but for pictures that cannot be read twice (a pipe), which are
+// kept from the first reading.
+class Frames {
+  public:
+    Frames(const std::vector<std::string>& pictures, const SpriteChoice& choice)
+        : pictures_(pictures), choice_(choice) {}
+
+    bool start(std::vector<FileIdentity>& inputs, Box& box, std::string& error) {
+        if (pictures_.empty()) {
+            error = "a GIF needs at least one picture";
+            return false;
+        }
+        if (pictures_.size() > std::size_t(kMaxFrames)) {
+            error = std::to_string(pictures_.size()) + " pictures: a GIF holds at most " +
+                    std::to_string(kMaxFrames) + " frames";
+            return false;
+        }
+        if (choice_.crop && !check_crop(*choice_.crop, error)) {
+            return false;
+        }
+        inputs.assign(pictures_.size(), FileIdentity{});
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            if (!input_identity(pictures_[i], inputs[i], error)) {
+                return false;
+            }
+        }
+        if (!choice_.trim) {
+            return choose_box(choice_, {}, box, error);
+        }
+        std::optional<Box> found;
+        kept_.resize(pictures_.size());
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            PicturePixels picture{};
+            FileIdentity identity;
+            if (!load_picture(pictures_[i], picture, identity, error)) {
+                return false;
+            }
+            if (const std::optional<Box> own = trim_box(picture, *choice_.trim)) {
+                found = found ? box_union(*found, *own) : *own;
+            }
+            struct stat info {};
+            if (::stat(pictures_[i].c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+                kept_[i] = std::make_unique<PicturePixels>(picture);
+            }
+        }
+        if (!found) {
+            error = nothing_left(choice_, pictures_.size());
+            return false;
+        }
+        box = *found;
+        return true;
+    }
+
+    bool read(std::size_t i, PicturePixels& picture, std::string& error) {
+        if (i < kept_.size() && kept_[i]) {
+            picture = *kept_[i];
+            kept_[i].reset();
+            return true;
+        }
+        FileIdentity identity;
+        return load_picture(pictures_[i], picture, identity, error);
+    }
+
+  private:
+    const std::vector<std::string>& pictures_;
+    const SpriteChoice& choice_;
+    std::vector<std::unique_ptr<PicturePixels>> kept_;
+};
+
+} // namespace
+
+std::uint64_t gif_size_bound(std::uint64_t frames, int width, int height) {
+    // Header, logical screen, 256-colour table, NETSCAPE2.0 block, trailer.
+    constexpr std::uint64_t kFixed = 6 + 7 + 768 + 19 + 1;
+    // Graphics control block, image descriptor, code size, terminator.
+    constexpr std::uint64_t kPerFrame = 8 + 10 + 1 + 1;
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    // A code of 12 bits at most for every pixel, a clear code at most every
+    // 3838 codes, and the end code with a partial byte.
+    const std::uint64_t codes = pixels + pixels / 3838 + 3;
+    const std::uint64_t data = (codes * 12 + 7) / 8;
+    // A length byte for each block of up to 255 bytes.
+    const std::uint64_t blocked = data + (data + 254) / 255;
+    return kFixed + frames * (kPerFrame + blocked);
+}
+
+bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictures,
+              const GifOptions& options, std::string& error) {
+    if (!check_options(options, error)) {
         return false;
     }
-    const auto failed = [&] {
-        error = std::string("cannot write the GIF: ") + GifErrorString(gif->Error);
+    Frames frames(pictures, options.choice);
+    std::vector<FileIdentity> inputs;
+    Box box;
+    if (!frames.start(inputs, box, error)) {
+        return false;
+    }
+    StreamedOutput output;
+    if (!output.open(gif_path, inputs, error)) {
+        return false;
+    }
+    GifSink sink{output, {}, false, {}};
+    sink.block.reserve(kBlockBytes + 256);
+    const auto failed = [&](int code) {
+        error =
+            sink.failed ? sink.error : std::string("cannot write the GIF: ") + GifErrorString(code);
         return false;
     };
+    const int scale = options.scale;
+    const int width = box.w * scale;
+    const int height = box.h * scale;
+    int status = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&sink, write_to_sink, &status));
+    if (!gif) {
+        return failed(status);
+    }
     GifColorType colours[256] = {};
     for (std::size_t i = 0; i < 256; ++i) {
-        colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+        const Colour c = default_palette()[i];
+        colours[i] = GifColorType{c.r, c.g, c.b};
     }
     const std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(256, colours));
     if (!map) {
-        error = "out of memory";
-        return false;
+        throw std::bad_alloc();
     }
     EGifSetGifVersion(gif.get(), true);
-    if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) != GIF_OK) {
-        return failed();
-    }
-    if (options.plays != 1 && !put_loop(gif.get(), options.plays == 0 ? 0 : options.plays - 1)) {
-        return failed();
+    if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) != GIF_OK ||
+        (options.plays != 1 && !put_loop(gif.get(), options.plays == 0 ? 0 : options.plays - 1))) {
+        return failed(gif->Error);
     }
     // With a transparent colour each frame is cleared before the next is
     // drawn, so that what it leaves clear does not show the frame before.
@@ -98,10 +225,15 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
     GifByteType extension[4] = {};
     EGifGCBToExtension(&control, extension);
     std::vector<GifPixelType> line(std::size_t(width), 0);
-    for (const Sprite& frame : frames) {
+    PicturePixels picture{};
+    for (std::size_t f = 0; f < pictures.size(); ++f) {
+        if (!frames.read(f, picture, error)) {
+            return false;
+        }
+        const Sprite frame = cut_box(picture, box);
         if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
             EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) != GIF_OK) {
-            return failed();
+            return failed(gif->Error);
         }
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row =
@@ -110,36 +242,14 @@ bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
                 line[std::size_t(x)] = row[x / scale];
             }
             if (EGifPutLine(gif.get(), line.data(), width) != GIF_OK) {
-                return failed();
+                return failed(gif->Error);
             }
         }
     }
-    GifFileType* closing = gif.release();
-    if (EGifCloseFile(closing, &status) != GIF_OK) {
-        error = std::string("cannot write the GIF: ") + GifErrorString(status);
-        return false;
+    if (EGifCloseFile(gif.release(), &status) != GIF_OK || !sink.flush()) {
+        return failed(status);
     }
-    return true;
-}
-
-bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictures,
-              const GifOptions& options, std::string& error) {
-    std::vector<PicturePixels> loaded;
-    std::vector<FileIdentity> inputs;
-    Box box;
-    if (!load_frames(pictures, options.choice, "a GIF", loaded, inputs, box, error)) {
-        return false;
-    }
-    std::vector<Sprite> frames;
-    frames.reserve(loaded.size());
-    for (const PicturePixels& picture : loaded) {
-        frames.push_back(cut_box(picture, box));
-    }
-    std::vector<std::uint8_t> gif;
-    if (!encode_gif(frames, default_palette(), options, gif, error)) {
-        return false;
-    }
-    return write_outputs({{gif_path, std::string(gif.begin(), gif.end())}}, inputs, error);
+    return output.finish(error);
 }
 
 } // namespace pixmora::png

@@ -12,23 +12,29 @@ namespace pixmora::png {
 
 // A GIF keeps a frame's delay in hundredths of a second, at most 65535.
 constexpr int kMaxGifDelayMs = 655350;
+// Browsers play a frame that asks for less than this as if it asked for
+// 100 ms, so such delays are refused.
+constexpr int kMinGifDelayMs = 20;
 // Plays of the animation: 0 for ever, else 1 to this.
 constexpr int kMaxGifPlays = 65536;
 
 struct GifOptions {
     SpriteChoice choice; // one box for every frame
-    int delay_ms = 100;  // a multiple of 10
+    int delay_ms = 100;  // a multiple of 10 from kMinGifDelayMs
     int plays = 0;       // 0: for ever
     int scale = 1;
     TransparentIndex transparent;
 };
 
-// Encodes the frames, all of one size, as a GIF89a with the palette as
-// its global colour table.
-bool encode_gif(const std::vector<Sprite>& frames, const Palette& palette,
-                const GifOptions& options, std::vector<std::uint8_t>& out, std::string& error);
+// The most bytes a GIF of frames frames, each width x height pixels as
+// written (the enlargement done), can take: its header and global colour
+// table, and for every frame its blocks and at most 12 bits a pixel of
+// compressed data with a clear code now and then, in blocks of 255 bytes.
+std::uint64_t gif_size_bound(std::uint64_t frames, int width, int height);
 
-// pixmora-png gif OUT.gif PIC...
+// pixmora-png gif OUT.gif PIC...: every frame is encoded and written as it
+// is read, so that memory does not grow with the number of frames or
+// their size; the GIF is put in place only once complete.
 bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictures,
               const GifOptions& options, std::string& error);
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,7 +29,8 @@ constexpr const char* kUsage =
     "                     [--at X,Y [--scale N] [--fill I | --into PICTURE2]]\n"
     "  pixmora-png sheet OUT.png PICTURE... [--crop X,Y,W,H | --trim [I]] [--columns N]\n"
     "                     [--padding P] [--json-array] [--duration MS] [--transparent I]\n"
-    "  pixmora-png unsheet SHEET.png OUTDIR (--cell W,H [--padding P] | --json SHEET.json)\n"
+    "  pixmora-png unsheet SHEET.png OUTDIR\n"
+    "                     (--cell W,H [--padding P] [--margin M] | --json SHEET.json)\n"
     "                     [--at X,Y] [--fill I] [--nearest] [--transparent I]\n"
     "  pixmora-png gif OUT.gif PICTURE... [--delay MS] [--loop N] [--scale N]\n"
     "                     [--transparent I] [--crop X,Y,W,H | --trim [I]]\n"
@@ -52,7 +54,7 @@ constexpr const char* kUsage =
     "        colour I with --transparent I. --at X,Y takes a PNG of at most 100x75 (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
     "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
-    "        (--into PICTURE2, which may be PICTURE itself). A PNG larger than 100x75 is\n"
+    "        (--into PICTURE2, another file than PICTURE). A PNG larger than 100x75 is\n"
     "        taken as the smallest enlargement that fits; --scale N says it is N times one.\n"
     "sheet   lays the pictures out in one row, or in rows of N (--columns N) with P pixels\n"
     "        between cells (--padding P), each cut to one box by --crop or --trim (the\n"
@@ -60,23 +62,35 @@ constexpr const char* kUsage =
     "        indexed PNG OUT.png and OUT.json: its frames in the JSON hash layout, or in\n"
     "        the array layout with --json-array, each lasting MS milliseconds (--duration,\n"
     "        default 100). Padding and empty cells are colour 0, or I with --transparent I.\n"
+    "        OUT.json goes in place with OUT.png, or neither does; both must be files.\n"
     "unsheet cuts a sheet into picture files OUTDIR/FRAME001.DAT, FRAME002.DAT, ... in\n"
-    "        order: one for each W x H cell (--cell, with --padding P between cells), or\n"
-    "        one for each frame of a JSON file in the hash or array layout (--json). Each\n"
-    "        frame goes to X,Y (--at), else where the JSON's spriteSourceSize says, else\n"
-    "        0,0, in a picture of colour I (--fill I, default 0).\n"
+    "        order: one for each W x H cell (--cell, with --padding P between cells and\n"
+    "        a border of M pixels around the grid, --margin M), or one for each frame\n"
+    "        of a JSON file in the hash or array layout (--json). Each frame goes to X,Y\n"
+    "        (--at), else where the JSON's spriteSourceSize says, else 0,0, in a picture\n"
+    "        of colour I (--fill I, default 0). --nearest maps the colours within the\n"
+    "        frames to the nearest palette colours. All the files are put in place\n"
+    "        together once every one is written, or none; OUTDIR is made when missing.\n"
     "gif     writes the pictures as the frames of an animated GIF in the exact VGA palette,\n"
-    "        each shown MS milliseconds (--delay, a multiple of 10 up to 655350; default\n"
-    "        100), played N times (--loop N, up to 65536; 0, the default, for ever),\n"
-    "        enlarged N times (--scale), colour I transparent (--transparent I).\n"
+    "        each shown MS milliseconds (--delay, a multiple of 10 from 20 up to 655350;\n"
+    "        default 100; browsers play less than 20 as 100), played N times (--loop N,\n"
+    "        up to 65536; 0, the default, for ever), enlarged N times (--scale), colour I\n"
+    "        transparent (--transparent I). Frames are written as they are made: memory\n"
+    "        stays the same for any number of them. A frame of W x H pixels (as enlarged)\n"
+    "        takes at most 1.51 x W x H + 40 bytes, the file 801 bytes more.\n"
     "palette writes the editor's 256 colours as a GIMP palette (.gpl, naming 248 to 255\n"
     "        as not offered on the palette strip), a JASC palette (.pal) or a list of\n"
     "        hexadecimal colours (.hex).\n"
     "\n"
-    "An output file is replaced only when the whole conversion succeeded.\n";
+    "An output file is replaced only when the whole conversion succeeded, never an\n"
+    "input (by its name, a symbolic link or a hard link). When memory runs out the\n"
+    "command says so, writes nothing and ends with status 1; a wrong command line\n"
+    "ends with status 2.\n";
 
+// One line that names the option and the value, and where the whole
+// text is.
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "pixmora-png: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "pixmora-png: %s\nTry 'pixmora-png --help'.\n", message.c_str());
     return 2;
 }
 
@@ -95,6 +109,7 @@ struct Settings {
     bool dither = false;
     int columns = 0;
     int padding = 0;
+    int margin = 0;
     bool json_array = false;
     int duration_ms = 100;
     std::optional<CellSize> cell;
@@ -257,6 +272,12 @@ bool take_delay(Args args, Settings& s) {
     if (!n) {
         return false;
     }
+    if (*n < kMinGifDelayMs) {
+        usage_error("--delay " + std::to_string(*n) +
+                    ": browsers play a frame of less than 20 ms for 100 ms, so the delay must be "
+                    "20 or more");
+        return false;
+    }
     if (*n % 10 != 0) {
         usage_error("--delay " + std::to_string(*n) +
                     ": a GIF keeps hundredths of a second, so the delay must be a multiple of 10");
@@ -300,6 +321,8 @@ const std::vector<OptionRow>& option_table() {
          }},
         {"--padding", "sheet unsheet",
          [](Args a, Settings& s) { return take_number(a, 0, 256, "pixels", s.padding); }},
+        {"--margin", "unsheet",
+         [](Args a, Settings& s) { return take_number(a, 0, 256, "pixels", s.margin); }},
         {"--json-array", "sheet", [](Args, Settings& s) { return s.json_array = true; }},
         {"--duration", "sheet",
          [](Args a, Settings& s) {
@@ -318,8 +341,15 @@ const std::vector<OptionRow>& option_table() {
 }
 
 bool takes(const OptionRow& row, std::string_view command) {
-    const std::string words = std::string(" ") + row.commands + " ";
-    return words.find(" " + std::string(command) + " ") != std::string::npos;
+    std::string_view words = row.commands;
+    while (!words.empty()) {
+        const std::size_t blank = words.find(' ');
+        if (words.substr(0, blank) == command) {
+            return true;
+        }
+        words.remove_prefix(blank == std::string_view::npos ? words.size() : blank + 1);
+    }
+    return false;
 }
 
 // Options that only make sense together, or not together.
@@ -347,8 +377,10 @@ std::optional<std::string> conflict(std::string_view command, const Settings& s)
     if (command == "unsheet" && !has("--cell") && !has("--json")) {
         return "unsheet needs --cell W,H or --json FILE";
     }
-    if (command == "unsheet" && has("--padding") && has("--json")) {
-        return "--padding goes with --cell; the JSON gives every frame's box";
+    for (const char* grid : {"--padding", "--margin"}) {
+        if (command == "unsheet" && has(grid) && has("--json")) {
+            return std::string(grid) + " goes with --cell; the JSON gives every frame's box";
+        }
     }
     return std::nullopt;
 }
@@ -401,6 +433,7 @@ const std::vector<CommandRow>& command_table() {
              UnsheetOptions o;
              o.cell = s.cell;
              o.padding = s.padding;
+             o.margin = s.margin;
              o.json = s.json;
              o.at = s.at;
              o.fill = s.fill;
@@ -491,8 +524,15 @@ int main(int argc, char** argv) {
         return usage_error(std::string("expected ") + command->files_expected);
     }
     std::string error;
-    if (!command->run(settings, error)) {
-        std::fprintf(stderr, "pixmora-png: %s\n", error.c_str());
+    try {
+        if (!command->run(settings, error)) {
+            std::fprintf(stderr, "pixmora-png: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        // What was begun is undone on the way here: nothing is written.
+        std::fprintf(stderr, "pixmora-png: %s: out of memory; nothing was written\n",
+                     command->name);
         return 1;
     }
     return 0;

@@ -98,8 +98,10 @@ bool parse_gpl(const std::vector<std::string_view>& lines, std::vector<Colour>& 
             error = line_error(n, "expected red, green and blue from 0 to 255");
             return false;
         }
-        if (!add_colour(colours, c, n, error)) {
-            return false;
+        // GIMP palettes may hold any number of colours; only the first of
+        // them can stand for the editor's.
+        if (colours.size() < kMaxColours) {
+            colours.push_back(c);
         }
     }
     return true;
@@ -222,6 +224,10 @@ std::string palette_file_text(const Palette& palette, PaletteFormat format) {
 
 bool parse_palette_file(std::string_view text, std::vector<Colour>& colours, std::string& error) {
     colours.clear();
+    // A byte-order mark, as editors on Windows start UTF-8 text.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     const std::vector<std::string_view> lines = split_lines(text);
     const std::string_view first = lines.empty() ? std::string_view() : trimmed(lines[0]);
     bool ok = false;
@@ -245,12 +251,12 @@ bool write_palette_file(const std::string& path, std::string& error) {
         error = path + ": the name must end in .gpl, .pal or .hex";
         return false;
     }
-    return write_output(path, palette_file_text(default_palette(), *format), std::nullopt, error);
+    return write_output(path, palette_file_text(default_palette(), *format), {}, error);
 }
 
-bool read_palette_file(const std::string& path, std::vector<Colour>& colours, std::string& error) {
+bool read_palette_file(const std::string& path, std::vector<Colour>& colours,
+                       FileIdentity& identity, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    FileIdentity identity;
     if (!read_whole_file(path, bytes, identity, error)) {
         return false;
     }

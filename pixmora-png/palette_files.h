@@ -2,6 +2,7 @@
 // plain .hex lists, written from the editor's 256 colours and read back.
 #pragma once
 
+#include "platform/output_file.h"
 #include "png_convert.h"
 
 #include <optional>
@@ -20,8 +21,9 @@ std::optional<PaletteFormat> palette_format_of(const std::string& path);
 // index, and those from 248 on are marked as not offered on the strip.
 std::string palette_file_text(const Palette& palette, PaletteFormat format);
 
-// Reads any of the three formats, told apart by their first line: 1 to
-// 256 colours. False with "line N: reason" in error.
+// Reads any of the three formats, told apart by their first line (after a
+// UTF-8 byte-order mark, if there is one): 1 to 256 colours, or of a GIMP
+// palette with more, the first 256. False with "line N: reason" in error.
 bool parse_palette_file(std::string_view text, std::vector<Colour>& colours, std::string& error);
 
 // pixmora-png palette OUT: the editor's colours into OUT, in the format its
@@ -29,6 +31,7 @@ bool parse_palette_file(std::string_view text, std::vector<Colour>& colours, std
 bool write_palette_file(const std::string& path, std::string& error);
 
 // The colours of a palette file on disk; error starts with the path.
-bool read_palette_file(const std::string& path, std::vector<Colour>& colours, std::string& error);
+bool read_palette_file(const std::string& path, std::vector<Colour>& colours,
+                       FileIdentity& identity, std::string& error);
 
 } // namespace pixmora::png

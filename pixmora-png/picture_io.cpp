@@ -78,65 +78,154 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
     return true;
 }
 
-bool write_output(const std::string& path, std::string_view bytes,
-                  std::optional<FileIdentity> input, std::string& error) {
-    const auto failure = write_whole_file(path, bytes, input);
-    if (failure) {
+namespace {
+
+std::optional<FileIdentity> identity_of(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+bool same(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// Starts an output after looking at what has its name: never one of the
+// inputs, whatever name it is reached by, and with regular_only never a
+// device or a FIFO.
+bool open_checked(const std::string& path, const std::vector<FileIdentity>& inputs,
+                  bool regular_only, OutputFile& file, std::string& error) {
+    const auto refuse = [&](OutputStep step, int code) {
+        error = describe_output_failure(path, OutputFailure{step, code});
+        return false;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        for (const FileIdentity& input : inputs) {
+            if (same(input, FileIdentity{info.st_dev, info.st_ino})) {
+                return refuse(OutputStep::SameFile, EINVAL);
+            }
+        }
+        if (regular_only && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            error = path + ": not a regular file; outputs put in place together must be files";
+            return false;
+        }
+    }
+    // The writer checks the first input again as it opens the file.
+    const std::optional<FileIdentity> guarded =
+        inputs.empty() ? std::nullopt : std::optional<FileIdentity>(inputs.front());
+    if (const auto failure = output_open(path, file, guarded)) {
         error = describe_output_failure(path, *failure);
         return false;
     }
     return true;
 }
 
+} // namespace
+
+bool input_identity(const std::string& path, FileIdentity& identity, std::string& error) {
+    const std::optional<FileIdentity> found = identity_of(path);
+    if (!found) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    identity = *found;
+    return true;
+}
+
+bool write_output(const std::string& path, std::string_view bytes,
+                  const std::vector<FileIdentity>& inputs, std::string& error) {
+    StreamedOutput output;
+    return output.open(path, inputs, error) &&
+           output.write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error) &&
+           output.finish(error);
+}
+
 bool write_output(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                  std::optional<FileIdentity> input, std::string& error) {
-    return write_output(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, input,
+                  const std::vector<FileIdentity>& inputs, std::string& error) {
+    return write_output(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, inputs,
                         error);
 }
 
-bool write_outputs(const std::vector<OutputBytes>& outputs, const std::vector<FileIdentity>& inputs,
-                   std::string& error) {
-    std::vector<OutputFile> files(outputs.size());
-    std::size_t opened = 0;
-    const auto fail = [&](const std::string& path, const OutputFailure& failure) {
-        for (std::size_t i = 0; i < opened; ++i) {
-            output_abandon(files[i]);
-        }
-        error = describe_output_failure(path, failure);
+StreamedOutput::~StreamedOutput() {
+    output_abandon(file_);
+}
+
+bool StreamedOutput::open(const std::string& path, const std::vector<FileIdentity>& inputs,
+                          std::string& error) {
+    path_ = path;
+    return open_checked(path, inputs, false, file_, error);
+}
+
+bool StreamedOutput::write(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (const auto failure = output_write(file_, data, size)) {
+        error = describe_output_failure(path_, *failure);
+        output_abandon(file_);
         return false;
-    };
-    for (const OutputBytes& output : outputs) {
-        // The writer itself guards one input; the others are compared here.
-        struct stat info {};
-        if (::stat(output.path.c_str(), &info) == 0) {
-            for (const FileIdentity& input : inputs) {
-                if (input.device == info.st_dev && input.inode == info.st_ino) {
-                    return fail(output.path, OutputFailure{OutputStep::SameFile, EINVAL});
-                }
-            }
-        }
-        const std::optional<FileIdentity> guarded =
-            inputs.empty() ? std::nullopt : std::optional<FileIdentity>(inputs.front());
-        if (const auto failure = output_open(output.path, files[opened], guarded)) {
-            return fail(output.path, *failure);
-        }
-        ++opened;
-        if (const auto failure = output_write(
-                files[opened - 1], reinterpret_cast<const std::uint8_t*>(output.bytes.data()),
-                output.bytes.size())) {
-            return fail(output.path, *failure);
+    }
+    return true;
+}
+
+bool StreamedOutput::finish(std::string& error) {
+    if (const auto failure = output_finish(file_)) {
+        error = describe_output_failure(path_, *failure);
+        return false;
+    }
+    return true;
+}
+
+OutputSet::OutputSet(std::vector<FileIdentity> inputs) : inputs_(std::move(inputs)) {}
+
+OutputSet::~OutputSet() {
+    for (OutputFile& file : files_) {
+        output_abandon(file);
+    }
+}
+
+bool OutputSet::add(const std::string& path, std::string_view bytes, std::string& error) {
+    // An output already added that has this name by another way counts as
+    // an input: two outputs in one file would leave only the last.
+    std::vector<FileIdentity> taken = inputs_;
+    for (const OutputFile& file : files_) {
+        if (const std::optional<FileIdentity> output = identity_of(file.target)) {
+            taken.push_back(*output);
         }
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const auto failure = output_finish(files[i])) {
-            // Those put in place already stay: each is whole.
-            for (std::size_t j = i + 1; j < files.size(); ++j) {
-                output_abandon(files[j]);
-            }
-            error = describe_output_failure(outputs[i].path, *failure);
+    for (const std::string& earlier : paths_) {
+        if (earlier == path) {
+            error = path + ": is named twice among the outputs";
             return false;
         }
     }
+    OutputFile file;
+    if (!open_checked(path, taken, true, file, error)) {
+        return false;
+    }
+    std::optional<OutputFailure> failure =
+        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (failure) {
+        output_abandon(file);
+    } else {
+        failure = output_stage(file);
+    }
+    if (failure) {
+        error = describe_output_failure(path, *failure);
+        return false;
+    }
+    paths_.push_back(path);
+    files_.push_back(std::move(file));
+    return true;
+}
+
+bool OutputSet::put_in_place(std::string& error) {
+    if (const auto failure = output_finish_staged(files_)) {
+        error = describe_output_failure(paths_[failure->index], failure->failure);
+        files_.clear();
+        return false;
+    }
+    files_.clear();
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include "png_convert.h"
 
 #include "colour_match.h"
+#include "sprite.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <png.h>
 #include <unordered_map>
+#include <zlib.h>
 
 namespace pixmora::png {
 namespace {
@@ -190,12 +193,34 @@ bool read_rows(png_structp png, png_bytepp rows) {
     return true;
 }
 
+// One way to compress the image data: the rows' filters (none, or one
+// chosen for each row by libpng) and zlib's strategy, at its strongest
+// level.
+struct Compression {
+    int filters = PNG_FILTER_NONE;
+    int strategy = Z_DEFAULT_STRATEGY;
+};
+
+// The ways tried, the smallest kept: each filter choice with each of
+// zlib's strategies, as PNG optimisers try them.
+constexpr Compression kCompressions[] = {
+    {PNG_FILTER_NONE, Z_DEFAULT_STRATEGY}, {PNG_FILTER_NONE, Z_FILTERED},
+    {PNG_FILTER_NONE, Z_HUFFMAN_ONLY},     {PNG_FILTER_NONE, Z_RLE},
+    {PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_FILTERED},
+    {PNG_ALL_FILTERS, Z_HUFFMAN_ONLY},     {PNG_ALL_FILTERS, Z_RLE},
+};
+
 // alpha holds alpha_count entries, none when alpha_count is 0.
 bool write_png(png_structp png, png_infop info, const png_color* palette, const png_byte* alpha,
-               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+               Compression compression) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_mem_level(png, 8);
+    png_set_compression_strategy(png, compression.strategy);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
@@ -279,23 +304,33 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
         alpha[*transparent] = 0;
     }
 
-    ErrorSink sink;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
+    // Each way is tried in full and the smallest file kept: PNG outputs
+    // are written once and read often.
+    std::vector<std::uint8_t> trial;
     out.clear();
-    png_set_write_fn(png, &out, write_to_memory, flush_nothing);
-    const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height, rows.data());
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        error = std::string("cannot write the PNG: ") + sink.message;
+    for (const Compression compression : kCompressions) {
+        ErrorSink sink;
+        png_structp png =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
+        png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+        if (info == nullptr) {
+            png_destroy_write_struct(&png, nullptr);
+            throw std::bad_alloc();
+        }
+        trial.clear();
+        png_set_write_fn(png, &trial, write_to_memory, flush_nothing);
+        const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height,
+                                  rows.data(), compression);
+        png_destroy_write_struct(&png, &info);
+        if (!ok) {
+            error = std::string("cannot write the PNG: ") + sink.message;
+            return false;
+        }
+        if (out.empty() || trial.size() < out.size()) {
+            out.swap(trial);
+        }
     }
-    return ok;
+    return true;
 }
 
 PicturePixels picture_of_rows(const DecodedImage& image) {
@@ -368,8 +403,8 @@ std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
 
 } // namespace
 
-bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette& palette,
-                      const DecodeRule& rule, DecodedImage& out, std::string& error) {
+bool read_png_raw(const std::uint8_t* data, std::size_t size, PngSize kind, int known_scale,
+                  RawImage& out, std::string& error) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -379,12 +414,12 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
     }
     // The size is looked at before libpng sees it, whose limits would only
     // say that the header is invalid.
-    const bool sheet = rule.size == PngSize::Sheet;
+    const bool sheet = kind == PngSize::Sheet;
     const std::uint32_t max_width = sheet ? kMaxSheetSide : kPictureColumns * kMaxImportScale;
     const std::uint32_t max_height = sheet ? kMaxSheetSide : kPictureRows * kMaxImportScale;
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
         (big_endian_at(data + 16) > max_width || big_endian_at(data + 20) > max_height)) {
-        error = size_refusal(rule.size, big_endian_at(data + 16), big_endian_at(data + 20));
+        error = size_refusal(kind, big_endian_at(data + 16), big_endian_at(data + 20));
         return false;
     }
     ErrorSink sink;
@@ -393,8 +428,7 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return false;
+        throw std::bad_alloc();
     }
     MemoryReader reader{data, size, 0};
     png_set_read_fn(png, &reader, read_from_memory);
@@ -405,14 +439,14 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         error = std::string("unreadable PNG: ") + sink.message;
         return false;
     }
-    const png_uint_32 scale = scale_for(rule.size, image.width, image.height, rule.scale);
+    const png_uint_32 scale = scale_for(kind, image.width, image.height, known_scale);
     if (scale == 0) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = size_refusal(rule.size, image.width, image.height);
-        if (rule.size == PngSize::Sprite && rule.scale > 0) {
+        error = size_refusal(kind, image.width, image.height);
+        if (kind == PngSize::Sprite && known_scale > 0) {
             error = "the PNG is " + std::to_string(image.width) + "x" +
-                    std::to_string(image.height) + ", which is not " + std::to_string(rule.scale) +
-                    " times an image of at most 100x75 (--scale " + std::to_string(rule.scale) +
+                    std::to_string(image.height) + ", which is not " + std::to_string(known_scale) +
+                    " times an image of at most 100x75 (--scale " + std::to_string(known_scale) +
                     ")";
         }
         return false;
@@ -424,10 +458,26 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         error = "unsupported PNG layout";
         return false;
     }
-    std::vector<png_byte> pixels(row_bytes * image.height);
-    std::vector<png_bytep> rows(image.height);
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.scale = static_cast<int>(scale);
+    out.indexed = image.indexed;
+    out.palette_size = image.palette_size;
+    for (int i = 0; i < 256; ++i) {
+        out.palette[std::size_t(i)] = {image.palette[i].red, image.palette[i].green,
+                                       image.palette[i].blue};
+        out.alpha[std::size_t(i)] = image.palette_alpha[i];
+    }
+    std::vector<png_bytep> rows;
+    try {
+        out.pixels.assign(row_bytes * image.height, 0);
+        rows.resize(image.height);
+    } catch (const std::bad_alloc&) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
     for (png_uint_32 y = 0; y < image.height; ++y) {
-        rows[y] = pixels.data() + std::size_t{y} * row_bytes;
+        rows[y] = out.pixels.data() + std::size_t{y} * row_bytes;
     }
     const bool read_ok = read_rows(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
@@ -449,95 +499,70 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
             }
         }
     }
-
-    const int width = static_cast<int>(image.width / scale);
-    const int height = static_cast<int>(image.height / scale);
-    out.width = width;
-    out.height = height;
-    out.scale = static_cast<int>(scale);
-    out.pixels.assign(std::size_t(width) * std::size_t(height), 0);
-    const TransparentIndex transparent = rule.transparent;
-
-    // Pixel (c, r) of the image, the enlargement undone.
-    const auto source = [&](int c, int r) {
-        return rows[std::size_t(r) * scale] + std::size_t(c) * scale * channels;
-    };
-
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            if (image.indexed && source(c, r)[0] >= image.palette_size) {
-                error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) + ") uses index " +
-                        std::to_string(source(c, r)[0]) + " beyond the palette";
-                return false;
-            }
+    // Every index must stand for a colour of the image's palette.
+    for (std::size_t i = 0; image.indexed && i < out.pixels.size(); ++i) {
+        if (out.pixels[i] >= image.palette_size) {
+            const std::size_t x = i % image.width;
+            const std::size_t y = i / image.width;
+            error = "pixel (" + std::to_string(x / scale) + ", " + std::to_string(y / scale) +
+                    ") uses index " + std::to_string(out.pixels[i]) + " beyond the palette";
+            return false;
         }
     }
+    return true;
+}
 
-    if (rule.match == ColourMatch::Offered) {
-        std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
-        for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c) {
-                const png_byte* p = source(c, r);
-                std::uint8_t* q = &rgba[(std::size_t(r) * std::size_t(width) + std::size_t(c)) * 4];
-                if (image.indexed) {
-                    const png_color& entry = image.palette[p[0]];
-                    q[0] = entry.red;
-                    q[1] = entry.green;
-                    q[2] = entry.blue;
-                    q[3] = image.palette_alpha[p[0]];
-                } else {
-                    std::memcpy(q, p, 4);
-                }
-            }
-        }
-        const OfferedColours offered = offered_colours(*rule.offered_palette);
-        map_to_offered(rgba.data(), width, height, offered, rule.dither, transparent.value_or(0),
-                       out.pixels.data());
-        return true;
+IndexMapper::IndexMapper(const RawImage& image, const Palette& palette, ColourMatch match,
+                         TransparentIndex transparent)
+    : image_(image), palette_(palette), match_(match), transparent_(transparent) {
+    keep_indices_ = image.indexed;
+    for (int i = 0; keep_indices_ && i < image.palette_size; ++i) {
+        keep_indices_ = image.palette[std::size_t(i)] == palette[std::size_t(i)];
     }
-
-    bool keep_indices = image.indexed;
-    for (int i = 0; keep_indices && i < image.palette_size; ++i) {
-        const Colour entry{image.palette[i].red, image.palette[i].green, image.palette[i].blue};
-        keep_indices = entry == palette[static_cast<std::size_t>(i)];
-    }
-
-    std::unordered_map<std::uint32_t, int> lowest_index;
+    // Each palette colour's lowest index, and later every colour met.
     for (int i = 255; i >= 0; --i) {
         const Colour c = palette[static_cast<std::size_t>(i)];
-        lowest_index[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
+        known_[(std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b] = i;
     }
+}
 
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const png_byte* p = source(c, r);
-            std::uint8_t& target = out.pixels[std::size_t(r) * std::size_t(width) + std::size_t(c)];
+bool IndexMapper::map(const Box& box, std::uint8_t* out, std::string& error) {
+    const std::size_t channels = image_.indexed ? 1 : 4;
+    const auto scale = std::size_t(image_.scale);
+    for (int r = 0; r < box.h; ++r) {
+        const std::size_t row = std::size_t(box.y + r) * scale;
+        for (int c = 0; c < box.w; ++c) {
+            const std::uint8_t* p =
+                &image_.pixels[(row * std::size_t(image_.width) + std::size_t(box.x + c) * scale) *
+                               channels];
+            std::uint8_t& target = out[std::size_t(r) * std::size_t(box.w) + std::size_t(c)];
             Colour colour;
             int alpha = 255;
-            if (image.indexed) {
-                if (keep_indices) {
-                    const bool clear = transparent && image.palette_alpha[p[0]] == 0;
-                    target = clear ? *transparent : p[0];
+            if (image_.indexed) {
+                if (keep_indices_) {
+                    const bool clear = transparent_ && image_.alpha[p[0]] == 0;
+                    target = clear ? *transparent_ : p[0];
                     continue;
                 }
-                colour = {image.palette[p[0]].red, image.palette[p[0]].green,
-                          image.palette[p[0]].blue};
-                alpha = image.palette_alpha[p[0]];
+                colour = image_.palette[p[0]];
+                alpha = image_.alpha[p[0]];
             } else {
                 colour = {p[0], p[1], p[2]};
                 alpha = p[3];
             }
-            int index = transparent.value_or(0);
+            int index = transparent_.value_or(0);
             if (alpha != 0) {
-                const auto found = lowest_index.find((std::uint32_t{colour.r} << 16) |
-                                                     (std::uint32_t{colour.g} << 8) | colour.b);
-                if (found != lowest_index.end()) {
+                const std::uint32_t key =
+                    (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+                const auto found = known_.find(key);
+                if (found != known_.end()) {
                     index = found->second;
-                } else if (rule.match == ColourMatch::Nearest) {
-                    index = nearest_index(palette, colour);
+                } else if (match_ == ColourMatch::Nearest) {
+                    index = nearest_index(palette_, colour);
+                    known_.emplace(key, index);
                 } else {
-                    error = "pixel (" + std::to_string(c) + ", " + std::to_string(r) +
-                            ") has colour " + hex_colour(colour) +
+                    error = "pixel (" + std::to_string(box.x + c) + ", " +
+                            std::to_string(box.y + r) + ") has colour " + hex_colour(colour) +
                             ", which is not in the VGA palette (--nearest maps it to the "
                             "nearest one)";
                     return false;
@@ -547,6 +572,51 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
         }
     }
     return true;
+}
+
+bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette& palette,
+                      const DecodeRule& rule, DecodedImage& out, std::string& error) {
+    RawImage raw;
+    if (!read_png_raw(data, size, rule.size, rule.size == PngSize::Sprite ? rule.scale : 0, raw,
+                      error)) {
+        return false;
+    }
+    const int width = raw.width / raw.scale;
+    const int height = raw.height / raw.scale;
+    out.width = width;
+    out.height = height;
+    out.scale = raw.scale;
+    out.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+
+    if (rule.match == ColourMatch::Offered) {
+        const std::size_t channels = raw.indexed ? 1 : 4;
+        const auto scale = std::size_t(raw.scale);
+        std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+                const std::uint8_t* p =
+                    &raw.pixels[(std::size_t(r) * scale * std::size_t(raw.width) +
+                                 std::size_t(c) * scale) *
+                                channels];
+                std::uint8_t* q = &rgba[(std::size_t(r) * std::size_t(width) + std::size_t(c)) * 4];
+                if (raw.indexed) {
+                    const Colour& entry = raw.palette[p[0]];
+                    q[0] = entry.r;
+                    q[1] = entry.g;
+                    q[2] = entry.b;
+                    q[3] = raw.alpha[p[0]];
+                } else {
+                    std::memcpy(q, p, 4);
+                }
+            }
+        }
+        const OfferedColours offered = offered_colours(*rule.offered_palette);
+        map_to_offered(rgba.data(), width, height, offered, rule.dither,
+                       rule.transparent.value_or(0), out.pixels.data());
+        return true;
+    }
+    IndexMapper mapper(raw, palette, rule.match, rule.transparent);
+    return mapper.map(Box{0, 0, width, height}, out.pixels.data(), error);
 }
 
 } // namespace pixmora::png

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pixmora::png {
@@ -90,6 +91,51 @@ struct DecodedImage {
 
 // A decoded image of the picture's size as a picture.
 PicturePixels picture_of_rows(const DecodedImage& image);
+
+// A PNG as it was read, its colours not yet indices: an index byte a
+// pixel for a palette image, with its palette and each entry's alpha, and
+// RGBA otherwise. Each pixel of the picture is a block of scale x scale.
+struct RawImage {
+    int width = 0; // in the PNG's own pixels
+    int height = 0;
+    int scale = 1;
+    bool indexed = false;
+    int palette_size = 0;
+    Palette palette{};
+    std::array<std::uint8_t, 256> alpha{};
+    std::vector<std::uint8_t> pixels; // row by row
+};
+
+// Reads a PNG whose size the kind takes (for a sprite, known_scale says
+// the enlargement, 0 to find it): an enlargement must repeat each pixel
+// over its block, and every index of a palette image name an entry.
+bool read_png_raw(const std::uint8_t* data, std::size_t size, PngSize kind, int known_scale,
+                  RawImage& out, std::string& error);
+
+struct Box;
+
+// Turns the colours of boxes of a raw image into indices of the palette:
+// kept (a palette image in the palette itself), found (the lowest index
+// of that colour) or, with ColourMatch::Nearest, the nearest by RGB, each
+// colour looked up once for all boxes. Fully transparent pixels become the
+// transparent index, or 0.
+class IndexMapper {
+  public:
+    IndexMapper(const RawImage& image, const Palette& palette, ColourMatch match,
+                TransparentIndex transparent);
+    // The box is in the picture's pixels, the enlargement undone; out
+    // takes its indices row by row. False with a message naming the first
+    // pixel whose colour has no index.
+    bool map(const Box& box, std::uint8_t* out, std::string& error);
+
+  private:
+    const RawImage& image_;
+    const Palette& palette_;
+    ColourMatch match_;
+    TransparentIndex transparent_;
+    bool keep_indices_ = false;
+    std::unordered_map<std::uint32_t, int> known_;
+};
 
 // Decodes a PNG by the rule; false with a message in error when it does
 // not meet it.

@@ -53,7 +53,7 @@ bool export_sprite(const std::string& picture_path, const std::string& png_path,
                             default_palette(), png, error, options.transparent)) {
         return false;
     }
-    return write_output(png_path, png, input, error);
+    return write_output(png_path, png, {input}, error);
 }
 
 bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
@@ -69,10 +69,14 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     if (options.at && !check_point("--at", *options.at, error)) {
         return false;
     }
+    // Every file read is an input that the output may not replace.
+    std::vector<FileIdentity> inputs(1);
     std::vector<Colour> offered;
-    if (!options.palette_file.empty() && !read_palette_file(options.palette_file, offered, error)) {
-        error = "--palette " + error;
-        return false;
+    if (!options.palette_file.empty()) {
+        if (!read_palette_file(options.palette_file, offered, inputs.emplace_back(), error)) {
+            error = "--palette " + error;
+            return false;
+        }
     }
     DecodeRule rule;
     rule.size = options.at ? PngSize::Sprite : PngSize::Picture;
@@ -84,15 +88,13 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     rule.transparent = options.transparent;
     rule.scale = options.at ? options.scale : 0;
     DecodedImage image;
-    FileIdentity input;
-    if (!read_png_file(png_path, rule, image, input, error)) {
+    if (!read_png_file(png_path, rule, image, inputs.front(), error)) {
         return false;
     }
     PicturePixels pixels{};
     if (options.at) {
         if (!options.into.empty()) {
-            FileIdentity base;
-            if (!load_picture(options.into, pixels, base, error)) {
+            if (!load_picture(options.into, pixels, inputs.emplace_back(), error)) {
                 error = "--into " + error;
                 return false;
             }
@@ -108,7 +110,7 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     } else {
         pixels = picture_of_rows(image);
     }
-    return write_output(picture_path, picture_file_text(pixels), input, error);
+    return write_output(picture_path, picture_file_text(pixels), inputs, error);
 }
 
 } // namespace pixmora::png

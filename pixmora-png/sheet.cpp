@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sys/stat.h>
 
 namespace pixmora::png {
@@ -153,9 +154,12 @@ bool make_sheet(const std::string& png_path, const std::vector<std::string>& pic
     }
     const std::string json = sheet_json_text(frame_names(pictures), box, int(width), int(height),
                                              base_name(png_path), options);
-    return write_outputs(
-        {{png_path, std::string(png.begin(), png.end())}, {sheet_json_path(png_path), json}},
-        inputs, error);
+    // The JSON goes in place first and the PNG last, so that an engine
+    // that sees the new PNG finds its frames listed.
+    OutputSet outputs(std::move(inputs));
+    return outputs.add(sheet_json_path(png_path), json, error) &&
+           outputs.add(png_path, {reinterpret_cast<const char*>(png.data()), png.size()}, error) &&
+           outputs.put_in_place(error);
 }
 
 namespace {
@@ -234,12 +238,18 @@ bool read_frame(const nlohmann::json& entry, const std::string& where, int sheet
 }
 
 // Notes the names of the frames object, the keys one level inside the
-// top-level "frames", in the order they come.
+// top-level "frames", in the order they come, and the first key that an
+// object holds twice, with the keys of the objects around it.
 struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     int depth = 0;
     std::string top_key;
     int frames_keys = 0;
     std::vector<std::string> frame_names;
+    // The keys of each open object (none for an array), and the key last
+    // met in it.
+    std::vector<std::set<std::string>> keys_of;
+    std::vector<std::string> last_key;
+    std::optional<std::string> twice; // where the first key given twice is
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -248,11 +258,36 @@ struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return ++depth > 0; }
-    bool end_object() override { return --depth >= 0; }
-    bool start_array(std::size_t) override { return ++depth > 0; }
-    bool end_array() override { return --depth >= 0; }
+    bool start_object(std::size_t) override {
+        keys_of.emplace_back();
+        last_key.emplace_back();
+        return ++depth > 0;
+    }
+    bool end_object() override {
+        keys_of.pop_back();
+        last_key.pop_back();
+        return --depth >= 0;
+    }
+    bool start_array(std::size_t) override {
+        keys_of.emplace_back();
+        last_key.emplace_back("[]");
+        return ++depth > 0;
+    }
+    bool end_array() override {
+        keys_of.pop_back();
+        last_key.pop_back();
+        return --depth >= 0;
+    }
     bool key(string_t& name) override {
+        if (!twice && !keys_of.back().insert(name).second) {
+            std::string where;
+            for (std::size_t i = 0; i + 1 < last_key.size(); ++i) {
+                where += last_key[i] == "[]" ? "[]" : " \"" + last_key[i] + "\"";
+            }
+            twice = "\"" + name + "\" twice in one object (in" +
+                    (where.empty() ? " the top" : where) + ")";
+        }
+        last_key.back() = name;
         if (depth == 1) {
             top_key = name;
             frames_keys += name == "frames";
@@ -267,11 +302,49 @@ struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     }
 };
 
+// The output folder: made when it is missing, and removed again unless
+// kept, so that a command that fails leaves no folder it made.
+class FolderMade {
+  public:
+    FolderMade() = default;
+    ~FolderMade() {
+        if (!made_.empty()) {
+            ::rmdir(made_.c_str());
+        }
+    }
+    FolderMade(const FolderMade&) = delete;
+    FolderMade& operator=(const FolderMade&) = delete;
+    bool make(const std::string& path, std::string& error) {
+        if (::mkdir(path.c_str(), 0777) == 0) {
+            made_ = path;
+            return true;
+        }
+        const int refused = errno;
+        struct stat info {};
+        if (refused == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            return true;
+        }
+        error = path + ": cannot be made: " +
+                (refused == EEXIST ? std::string("it is not a folder") : std::strerror(refused));
+        return false;
+    }
+    void keep() { made_.clear(); }
+
+  private:
+    std::string made_;
+};
+
 } // namespace
 
 bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
                       std::vector<SheetFrame>& frames, std::string& error) {
     frames.clear();
+    // The parser would end the document at a NUL byte and take what
+    // follows as nothing.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "the JSON holds a NUL byte at byte " + std::to_string(nul + 1);
+        return false;
+    }
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.begin(), text.end());
@@ -307,8 +380,18 @@ bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
         error = "the JSON names a frame more than once";
         return false;
     }
+    // The parser keeps the last of a key given twice: which one was meant
+    // cannot be told.
+    if (keys.twice) {
+        error = "the JSON names " + *keys.twice;
+        return false;
+    }
     const auto meta = root.find("meta");
-    if (meta != root.end() && meta->is_object()) {
+    if (meta != root.end() && !meta->is_object()) {
+        error = "\"meta\" must be an object";
+        return false;
+    }
+    if (meta != root.end()) {
         const auto size = meta->find("size");
         if (size != meta->end()) {
             if (!size->is_object()) {
@@ -368,20 +451,24 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
     if (options.at && !check_point("--at", *options.at, error)) {
         return false;
     }
-    DecodeRule rule;
-    rule.size = PngSize::Sheet;
-    rule.match = options.nearest ? ColourMatch::Nearest : ColourMatch::Exact;
-    rule.transparent = options.transparent;
-    DecodedImage sheet;
-    FileIdentity sheet_identity;
-    if (!read_png_file(png_path, rule, sheet, sheet_identity, error)) {
-        return false;
+    // The sheet's colours become indices only within the frames' boxes,
+    // when each frame is cut out.
+    std::vector<FileIdentity> inputs(1);
+    RawImage sheet;
+    {
+        std::vector<std::uint8_t> bytes;
+        if (!read_whole_file(png_path, bytes, inputs.front(), error)) {
+            return false;
+        }
+        if (!read_png_raw(bytes.data(), bytes.size(), PngSize::Sheet, 0, sheet, error)) {
+            error = png_path + ": " + error;
+            return false;
+        }
     }
     std::vector<SheetFrame> frames;
     if (!options.json.empty()) {
         std::vector<std::uint8_t> text;
-        FileIdentity json_identity;
-        if (!read_whole_file(options.json, text, json_identity, error)) {
+        if (!read_whole_file(options.json, text, inputs.emplace_back(), error)) {
             error = "--json " + error;
             return false;
         }
@@ -400,20 +487,27 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
         }
     } else {
         const CellSize cell = *options.cell;
+        const int margin = options.margin;
         const std::string named =
             "--cell " + std::to_string(cell.w) + "," + std::to_string(cell.h) +
-            (options.padding > 0 ? " --padding " + std::to_string(options.padding) : std::string());
+            (options.padding > 0 ? " --padding " + std::to_string(options.padding)
+                                 : std::string()) +
+            (margin > 0 ? " --margin " + std::to_string(margin) : std::string());
         const int step_x = cell.w + options.padding;
         const int step_y = cell.h + options.padding;
-        if ((sheet.width + options.padding) % step_x != 0 ||
-            (sheet.height + options.padding) % step_y != 0) {
+        // The grid inside the margin: cells with padding between them.
+        const int inner_w = sheet.width - 2 * margin;
+        const int inner_h = sheet.height - 2 * margin;
+        if (inner_w < cell.w || inner_h < cell.h || (inner_w + options.padding) % step_x != 0 ||
+            (inner_h + options.padding) % step_y != 0) {
             error = named + ": cells of " + std::to_string(cell.w) + "x" + std::to_string(cell.h) +
                     " do not divide the " + std::to_string(sheet.width) + "x" +
-                    std::to_string(sheet.height) + " sheet";
+                    std::to_string(sheet.height) + " sheet" +
+                    (margin > 0 ? " inside its margin" : "");
             return false;
         }
-        const int across = (sheet.width + options.padding) / step_x;
-        const int down = (sheet.height + options.padding) / step_y;
+        const int across = (inner_w + options.padding) / step_x;
+        const int down = (inner_h + options.padding) / step_y;
         if (long(across) * down > kMaxFrames) {
             error = named + ": the sheet holds " + std::to_string(long(across) * down) +
                     " cells; at most " + std::to_string(kMaxFrames) + " can be cut out";
@@ -421,7 +515,8 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
         }
         for (int r = 0; r < down; ++r) {
             for (int c = 0; c < across; ++c) {
-                frames.push_back(SheetFrame{Box{c * step_x, r * step_y, cell.w, cell.h}, {}});
+                frames.push_back(
+                    SheetFrame{Box{margin + c * step_x, margin + r * step_y, cell.w, cell.h}, {}});
             }
         }
     }
@@ -441,18 +536,21 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
             return false;
         }
     }
-    if (::mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = out_dir + ": cannot be made: " + std::strerror(errno);
+    FolderMade folder;
+    if (!folder.make(out_dir, error)) {
         return false;
     }
+    OutputSet outputs(std::move(inputs));
+    IndexMapper mapper(sheet, default_palette(),
+                       options.nearest ? ColourMatch::Nearest : ColourMatch::Exact,
+                       options.transparent);
     const int count = static_cast<int>(frames.size());
     for (int i = 0; i < count; ++i) {
         const Box& b = frames[std::size_t(i)].frame;
         Sprite sprite{b.w, b.h, std::vector<std::uint8_t>(std::size_t(b.w) * b.h)};
-        for (int y = 0; y < b.h; ++y) {
-            const auto* row =
-                &sheet.pixels[std::size_t(b.y + y) * std::size_t(sheet.width) + std::size_t(b.x)];
-            std::copy_n(row, b.w, sprite.pixels.begin() + std::ptrdiff_t(y) * b.w);
+        if (!mapper.map(b, sprite.pixels.data(), error)) {
+            error = png_path + ": " + error;
+            return false;
         }
         PicturePixels picture{};
         picture.fill(options.fill);
@@ -461,10 +559,14 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
             return false;
         }
         const std::string path = out_dir + "/" + frame_file_name(i + 1, count);
-        if (!write_output(path, picture_file_text(picture), sheet_identity, error)) {
+        if (!outputs.add(path, picture_file_text(picture), error)) {
             return false;
         }
     }
+    if (!outputs.put_in_place(error)) {
+        return false;
+    }
+    folder.keep();
     return true;
 }
 

@@ -55,7 +55,8 @@ struct CellSize {
 
 struct UnsheetOptions {
     std::optional<CellSize> cell;
-    int padding = 0;
+    int padding = 0;         // between cells
+    int margin = 0;          // around the grid of cells
     std::string json;        // a JSON file whose frames give the boxes
     std::optional<Point> at; // where each frame goes in its picture
     std::uint8_t fill = 0;   // the rest of each picture

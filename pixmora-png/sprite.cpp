@@ -59,6 +59,13 @@ std::string describe_choice(const SpriteChoice& choice) {
     return "the whole picture";
 }
 
+std::string nothing_left(const SpriteChoice& choice, std::size_t pictures) {
+    return describe_choice(choice) + ": " +
+           (pictures == 1 ? std::string("the picture is") : "every picture is") +
+           " nothing but colour " + std::to_string(choice.trim.value_or(0)) +
+           ", so nothing is left";
+}
+
 bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pictures, Box& box,
                 std::string& error) {
     if (choice.crop) {
@@ -77,9 +84,7 @@ bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pi
         }
     }
     if (!found) {
-        error = describe_choice(choice) + ": " +
-                (pictures.size() == 1 ? std::string("the picture is") : "every picture is") +
-                " nothing but colour " + std::to_string(*choice.trim) + ", so nothing is left";
+        error = nothing_left(choice, pictures.size());
         return false;
     }
     box = *found;

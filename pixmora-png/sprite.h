@@ -50,6 +50,10 @@ Box box_union(const Box& a, const Box& b);
 // "--crop X,Y,W,H" and "--trim N" in words, for the messages.
 std::string describe_choice(const SpriteChoice& choice);
 
+// Why a trim of that many pictures, all nothing but the trim colour,
+// leaves nothing.
+std::string nothing_left(const SpriteChoice& choice, std::size_t pictures);
+
 // The box choice picks out of every one of the pictures: the crop box, or
 // the smallest box holding what each picture's trim leaves, so that frames
 // keep their places towards each other. False with a message when every

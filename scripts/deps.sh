@@ -19,13 +19,14 @@ build_packages=(
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # fuzz targets, an X server of their own with input, screenshots and window
-# properties, the install test's desktop entry check, and the package
-# test's AppStream check and dependency list.
+# properties, the install test's desktop entry check, the package test's
+# AppStream check, dependency list and lintian, and the PNG optimiser the
+# converter's PNGs are measured against.
 test_packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick python3
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev lintian optipng
     clang-format shellcheck
     libxtst-dev
 )

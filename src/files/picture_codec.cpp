@@ -5,9 +5,10 @@
 // and at an LF once it has begun: line feeds at its start are skipped, but
 // one after it ends the value and its line. After the text its blanks are
 // skipped and one separator is taken: a comma, a CR (with the LF after it,
-// if there is one) or an LF. So a file written with bare LF line ends, as
-// Unix tools write them ("7 LF" or " 7 LF" for " 7 CR LF"), reads like the
-// one the editor wrote.
+// if there is one) or an LF (with the CR after it, if there is one). So a
+// file written with bare LF line ends, as Unix tools write them ("7 LF" or
+// " 7 LF" for " 7 CR LF"), or with LF CR ends, reads like the one the
+// editor wrote.
 #include "files/picture_codec.h"
 
 #include "platform/text_rules.h"
@@ -264,6 +265,7 @@ bool read_plain_record(PictureReader& reader, std::int32_t& value) {
         }
     } else if (*at == '\n') {
         ++at;
+        reader.after_line_feed = true;
     } else if (at[-1] != ' ') {
         // The text goes on after the digits.
         return false;
@@ -333,6 +335,12 @@ PictureReader picture_reader_over(std::span<const std::uint8_t> bytes) {
 }
 
 PictureValue read_picture_value(PictureReader& reader) {
+    if (reader.after_line_feed) {
+        reader.after_line_feed = false;
+        if (peek(reader) == '\r') {
+            take(reader);
+        }
+    }
     const bool text_begun = !reader.started && skip_byte_order_mark(reader) > 0;
     while (!text_begun && peek(reader) == ' ') {
         take(reader);
@@ -376,6 +384,7 @@ PictureValue read_picture_value(PictureReader& reader) {
         }
     } else if (separator == '\n') {
         take(reader);
+        reader.after_line_feed = true;
     }
     return scan.finish();
 }

@@ -48,6 +48,10 @@ struct PictureReader {
     void* context = nullptr;
     bool finished = false; // the end of the data has been met
     bool started = false;  // the first value has been read
+    // The last value's line ended in a bare LF: a CR right after it is
+    // the same line end ("%d\n\r"), taken when the next value is read so
+    // that nothing past the last value is waited for.
+    bool after_line_feed = false;
 };
 
 // A reader over bytes that are all in memory.
@@ -65,9 +69,9 @@ struct PictureValue {
 // is skipped, as are blanks before the value; its text runs to the next
 // blank, comma, CR, the end of the data, or an LF after its leading tabs
 // and LFs; blanks after it are skipped and then one comma, one CR (and an
-// LF right after it) or one LF is consumed. The value is the number at the
-// start of the text (after tabs and LFs), to the nearest integer with a
-// half going to the even one; 0 when the text holds no number.
+// LF right after it) or one LF (and a CR right after it) is consumed. The value is the number at
+// the start of the text (after tabs and LFs), to the nearest integer with a half going to the even
+// one; 0 when the text holds no number.
 PictureValue read_picture_value(PictureReader& reader);
 
 // A whole picture read from bytes in memory: the values read before any

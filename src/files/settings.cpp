@@ -1,11 +1,19 @@
-// The settings file is small and whole or ignored: a file this version
-// does not fully understand is never half applied.
+// The settings file is small and written by hand as well as by the
+// editor: the lines this version understands are applied, and every other
+// line (a comment, a newer version's setting) is kept as it was when the
+// file is written again. Only a regular file is read, and only one of the
+// user's own replaced: a link, a FIFO, a device or a folder under its name
+// is left alone, and nothing on the way waits.
 #include "files/settings.h"
 
 #include "platform/disk.h"
 
+#include <cerrno>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace pixmora {
 namespace {
@@ -38,37 +46,86 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The settings a file's text holds, or nothing when one of its lines is
-// not a comment, blank, or a setting this version knows.
-std::optional<Settings> parse(std::string_view text) {
-    Settings settings;
+// The lines of a file's text, each with its line end.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
+        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
+// The cell grid a line sets, when it is a setting this version knows.
+std::optional<bool> cell_grid_of(std::string_view line) {
+    line = trimmed(line.substr(0, line.find('\n')));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != kCellGrid) {
+        return std::nullopt;
+    }
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (value != kOn && value != kOff) {
+        return std::nullopt;
+    }
+    return value == kOn;
+}
+
+// The settings a file's text holds: the last line of each known setting
+// counts, and the defaults stand for the others.
+Settings parse(std::string_view text) {
+    Settings settings;
+    for (const std::string_view line : lines_of(text)) {
+        if (const std::optional<bool> cell_grid = cell_grid_of(line)) {
+            settings.cell_grid = *cell_grid;
         }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != kCellGrid) {
-            return std::nullopt;
-        }
-        const std::string_view value = trimmed(line.substr(equals + 1));
-        if (value != kOn && value != kOff) {
-            return std::nullopt;
-        }
-        settings.cell_grid = value == kOn;
     }
     return settings;
 }
 
-std::string text_of(const Settings& settings) {
-    std::string text(kHeader);
-    text += kCellGrid;
-    text += " = ";
-    text += settings.cell_grid ? kOn : kOff;
-    text += '\n';
+std::string cell_grid_line(const Settings& settings) {
+    std::string line(kCellGrid);
+    line += " = ";
+    line += settings.cell_grid ? kOn : kOff;
+    line += '\n';
+    return line;
+}
+
+// The file's text with the settings in it: the first line of the cell
+// grid now says the new value, its other lines go, and every other line
+// stays as it was.
+std::string text_with(std::string_view old_text, const Settings& settings) {
+    if (old_text.empty()) {
+        return std::string(kHeader) + cell_grid_line(settings);
+    }
+    std::string text;
+    bool written = false;
+    for (const std::string_view line : lines_of(old_text)) {
+        if (!cell_grid_of(line)) {
+            text += line;
+        } else if (!written) {
+            text += cell_grid_line(settings);
+            written = true;
+        }
+    }
+    if (!written) {
+        if (text.back() != '\n') {
+            text += '\n';
+        }
+        text += cell_grid_line(settings);
+    }
     return text;
+}
+
+// What is under the name of the settings file.
+enum class FileKind { Missing, Ours, Other };
+FileKind kind_of(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? FileKind::Missing : FileKind::Other;
+    }
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() ? FileKind::Ours : FileKind::Other;
 }
 
 } // namespace
@@ -84,12 +141,8 @@ void read_settings() {
     if (path.empty()) {
         return;
     }
-    const std::optional<std::string> text = read_small_file(path, kLongestFile);
-    if (!text) {
-        return;
-    }
-    if (const std::optional<Settings> settings = parse(*text)) {
-        state.current = *settings;
+    if (const std::optional<std::string> text = read_small_file(path, kLongestFile)) {
+        state.current = parse(*text);
     }
 }
 
@@ -103,7 +156,21 @@ void keep_settings(const Settings& settings) {
     if (folder.empty() || !make_folder_path(folder)) {
         return;
     }
-    write_file_atomically(settings_path(), text_of(settings));
+    const std::string path = settings_path();
+    switch (kind_of(path)) {
+    case FileKind::Missing:
+        // Never in place of what appeared meanwhile.
+        write_new_file(path, text_with({}, settings));
+        return;
+    case FileKind::Ours:
+        // A file that cannot be read whole keeps lines that would be lost.
+        if (const std::optional<std::string> old_text = read_small_file(path, kLongestFile)) {
+            write_file_atomically(path, text_with(*old_text, settings));
+        }
+        return;
+    case FileKind::Other:
+        return;
+    }
 }
 
 void settings_reset() {

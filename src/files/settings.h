@@ -5,10 +5,14 @@
 //
 //     cell-grid = on
 //
-// A missing file, and one that cannot be read, holds a line of another
-// name or value, or is longer than a settings file can be, gives the
-// defaults; nothing of it is reported. When the folder cannot be written,
-// settings last for the run only.
+// Lines of another name or value are ignored, and kept as they are when
+// the editor writes the file. A missing file, one that cannot be read or
+// is longer than a settings file can be, and anything but a regular file
+// (a symbolic link, a FIFO, a device, a folder) give the defaults; nothing
+// of it is reported. The file is only ever replaced when it is a regular
+// file of the user's own that could be read, or made when it is missing;
+// otherwise, and when the folder cannot be written, settings last for the
+// run only.
 #pragma once
 
 #include <string>

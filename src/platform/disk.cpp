@@ -591,8 +591,8 @@ bool make_folder_path(const std::string& path) {
 
 std::optional<std::string> read_small_file(const std::string& path, std::size_t limit) {
     // Not blocking: a FIFO or a device under the name is refused, not
-    // waited on.
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // waited on; nor is a symbolic link followed.
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         return std::nullopt;
     }

@@ -88,8 +88,8 @@ std::string user_folder(const char* variable, std::string_view below_home);
 bool make_folder_path(const std::string& path);
 
 // The bytes of a regular file of at most limit bytes, read without
-// raising; nothing when it is missing, unreadable, not a regular file or
-// longer.
+// raising; nothing when it is missing, unreadable, not a regular file (a
+// symbolic link included) or longer.
 std::optional<std::string> read_small_file(const std::string& path, std::size_t limit);
 
 // Writes a whole new file, never replacing one: the file appears under its

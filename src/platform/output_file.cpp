@@ -13,6 +13,8 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace pixmora {
 
@@ -256,10 +258,11 @@ std::optional<OutputFailure> create_new_file(OutputFile& file, const std::string
     return failed(OutputStep::Create, EEXIST);
 }
 
-// Names the unnamed new file: directly as the target when there was none,
-// else under a temporary name that the rename then puts in its place.
-std::optional<OutputFailure> name_new_file(OutputFile& file) {
-    if (!file.replaces) {
+// Names the unnamed new file: directly as the target when there was none
+// and it may take it now, else under a temporary name that the rename then
+// puts in its place.
+std::optional<OutputFailure> name_new_file(OutputFile& file, bool take_target = true) {
+    if (!file.replaces && take_target) {
         const int error = link_unnamed(file.fd, file.target);
         if (error == 0) {
             return std::nullopt;
@@ -410,6 +413,80 @@ std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* 
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputFailure> output_stage(OutputFile& file) {
+    if (file.direct) {
+        return failed(OutputStep::Check, EINVAL);
+    }
+    std::optional<OutputFailure> failure;
+    if (fsync(file.fd) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    } else if (file.temp.empty()) {
+        failure = name_new_file(file, false);
+    }
+    if (!failure && close(std::exchange(file.fd, -1)) != 0) {
+        failure = failed(OutputStep::Finish, errno);
+    }
+    if (failure) {
+        output_abandon(file);
+        return failure;
+    }
+    close_quietly(file.lock_fd);
+    return std::nullopt;
+}
+
+std::optional<StagedFailure> output_finish_staged(std::span<OutputFile> files) {
+    // The old files stay under temporary names until all are in place. On
+    // a file system without hard links an old file cannot be kept so: the
+    // new one then stays in its place whatever follows.
+    std::vector<std::string> kept(files.size());
+    const auto take_back = [&](std::size_t count) {
+        for (std::size_t j = count; j-- > 0;) {
+            if (!kept[j].empty()) {
+                rename(kept[j].c_str(), files[j].target.c_str());
+            } else if (!files[j].replaces) {
+                unlink(files[j].target.c_str());
+            }
+        }
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        OutputFile& file = files[i];
+        int error = 0;
+        if (file.replaces) {
+            kept[i] = temp_name(file.target);
+            if (link(file.target.c_str(), kept[i].c_str()) != 0) {
+                error = errno;
+                kept[i].clear();
+                if (error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP) {
+                    error = 0;
+                }
+            }
+        }
+        if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
+            error = errno;
+            if (!kept[i].empty()) {
+                unlink(kept[i].c_str());
+                kept[i].clear();
+            }
+        }
+        if (error != 0) {
+            take_back(i);
+            for (OutputFile& left : files) {
+                output_abandon(left);
+            }
+            return StagedFailure{i, OutputFailure{OutputStep::Finish, error}};
+        }
+        file.temp.clear();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!kept[i].empty()) {
+            unlink(kept[i].c_str());
+        }
+        sync_folder(files[i].target);
+        output_abandon(files[i]);
     }
     return std::nullopt;
 }

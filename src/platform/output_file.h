@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -79,6 +80,24 @@ std::optional<OutputFailure> output_write(OutputFile& file, const std::uint8_t* 
 std::optional<OutputFailure> output_finish(OutputFile& file);
 // Closes the file unfinished: the old one stays as it was.
 void output_abandon(OutputFile& file);
+
+// For several files put in place together: makes the complete file
+// durable under a temporary name of PIXMORA's form and closes it (the old
+// file's lock too), so that many can wait without a descriptor each. A
+// device or a FIFO cannot wait so (Check, EINVAL). On failure nothing new
+// is left.
+std::optional<OutputFailure> output_stage(OutputFile& file);
+// Puts staged files in place in their order, all or none: each old file
+// is kept under a temporary name (a hard link) until every one is in place,
+// and when one cannot be put in place those before it are taken back (the
+// old file back under its name, or the new name removed; on a file system
+// without hard links a replaced file keeps its new content). Every file is
+// closed and nothing temporary is left either way.
+struct StagedFailure {
+    std::size_t index = 0; // the file that could not be put in place
+    OutputFailure failure;
+};
+std::optional<StagedFailure> output_finish_staged(std::span<OutputFile> files);
 
 // A whole file in one go.
 std::optional<OutputFailure> write_whole_file(const std::string& path, std::string_view bytes,

@@ -44,9 +44,10 @@ void print_lines(void (*print_line)(std::string_view), std::string_view text) {
     }
 }
 
+// One line that names what was wrong, and where the whole text is.
 [[noreturn]] void usage_error(const std::string& why) {
     print_error_line("pixmora: " + why);
-    print_lines(print_error_line, kUsage);
+    print_error_line("Try 'pixmora --help'.");
     exit_program(2);
 }
 

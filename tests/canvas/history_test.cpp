@@ -20,10 +20,8 @@ void record_paint(int c, int r, int colour) {
 }
 
 std::map<int, int> take_painted() {
-    std::map<int, int> out;
-    std::swap(out, painted);
     paints = 0;
-    return out;
+    return std::exchange(painted, {});
 }
 
 // The pixels where two pictures differ, with their colour in `to`.

@@ -71,7 +71,7 @@ void expect_swatch(WhichColour which, int colour, int other) {
     const int y1 = fore ? 151 : 176;
     const int y2 = fore ? 175 : 199;
     const int text_y = fore ? 155 : 180;
-    const std::string text = " " + std::to_string(colour);
+    const std::string text = std::string(" ").append(std::to_string(colour));
     int wrong = 0;
     for (int y = y1; y <= y2; ++y) {
         for (int x = 501; x <= 549; ++x) {

@@ -97,6 +97,10 @@ const std::vector<ReadCase>& read_cases() {
          ErrorCode::InputPastEndOfFile},
         {"text starting with line feeds", " \n13 \n\n\n7 ", {13, 7}, ErrorCode::InputPastEndOfFile},
         {"LF after a comma starts the next text", "5,\n6 ", {5, 6}, ErrorCode::InputPastEndOfFile},
+        {"LF CR line ends", "1\n\r0\n\r1\n\r0\n\r", {1, 0, 1, 0}, ErrorCode::InputPastEndOfFile},
+        {"LF CR after blanks", " 5 \n\r 6 \n\r7", {5, 6, 7}, ErrorCode::InputPastEndOfFile},
+        {"a blank LF CR line gives 0", "5\n\r\n\r6\n\r", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
+        {"a second CR after LF CR", "5\n\r\r6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
         {"CR alone separates", "5\r6", {5, 6}, ErrorCode::InputPastEndOfFile},
         {"CR CR LF", "5\r\r\n6", {5, 0, 6}, ErrorCode::InputPastEndOfFile},
         {"other character after blanks stays", "5  x9 7", {5, 0, 7}, ErrorCode::InputPastEndOfFile},
@@ -243,6 +247,20 @@ TEST(PictureCodec, EndMarkStopsFurtherRefills) {
     EXPECT_EQ(read_picture_value(reader).value, 5);
     EXPECT_EQ(read_picture_value(reader).error, ErrorCode::InputPastEndOfFile);
     EXPECT_EQ(trickle.next, 2u) << "bytes after the end mark were taken";
+}
+
+// A value ended by a bare LF is complete without the byte after it, which
+// a pipe may never send: the CR that may follow is looked for only when
+// the next value is read.
+TEST(PictureCodec, NothingPastAnLfEndIsWaitedFor) {
+    Trickle trickle{"5\n\r6\n"};
+    PictureReader reader;
+    reader.refill = trickle_one;
+    reader.context = &trickle;
+    EXPECT_EQ(read_picture_value(reader).value, 5);
+    EXPECT_EQ(trickle.next, 2u);
+    EXPECT_EQ(read_picture_value(reader).value, 6);
+    EXPECT_EQ(trickle.next, 5u);
 }
 
 // A picture saved by an editor that starts its text with a UTF-8 mark

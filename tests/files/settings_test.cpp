@@ -1,19 +1,24 @@
-// The settings file: where it is, what counts as its content, and that
-// anything else leaves the defaults.
+// The settings file: where it is, which of its lines count, and which
+// files under its name are read and replaced.
 #include "files/settings.h"
 #include "support/editor_session.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pixmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SettingsFile, OnlyAFileOfKnownLinesIsTaken) {
+TEST(SettingsFile, KnownLinesAreTakenAndOthersIgnored) {
     test::ScratchFolder folder;
     const fs::path config_home = folder.path() / "config";
     const test::ScopedEnv config_env("XDG_CONFIG_HOME", config_home.string());
@@ -33,7 +38,8 @@ TEST(SettingsFile, OnlyAFileOfKnownLinesIsTaken) {
         {"the last of two lines counts", "cell-grid = on\ncell-grid = off", false},
         {"empty", "", false},
         {"an unknown value", "cell-grid = yes\n", false},
-        {"an unknown name beside a known one", "cell-grid = on\nzoom = 8\n", false},
+        {"an unknown name beside a known one", "cell-grid = on\nzoom = 8\n", true},
+        {"an unknown value beside a known one", "cell-grid = on\ncell-grid = yes\n", true},
         {"a line without =", "cell-grid on\n", false},
         {"upper case", "CELL-GRID = ON\n", false},
         {"binary junk", std::string("\0\xff\x01=on\n", 6), false},
@@ -52,6 +58,135 @@ TEST(SettingsFile, OnlyAFileOfKnownLinesIsTaken) {
     fs::remove(file);
     read_settings();
     EXPECT_FALSE(current_settings().cell_grid);
+}
+
+// What is under the settings file's name decides whether it is read and
+// whether the editor replaces it: only a regular file of the user's own,
+// whose lines it does not know it keeps. Each case reads the file, then
+// turns the cell grid on as Ctrl+G does; as root, the case of a file that
+// cannot be read runs in a process of its own as nobody.
+TEST(SettingsFile, OnlyARegularFileOfOursIsReadAndReplaced) {
+    test::ScratchFolder folder;
+    const bool as_root = geteuid() == 0;
+    const fs::path config_home = folder.path() / "config";
+    const test::ScopedEnv config_env("XDG_CONFIG_HOME", config_home.string());
+    const fs::path settings = config_home / "pixmora" / "settings";
+    const fs::path notes = folder.path() / "notes.txt";
+    const std::string header = "# PIXMORA settings, written by the editor\n";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool reads_on;          // what reading the file gives
+        std::string afterwards; // the settings file's bytes after Ctrl+G; empty: as it was
+        bool as_nobody = false;
+    };
+    std::vector<Case> cases = {
+        {"a regular file", [&] { test::write_file(settings, "cell-grid = off\n"); }, false,
+         "cell-grid = on\n"},
+        {"missing", [] {}, false, header + "cell-grid = on\n"},
+        {"unknown lines",
+         [&] {
+             test::write_file(settings, "# mine\r\nzoom = 8\ncell-grid=off\ncell-grid = off\n"
+                                        "colour = 12");
+         },
+         false, "# mine\r\nzoom = 8\ncell-grid = on\ncolour = 12"},
+        {"unknown lines only", [&] { test::write_file(settings, "zoom = 8"); }, false,
+         "zoom = 8\ncell-grid = on\n"},
+        {"a symbolic link to a file of the user's",
+         [&] {
+             test::write_file(notes, "cell-grid = on\n");
+             fs::create_symlink(notes, settings);
+         },
+         false, ""},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, false, ""},
+        {"a folder", [&] { fs::create_directory(settings); }, false, ""},
+        {"a file that cannot be read",
+         [&] {
+             test::write_file(settings, "cell-grid = on\nzoom = 8\n");
+             chmod(settings.c_str(), 0200);
+         },
+         false, "", true},
+    };
+    if (as_root) {
+        cases.push_back({"another user's file",
+                         [&] {
+                             test::write_file(settings, "cell-grid = off\n");
+                             ASSERT_EQ(chown(settings.c_str(), 65534, 65534), 0);
+                         },
+                         false, ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config_home);
+        fs::remove(notes);
+        fs::create_directories(settings.parent_path());
+        c.prepare();
+        const fs::file_type type = fs::symlink_status(settings).type();
+        // The bytes of a regular file (opening a FIFO would wait).
+        const auto bytes = [&] {
+            return fs::is_regular_file(fs::symlink_status(settings)) ? test::read_file(settings)
+                                                                     : std::string();
+        };
+        const std::string notes_before = test::read_file(notes);
+        const std::string before = bytes();
+        // A reader on the FIFO, so that a writer would not wait and what
+        // it wrote would show.
+        const int fifo =
+            type == fs::file_type::fifo ? open(settings.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        int outcome = 0;
+        const auto run = [&] {
+            settings_reset();
+            read_settings();
+            const bool read_on = current_settings().cell_grid;
+            keep_settings(Settings{true});
+            return (read_on ? 1 : 0) + (current_settings().cell_grid ? 2 : 0);
+        };
+        if (c.as_nobody && as_root) {
+            fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+            for (const fs::path& p : {config_home, settings.parent_path(), settings}) {
+                ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+            }
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) {
+                    _exit(90);
+                }
+                _exit(run());
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            outcome = WEXITSTATUS(status);
+        } else {
+            outcome = run();
+        }
+        EXPECT_EQ(outcome & 1, c.reads_on ? 1 : 0) << "read";
+        EXPECT_EQ(outcome & 2, 2) << "the setting holds for the run";
+        if (fifo >= 0) {
+            char byte = 0;
+            EXPECT_EQ(read(fifo, &byte, 1), 0) << "written into the FIFO";
+            close(fifo);
+        }
+        chmod(settings.c_str(), 0600);
+        EXPECT_EQ(bytes(), c.afterwards.empty() ? before : c.afterwards);
+        EXPECT_EQ(test::read_file(notes), notes_before);
+        if (type != fs::file_type::not_found) {
+            EXPECT_EQ(fs::symlink_status(settings).type(), type);
+        }
+        // What reads the file next finds the new setting, where it was ours.
+        if (!c.afterwards.empty()) {
+            settings_reset();
+            read_settings();
+            EXPECT_TRUE(current_settings().cell_grid);
+        }
+        // Nothing else appeared beside it.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(settings.parent_path())) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u);
+    }
 }
 
 TEST(SettingsFile, FolderFollowsTheDesktopsVariables) {

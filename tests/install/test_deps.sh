@@ -20,11 +20,17 @@ echo "scripts/start would install: $start"
 for p in build-essential cmake pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev; do
     grep -qw -- "$p" <<<"$start" || fail "scripts/start would not install $p"
 done
-for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils appstream; do
+for p in libgtest-dev libbenchmark-dev clang xvfb xdotool imagemagick x11-utils desktop-file-utils appstream \
+    lintian optipng; do
     ! grep -qw -- "$p" <<<"$start" || fail "scripts/start would install the test tool $p"
     grep -qw -- "$p" <<<"$everything" || fail "scripts/test would not install $p"
 done
 for p in $start; do
     grep -qw -- "$p" <<<"$everything" || fail "scripts/test would not install $p, which building needs"
+done
+# The README's list of what building needs names every package of it.
+build_list="$(sed -n '/^## Installing/,/^## /p' "$source_dir/README.md")"
+for p in $start; do
+    grep -qw -- "$p" <<<"$build_list" || fail "the README's build list does not name $p"
 done
 echo "deps ok"

@@ -16,7 +16,8 @@ root="$stage/elsewhere"
 cmake --install "$build" --prefix "$root" >/dev/null
 
 for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT share/pixmora/OFL.txt \
-    share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 share/applications/pixmora.desktop; do
+    share/pixmora/LICENSE share/man/man1/pixmora.1 share/man/man1/pixmora-png.1 \
+    share/man/man1/pixmora-start.1 share/applications/pixmora.desktop; do
     [ -e "$root/$f" ] || fail "missing after install: $f"
 done
 [[ -x "$root/bin/pixmora" && -x "$root/bin/pixmora-start" ]] || fail "programs not executable"

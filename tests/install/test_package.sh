@@ -6,11 +6,16 @@
 # each file in md5sums; that the
 # extracted launcher reaches the extracted program, which with no display
 # ends with its "no display" line and status 0; and that the package
-# depends on exactly the packages whose libraries the programs link.
+# depends on exactly the packages whose libraries the programs link; that
+# its maintainer is the one DEBFULLNAME and DEBEMAIL name, else the cache
+# setting; and that lintian reports nothing at error or warning level.
 source "$(dirname "$0")/lib.sh"
 build="$1"
 
-cpack -G DEB -B "$stage/cpack" --config "$build/CPackConfig.cmake" >"$stage/cpack.log" 2>&1 ||
+maintainer_name="Pat Packager"
+maintainer_email="pat.packager@example.org"
+DEBFULLNAME="$maintainer_name" DEBEMAIL="$maintainer_email" \
+    cpack -G DEB -B "$stage/cpack" --config "$build/CPackConfig.cmake" >"$stage/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$stage/cpack.log")"
 debs=("$stage"/cpack/pixmora_*.deb)
 { [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "no single package made: ${debs[*]}"
@@ -18,11 +23,27 @@ deb="${debs[0]}"
 root="$stage/root"
 dpkg-deb -x "$deb" "$root"
 
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer_name <$maintainer_email>" ] ||
+    fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), not the one DEBFULLNAME and DEBEMAIL name"
+command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/deps.sh --test installs it)"
+status=0
+lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$stage/lintian" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' "$stage/lintian"; then
+    fail "lintian (status $status): $(cat "$stage/lintian")"
+fi
+# Without DEBEMAIL the cache setting names the maintainer.
+env -u DEBEMAIL -u DEBFULLNAME cpack -G DEB -B "$stage/plain" --config "$build/CPackConfig.cmake" \
+    >"$stage/plain.log" 2>&1 || fail "cpack failed: $(tail -n 20 "$stage/plain.log")"
+configured_maintainer="$(sed -n 's/^PIXMORA_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")"
+[ "$(dpkg-deb -f "$stage"/plain/pixmora_*.deb Maintainer)" = "$configured_maintainer" ] ||
+    fail "Maintainer without DEBEMAIL: $(dpkg-deb -f "$stage"/plain/pixmora_*.deb Maintainer)"
+
 version="$(dpkg-deb -f "$deb" Version)"
 configured="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$version" = "$configured" ] || fail "package version $version, project version $configured"
 for f in bin/pixmora bin/pixmora-png bin/pixmora-start share/pixmora/VUZAZU.FNT share/pixmora/OFL.txt \
-    share/man/man1/pixmora.1.gz share/man/man1/pixmora-png.1.gz share/applications/pixmora.desktop \
+    share/man/man1/pixmora.1.gz share/man/man1/pixmora-png.1.gz share/man/man1/pixmora-start.1.gz \
+    share/doc/pixmora/copyright share/doc/pixmora/changelog.gz share/applications/pixmora.desktop \
     share/metainfo/org.pixmora.pixmora.metainfo.xml share/icons/hicolor/256x256/apps/pixmora.png \
     share/icons/hicolor/16x16/apps/pixmora.png; do
     [ -e "$root/usr/$f" ] || fail "not in the package: /usr/$f"

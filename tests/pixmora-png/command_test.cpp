@@ -7,6 +7,7 @@ using namespace pixmora::converter_test;
 using pixmora::PicturePixels;
 using pixmora::pixel_of;
 using CommandLine = ConverterTest;
+using PngSizes = ConverterTest;
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
          {
              {"import s16.png P.DAT --at 10,20", 0, "", {"P.DAT"}},
              {"import s16x2.png P.DAT --at 84,59 --scale 2 --fill 7", 0, "", {"P.DAT"}},
-             {"import s16.png W.DAT --at 0,0 --into W.DAT", 0, "", {}},
+             {"import s16.png P.DAT --at 0,0 --into W.DAT", 0, "", {"P.DAT"}},
              {"import rgb.png P.DAT --palette vga.hex --dither", 0, "", {"P.DAT"}},
              {"import s16.png P.DAT --at 90,70",
               1,
@@ -70,6 +71,15 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
              {"import rgb.png P.DAT --palette vga.hex --nearest", 2, "--nearest and --palette", {}},
              {"import rgb.png P.DAT --palette NONE.gpl", 1, "--palette NONE.gpl: No such file", {}},
              {"import rgb.png P.DAT --palette", 2, "--palette needs a palette file", {}},
+             {"import rgb.png P.DAT --palette big.gpl", 0, "", {"P.DAT"}},
+             {"import rgb.png vga.hex --palette vga.hex",
+              1,
+              "vga.hex: is the file being read; give the output another name",
+              {}},
+             {"import s16.png W.DAT --at 0,0 --into W.DAT",
+              1,
+              "W.DAT: is the file being read; give the output another name",
+              {}},
          }},
         {"sheet",
          {
@@ -126,6 +136,20 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               2,
               "--padding goes with --cell",
               {}},
+             {"unsheet sheet.png out --json sheet.json --margin 1",
+              2,
+              "--margin goes with --cell",
+              {}},
+             {"unsheet sheet.png out --cell 16,16 --margin 300",
+              2,
+              "--margin needs pixels from 0 to 256, not \"300\"",
+              {}},
+             {"unsheet sheet.png out --cell 15,14 --margin 1", 0, "", {"out"}},
+             {"unsheet sheet.png out --cell 16,16 --margin 1",
+              1,
+              "--cell 16,16 --margin 1: cells of 16x16 do not divide the 32x16 sheet inside its "
+              "margin",
+              {}},
          }},
         {"gif",
          {
@@ -139,6 +163,13 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               "--delay 85: a GIF keeps hundredths of a second, so the delay must be a multiple of "
               "10",
               {}},
+             {"gif walk.gif W.DAT --delay 10",
+              2,
+              "--delay 10: browsers play a frame of less than 20 ms for 100 ms, so the delay must "
+              "be 20 or more",
+              {}},
+             {"gif walk.gif W.DAT --delay 0", 2, "--delay 0: browsers play", {}},
+             {"gif walk.gif W.DAT --delay 20", 0, "", {"walk.gif"}},
              {"gif walk.gif W.DAT --delay 655360",
               2,
               "--delay needs milliseconds from 0 to 655350, not \"655360\"",
@@ -174,6 +205,12 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
     ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT --crop 10,20,16,16").status, 0);
     ASSERT_EQ(run("export W.DAT rgb.png").status, 0);
     put_file(path("bad.json"), "{\"frames\": [");
+    // A GIMP palette of 300 colours saved with a byte-order mark.
+    std::string gimp = "\xEF\xBB\xBFGIMP Palette\n";
+    for (int i = 0; i < 300; ++i) {
+        gimp += std::to_string(i % 256) + " " + std::to_string(i / 2 % 256) + " 9\n";
+    }
+    put_file(path("big.gpl"), gimp);
     const std::vector<std::string> start = listing();
 
     for (const auto& [command, cases] : commands) {
@@ -182,6 +219,11 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
             const Ran ran = run(c.args);
             EXPECT_EQ(ran.status, c.status) << ran.err;
             EXPECT_NE(ran.err.find(c.says), std::string::npos) << ran.err;
+            // A usage error is one line, and then where the whole text is.
+            if (c.status == 2) {
+                const std::size_t line_end = ran.err.find('\n');
+                EXPECT_EQ(ran.err.substr(line_end + 1), "Try 'pixmora-png --help'.\n") << ran.err;
+            }
             std::vector<std::string> added;
             for (const std::string& name : listing()) {
                 if (std::find(start.begin(), start.end(), name) == start.end()) {
@@ -203,10 +245,56 @@ TEST_F(CommandLine, HelpNamesEveryCommandAndOption) {
     ASSERT_EQ(std::system((std::string(PIXMORA_PNG_TOOL) + " --help >" + help_file).c_str()), 0);
     const std::string help = file_text(help_file);
     for (const char* word :
-         {"export",   "import",    "sheet",     "unsheet",      "gif",           "palette",
-          "--crop",   "--trim",    "--at",      "--fill",       "--into",        "--palette",
-          "--dither", "--columns", "--padding", "--json-array", "--duration",    "--cell",
-          "--json",   "--delay",   "--loop",    "--scale",      "--transparent", "--nearest"}) {
+         {"export",       "import",     "sheet",         "unsheet",   "gif",
+          "palette",      "--crop",     "--trim",        "--at",      "--fill",
+          "--into",       "--palette",  "--dither",      "--columns", "--padding",
+          "--json-array", "--duration", "--cell",        "--json",    "--delay",
+          "--loop",       "--scale",    "--transparent", "--nearest", "--margin"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+}
+
+// The PNGs written are as small as the PNG optimiser makes them from the
+// same image: optipng -o2 with its image reductions off (-nx), as the 256
+// palette entries in index order are part of what is written. Each output
+// is run through optipng and must not shrink.
+TEST_F(PngSizes, OutputsAreAsSmallAsOptipngMakesThem) {
+    if (std::system("command -v optipng >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "optipng is not installed (scripts/deps.sh --test installs it)";
+    }
+    std::vector<std::string> walk;
+    for (int n = 0; n < 64; ++n) {
+        walk.push_back(std::string("W").append(std::to_string(n)).append(".DAT"));
+        save_picture(walk.back(), picture_with_box(10 + n % 8, 40, 16, 16, n));
+    }
+    std::string walk_names;
+    for (const std::string& name : walk) {
+        walk_names += " " + name;
+    }
+    PicturePixels gradient{};
+    for (std::size_t i = 0; i < gradient.size(); ++i) {
+        gradient[i] = std::uint8_t(16 + (i / 75) * 15 / 99 + (i % 75) / 5);
+    }
+    save_picture("G.DAT", gradient);
+    struct Output {
+        const char* what;
+        std::string args;
+        std::string png;
+    };
+    const std::vector<Output> outputs = {
+        {"a sheet of 64 frames", "sheet s.png" + walk_names + " --trim --columns 8", "s.png"},
+        {"a picture", "export W3.DAT e.png", "e.png"},
+        {"a picture 16 times, colour 0 clear", "export W3.DAT e16.png --scale 16 --transparent 0",
+         "e16.png"},
+        {"a gradient 4 times", "export G.DAT g.png --scale 4", "g.png"},
+    };
+    for (const auto& [what, args, png] : outputs) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(run(args).status, 0);
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && optipng -quiet -o2 -nx -out 'o-" + png + "' '" + png +
+                                    "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_LE(fs::file_size(dir_ / png), fs::file_size(dir_ / ("o-" + png)));
     }
 }

@@ -107,10 +107,13 @@ class ConverterTest : public ::testing::Test {
 
     // pixmora-png with args, run in the folder; its status and what it
     // wrote to standard error.
-    Ran run(const std::string& args) const {
-        const std::string err_file = path(".stderr");
-        const std::string command = "cd '" + dir_.string() + "' && " + PIXMORA_PNG_TOOL + " " +
-                                    args + " >/dev/null 2>'" + err_file + "'";
+    Ran run(const std::string& args) const { return run_with("", args); }
+    // The same after shell commands that set its limits ("ulimit -v N && ").
+    Ran run_with(const std::string& limits, const std::string& args) const {
+        const std::string err_file =
+            (dir_.parent_path() / (dir_.filename().string() + ".stderr")).string();
+        const std::string command = "cd '" + dir_.string() + "' && " + limits + PIXMORA_PNG_TOOL +
+                                    " " + args + " >/dev/null 2>'" + err_file + "'";
         const int raw = std::system(command.c_str());
         Ran ran;
         ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

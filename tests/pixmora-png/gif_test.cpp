@@ -54,8 +54,9 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
     std::vector<PicturePixels> pictures;
     for (int i = 0; i < 4; ++i) {
         pictures.push_back(picture_with_box(20 + 2 * i, 30, 16, 16, i));
-        paths.push_back(path("W" + std::to_string(i) + ".DAT"));
-        save_picture("W" + std::to_string(i) + ".DAT", pictures.back());
+        const std::string name = std::string("W").append(std::to_string(i)).append(".DAT");
+        paths.push_back(path(name));
+        save_picture(name, pictures.back());
     }
     // Every index once, 248 to 255 among them, in the last frame.
     PicturePixels every{};
@@ -85,7 +86,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
         {"defaults", GifOptions{}, 0},
         {"cropped, twice, slow, played 3 times", options({Box{16, 28, 30, 20}, {}}, 250, 3, 2, {}),
          2},
-        {"played once, transparent 0, four times", options({}, 0, 1, 4, std::uint8_t{0}), -1},
+        {"played once, transparent 0, four times", options({}, 20, 1, 4, std::uint8_t{0}), -1},
         {"trimmed", options({{}, std::uint8_t{0}}, 655350, 65536, 1, std::uint8_t{255}), 65535},
     };
     for (const Case& c : cases) {
@@ -150,7 +151,10 @@ TEST_F(AnimatedGifs, RefusalsWriteNothing) {
     GifOptions trim;
     trim.choice.trim = 0;
     const Case cases[] = {
-        {with(15, 0, 1), {"A.DAT"}, "--delay 15: a GIF delay is 0 to 655350 milliseconds"},
+        {with(15, 0, 1),
+         {"A.DAT"},
+         "--delay 15: browsers play a frame of less than 20 ms for 100 ms"},
+        {with(25, 0, 1), {"A.DAT"}, "--delay 25: a GIF delay is 20 to 655350 milliseconds"},
         {with(655360, 0, 1), {"A.DAT"}, "--delay 655360"},
         {with(100, 65537, 1), {"A.DAT"}, "--loop 65537"},
         {with(100, 0, 17), {"A.DAT"}, "--scale 17"},

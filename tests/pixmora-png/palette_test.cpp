@@ -41,7 +41,8 @@ TEST_F(PaletteFiles, EachFormatWrittenThenReadGivesThe256Colours) {
         std::string error;
         ASSERT_TRUE(write_palette_file(path(name), error)) << error;
         std::vector<Colour> colours;
-        ASSERT_TRUE(read_palette_file(path(name), colours, error)) << error;
+        pixmora::FileIdentity identity;
+        ASSERT_TRUE(read_palette_file(path(name), colours, identity, error)) << error;
         EXPECT_EQ(colours, vga_colours());
     }
     // The GIMP palette names every colour, and those the strip does not
@@ -77,6 +78,9 @@ TEST_F(PaletteFiles, ReadingTakesWhatOtherToolsWriteAndRefusesTheRest) {
          ""},
         {"JASC of two", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n\n", {{1, 2, 3}, {4, 5, 6}}, ""},
         {"hex with # and capitals", "#FF8000\n\n00ff00\n", {{255, 128, 0}, {0, 255, 0}}, ""},
+        {"GIMP after a byte-order mark", "\xEF\xBB\xBFGIMP Palette\n1 2 3\n", {{1, 2, 3}}, ""},
+        {"JASC after a byte-order mark", "\xEF\xBB\xBFJASC-PAL\n0100\n1\n1 2 3\n", {{1, 2, 3}}, ""},
+        {"hex after a byte-order mark", "\xEF\xBB\xBF#010203\n", {{1, 2, 3}}, ""},
         {"GIMP value above 255", "GIMP Palette\n256 0 0\n", {}, "line 2: expected red, green"},
         {"GIMP two values", "GIMP Palette\n1 2\n", {}, "line 2"},
         {"JASC one short",
@@ -114,6 +118,16 @@ TEST_F(PaletteFiles, ReadingTakesWhatOtherToolsWriteAndRefusesTheRest) {
     std::string error;
     EXPECT_FALSE(parse_palette_file(many, colours, error));
     EXPECT_NE(error.find("line 257: more than 256 colours"), std::string::npos) << error;
+    // A GIMP palette of 300 colours gives its first 256, every line checked.
+    std::string gimp = "GIMP Palette\n";
+    for (int i = 0; i < 300; ++i) {
+        gimp += std::to_string(i % 256) + " 0 0\n";
+    }
+    ASSERT_TRUE(parse_palette_file(gimp, colours, error)) << error;
+    ASSERT_EQ(colours.size(), 256u);
+    EXPECT_EQ(colours[255], (Colour{255, 0, 0}));
+    EXPECT_FALSE(parse_palette_file(gimp + "1 2\n", colours, error));
+    EXPECT_NE(error.find("line 302: expected red"), std::string::npos) << error;
 }
 
 TEST(ColourMatch, LabOfKnownColours) {

@@ -181,8 +181,9 @@ TEST_F(SpriteSheets, LayoutsAndTheirJson) {
 TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
     std::vector<std::string> paths;
     for (int i = 0; i < 4; ++i) {
-        paths.push_back(path("P" + std::to_string(i) + ".DAT"));
-        save_picture("P" + std::to_string(i) + ".DAT", picture_with_box(30, 5 + i, 12, 30, i));
+        const std::string name = std::string("P").append(std::to_string(i)).append(".DAT");
+        paths.push_back(path(name));
+        save_picture(name, picture_with_box(30, 5 + i, 12, 30, i));
     }
     // The same picture twice gets a name of its own in the hash layout.
     paths.push_back(paths[1]);
@@ -230,6 +231,79 @@ TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
     EXPECT_TRUE(frames.contains("P1.DAT (2)"));
 }
 
+// A sheet drawn with a border around its grid, as other packers write
+// them: --margin skips the border, --padding the gaps between cells.
+TEST_F(SpriteSheets, CellsInsideAMargin) {
+    constexpr int kMargin = 3;
+    constexpr int kPadding = 2;
+    constexpr int kCell = 10;
+    constexpr int kSide = 2 * kMargin + 2 * kCell + kPadding;
+    // The border and the gaps are colour 9; cell n (row by row) is colour
+    // 20 + n with its top-left pixel 40 + n.
+    std::vector<std::uint8_t> sheet(std::size_t(kSide * kSide), 9);
+    for (int n = 0; n < 4; ++n) {
+        const int left = kMargin + (n % 2) * (kCell + kPadding);
+        const int top = kMargin + (n / 2) * (kCell + kPadding);
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                sheet[std::size_t((top + y) * kSide + left + x)] =
+                    std::uint8_t(x == 0 && y == 0 ? 40 + n : 20 + n);
+            }
+        }
+    }
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(encode_indexed_png(sheet.data(), kSide, kSide, 1, default_palette(), png, error))
+        << error;
+    put_file(path("m.png"), std::string(png.begin(), png.end()));
+    UnsheetOptions cut;
+    cut.cell = CellSize{kCell, kCell};
+    cut.margin = kMargin;
+    cut.padding = kPadding;
+    cut.fill = 7;
+    ASSERT_TRUE(unsheet(path("m.png"), path("out"), cut, error)) << error;
+    ASSERT_EQ(listing("out").size(), 4u);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const PicturePixels got = picture_at("out/" + frame_file_name(n + 1, 4));
+        EXPECT_EQ(pixel_of(got, 0, 0), 40 + n);
+        EXPECT_EQ(pixel_of(got, kCell - 1, kCell - 1), 20 + n);
+        EXPECT_EQ(pixel_of(got, kCell, 0), 7);
+        EXPECT_EQ(pixel_of(got, 0, kCell), 7);
+    }
+}
+
+// Only the frames' boxes of a sheet are its pictures: colours outside
+// them are never mapped, so a colour that is not in the palette there is
+// no hindrance; inside a frame it is refused with its place on the sheet.
+TEST_F(SpriteSheets, OnlyTheFramesBoxesAreMapped) {
+    const Colour white = default_palette()[15];
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool in_frame = x >= 30 && y >= 10;
+            rgba.insert(rgba.end(),
+                        {in_frame ? white.r : std::uint8_t(1), in_frame ? white.g : std::uint8_t(2),
+                         in_frame ? white.b : std::uint8_t(3), 255});
+        }
+    }
+    rgba[(std::size_t(19) * 40 + 39) * 4] = 1; // the frame's last pixel off the palette too
+    const auto png = rgba_png(40, 20, rgba);
+    put_file(path("s.png"), std::string(png.begin(), png.end()));
+    put_file(path("s.json"), R"({"frames":[{"frame":{"x":30,"y":10,"w":10,"h":9}}]})");
+    put_file(path("t.json"), R"({"frames":[{"frame":{"x":30,"y":10,"w":10,"h":10}}]})");
+    UnsheetOptions cut;
+    cut.json = path("s.json");
+    std::string error;
+    ASSERT_TRUE(unsheet(path("s.png"), path("out"), cut, error)) << error;
+    const PicturePixels got = picture_at("out/FRAME001.DAT");
+    EXPECT_EQ(pixel_of(got, 9, 8), 15);
+    EXPECT_EQ(pixel_of(got, 10, 0), 0);
+    cut.json = path("t.json");
+    EXPECT_FALSE(unsheet(path("s.png"), path("out2"), cut, error));
+    EXPECT_NE(error.find("pixel (39, 19) has colour #01FFFF"), std::string::npos) << error;
+}
+
 TEST(SheetFrames, FileNamesAreDosNamesInOrder) {
     EXPECT_EQ(frame_file_name(1, 4), "FRAME001.DAT");
     EXPECT_EQ(frame_file_name(999, 999), "FRAME999.DAT");
@@ -246,7 +320,8 @@ TEST(SheetFrames, JsonThatDoesNotMatchTheImageIsRefused) {
     };
     std::string many = "{\"frames\":[";
     for (int i = 0; i < 65536; ++i) {
-        many += (i ? "," : "") + frame(0, 0, 1, 1);
+        many += i ? "," : "";
+        many += frame(0, 0, 1, 1);
     }
     many += "]}";
     struct Case {
@@ -287,6 +362,23 @@ TEST(SheetFrames, JsonThatDoesNotMatchTheImageIsRefused) {
         {"frames twice",
          "{\"frames\":[" + frame(0, 0, 1, 1) + "],\"frames\":[" + frame(0, 0, 1, 1) + "]}",
          "has \"frames\" more than once"},
+        {"a NUL byte after the document",
+         std::string("{\"frames\":[" + frame(0, 0, 1, 1) + "]}") + std::string(1, '\0') + "GARBAGE",
+         "holds a NUL byte at byte 49"},
+        {"a key twice in a frame's box",
+         "{\"frames\":{\"a\":{\"frame\":{\"x\":0,\"y\":0,\"w\":1,\"h\":1,\"x\":5}}}}",
+         "names \"x\" twice in one object (in \"frames\" \"a\" \"frame\")"},
+        {"a box twice in a frame",
+         "{\"frames\":[{\"frame\":{\"x\":0,\"y\":0,\"w\":1,\"h\":1},\"frame\":{\"x\":1,\"y\":0,"
+         "\"w\":1,\"h\":1}}]}",
+         "names \"frame\" twice in one object (in \"frames\"[])"},
+        {"a key twice in meta",
+         "{\"frames\":[" + frame(0, 0, 1, 1) + "],\"meta\":{\"scale\":\"1\",\"scale\":\"2\"}}",
+         "names \"scale\" twice in one object (in \"meta\")"},
+        {"meta not an object", "{\"frames\":[" + frame(0, 0, 1, 1) + "],\"meta\":[]}",
+         "\"meta\" must be an object"},
+        {"meta a string", "{\"frames\":[" + frame(0, 0, 1, 1) + "],\"meta\":\"x\"}",
+         "\"meta\" must be an object"},
         {"another sheet's size",
          "{\"frames\":[" + frame(0, 0, 1, 1) + "],\"meta\":{\"size\":{\"w\":64,\"h\":16}}}",
          "the JSON is for a 64x16 sheet, but the image is 32x16"},

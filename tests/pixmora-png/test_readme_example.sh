@@ -69,17 +69,18 @@ assert b"NETSCAPE2.0" in gif
 gpl = open("pictures/pixmora.gpl").read()
 assert gpl.startswith("GIMP Palette") and "Colour 248 (not offered)" in gpl
 PY
-# The frames cut back out are the pictures (the first one since drawn
-# over by the --into line, but the same as the character placed alone).
-for n in 2 3 4; do
+# The frames cut back out are the pictures, the first the same as the
+# character placed alone.
+for n in 1 2 3 4; do
     cmp "pictures/frames/FRAME00$n.DAT" "pictures/WALK$n.DAT"
 done
 cmp pictures/HERO.DAT pictures/frames/FRAME001.DAT
 python3 - <<'PY'
-# WALK1.DAT holds the character twice now: where it was and at 40,20.
+# TWICE.DAT holds the character twice: where it was in WALK1.DAT and at
+# 40,20.
 def pixels(path):
     return [int(v) for v in open(path, "rb").read().split()]
-walk, hero = pixels("pictures/WALK1.DAT"), pixels("pictures/HERO.DAT")
+walk, hero = pixels("pictures/TWICE.DAT"), pixels("pictures/HERO.DAT")
 for c in range(16):
     for r in range(16):
         assert walk[(40 + c) * 75 + 20 + r] == hero[(2 + c) * 75 + 57 + r] != 0

@@ -620,7 +620,8 @@ TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
     auto picture = [](int round) {
         std::string text;
         for (int record = 0; record < 7500; ++record) {
-            text += " " + std::to_string((record + round) % 256) + " \r\n";
+            text += ' ';
+            text += std::to_string((record + round) % 256) + " \r\n";
         }
         return text;
     };

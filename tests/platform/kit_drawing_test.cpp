@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace pixmora {
@@ -24,8 +25,9 @@ namespace {
             const int got = sim::pixel(x, y);
             if (want != got) {
                 if (wrong == 0) {
-                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                            std::to_string(got) + ", expected " + std::to_string(want);
+                    std::ostringstream where;
+                    where << "(" << x << ", " << y << ") is " << got << ", expected " << want;
+                    first = where.str();
                 }
                 ++wrong;
             }

@@ -72,5 +72,47 @@ TEST_F(NamedNewFiles, TheTemporaryNameLastsOnlyWhileTheFileIsWritten) {
     }
 }
 
+// Files staged to go in place together: all go, or, when one cannot be
+// put in place, those before it are taken back, an old file as it was and
+// a new one gone; nothing temporary stays either way. Both the file system's
+// own unnamed files and named ones are taken.
+TEST_F(NamedNewFiles, StagedFilesGoInPlaceTogetherOrNotAtAll) {
+    for (const bool named : {true, false}) {
+        output_use_named_files_only(named);
+        for (const bool last_fails : {false, true}) {
+            SCOPED_TRACE(std::string(named ? "named" : "unnamed") +
+                         (last_fails ? ", the last fails" : ", all go"));
+            fs::remove(path("new.txt"));
+            std::ofstream(path("old.txt")) << "old";
+            OutputFile files[2];
+            ASSERT_FALSE(output_open(path("old.txt"), files[0]));
+            ASSERT_FALSE(output_open(path("new.txt"), files[1]));
+            for (OutputFile& file : files) {
+                ASSERT_FALSE(output_write(file, kBytes, sizeof kBytes));
+                ASSERT_FALSE(output_stage(file));
+                EXPECT_EQ(file.fd, -1);
+                EXPECT_EQ(file.lock_fd, -1);
+            }
+            EXPECT_EQ(get(path("old.txt")), "old");
+            EXPECT_FALSE(fs::exists(path("new.txt")));
+            if (last_fails) {
+                // Its staged file gone, the last cannot be put in place.
+                fs::remove(files[1].temp);
+            }
+            const auto failure = output_finish_staged(files);
+            EXPECT_EQ(failure.has_value(), last_fails);
+            if (failure) {
+                EXPECT_EQ(failure->index, 1u);
+                EXPECT_EQ(get(path("old.txt")), "old");
+                EXPECT_EQ(entries(), std::set<std::string>{"old.txt"});
+            } else {
+                EXPECT_EQ(get(path("old.txt")), " 7 \r\n");
+                EXPECT_EQ(get(path("new.txt")), " 7 \r\n");
+                EXPECT_EQ(entries(), (std::set<std::string>{"new.txt", "old.txt"}));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pixmora

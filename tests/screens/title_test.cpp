@@ -42,9 +42,9 @@ TEST_F(TitleScreen, ShadePatternFillsEveryRowOutsideTheTexts) {
 
 TEST_F(TitleScreen, RulesLogoAndVersionInTheirColours) {
     ASSERT_TRUE(sim::call(show_title_screen));
-    const std::string top = " " + std::string(44, '\xC4') + " ";
+    const std::string top = std::string(" ").append(44, '\xC4').append(" ");
     const std::string version =
-        " " + std::string(28, '\xC4') + " Version 2.41 " + std::string(2, '\xC4') + " ";
+        std::string(" ").append(28, '\xC4').append(" Version 2.41 ").append(2, '\xC4').append(" ");
     EXPECT_EQ(sim::text_row(8).substr(16, 46), top);
     EXPECT_EQ(sim::text_row(13).substr(16, 46), version);
 

@@ -95,15 +95,20 @@ TEST_F(CommandLine, OptionsEndBeforeAnyScreenWithTheirStatus) {
         std::string errors; // what standard error starts with
     };
     const std::string usage = "Usage: pixmora [NAME]\n       pixmora --help | --version\n";
+    // A wrong argument gets one line that names it, and where to look.
+    const std::string try_help = "Try 'pixmora --help'.\n";
     const Case cases[] = {
         {{"--help"}, 0, usage + "\n", ""},
         {{"SHIP.DAT", "--help"}, 0, usage, ""},
         {{"--version"}, 0, "pixmora " PIXMORA_VERSION "\n", ""},
-        {{"-x"}, 2, "", "pixmora: unknown option -x\n" + usage},
-        {{"--load=SHIP.DAT"}, 2, "", "pixmora: unknown option --load=SHIP.DAT\n" + usage},
-        {{"-h"}, 2, "", "pixmora: unknown option -h\n" + usage},
-        {{"A.DAT", "B.DAT"}, 2, "", "pixmora: one picture at a time, not B.DAT as well\n" + usage},
-        {{""}, 2, "", "pixmora: the picture's name is empty\n" + usage},
+        {{"-x"}, 2, "", "pixmora: unknown option -x\n" + try_help},
+        {{"--load=SHIP.DAT"}, 2, "", "pixmora: unknown option --load=SHIP.DAT\n" + try_help},
+        {{"-h"}, 2, "", "pixmora: unknown option -h\n" + try_help},
+        {{"A.DAT", "B.DAT"},
+         2,
+         "",
+         "pixmora: one picture at a time, not B.DAT as well\n" + try_help},
+        {{""}, 2, "", "pixmora: the picture's name is empty\n" + try_help},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -112,7 +117,7 @@ TEST_F(CommandLine, OptionsEndBeforeAnyScreenWithTheirStatus) {
         EXPECT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), c.status);
         EXPECT_EQ(sim::stdout_text().substr(0, c.output.size()), c.output);
-        EXPECT_EQ(sim::stderr_text().substr(0, c.errors.size()), c.errors);
+        EXPECT_EQ(sim::stderr_text(), c.errors);
         EXPECT_EQ(c.output.empty(), sim::stdout_text().empty());
         EXPECT_EQ(c.errors.empty(), sim::stderr_text().empty());
         // Nothing was shown: no title screen, no bell.

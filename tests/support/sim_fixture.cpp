@@ -4,6 +4,7 @@
 #include "support/editor_session.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 namespace pixmora::test {
@@ -32,8 +33,14 @@ void SimTest::TearDown() {
             const int actual = inside ? pixels[static_cast<std::size_t>(y * width + x)] : -1;
             if (actual != colour) {
                 if (wrong == 0) {
-                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                            (inside ? std::to_string(actual) : std::string("off the screen"));
+                    std::ostringstream where;
+                    where << "(" << x << ", " << y << ") is ";
+                    if (inside) {
+                        where << actual;
+                    } else {
+                        where << "off the screen";
+                    }
+                    first = where.str();
                 }
                 ++wrong;
             }
