@@ -14,15 +14,6 @@ namespace pixmora {
 // the simulated host this ends the run, not the test process.
 [[noreturn]] void exit_program(int status);
 
-// When the user closes the window, the X server goes away or the process
-// gets a signal that ends a desktop program, the work registered for
-// Occasion::Close runs (on the program's own thread, from inside an input
-// poll); after it, or without any, the program leaves graphics mode and
-// exits with status 0. When the page the program runs in is hidden, which
-// may be the last the program sees of it, the work registered for
-// Occasion::Hide runs there and the program goes on (hosts with a window
-// never hide).
-
 // The picture as it stands, in the picture file format, for a host that
 // hands it out (a page's export): what the work registered for
 // Occasion::Export hands out; empty when none does (the editor screen is

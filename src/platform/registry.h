@@ -14,9 +14,14 @@ enum class Occasion {
     Reset,
     // The page the program runs in was hidden, which may be the last the
     // program sees of it: keep what would be lost; the program goes on.
+    // Run on the program's own thread, from inside an input poll; hosts
+    // with a window never hide.
     Hide,
     // The window was closed, the X server went away or an ending signal
-    // came: before the program leaves (request_close, process_host.h).
+    // came: run on the program's own thread, from inside an input poll,
+    // before the program leaves; after it, or without any, the program
+    // leaves graphics mode and exits with status 0 (request_close,
+    // process_host.h).
     Close,
     // The program ends (exit_program): the last work before the host ends
     // the run.
