@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace pixmora::core {
@@ -31,8 +32,36 @@ constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
 // Without a display a poll only idles this long.
 constexpr int kNoDisplayWait_ms = 1;
 
+// Before start and after stop there are no devices: nothing to draw on,
+// no events, waits that only take their time.
+bool no_pixels(draw::WindowPixels& /*out*/) {
+    return false;
+}
+void show_nothing(const draw::WindowPixels& /*pixels*/, const Updates& /*updates*/) {}
+Drained nothing_drained() {
+    return {};
+}
+void sleep_ms(int timeout_ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeout_ms, 0)));
+}
+Drained sleep_drained(int timeout_ms) {
+    sleep_ms(timeout_ms);
+    return {};
+}
+bool never() {
+    return false;
+}
+void sleep_for_descriptor(int /*fd*/, host::Readiness /*readiness*/, int timeout_ms) {
+    sleep_ms(timeout_ms);
+}
+bool no_pointer(int& /*x*/, int& /*y*/) {
+    return false;
+}
+constexpr Devices kNoDevices{no_pixels, show_nothing,         nothing_drained, sleep_drained,
+                             never,     sleep_for_descriptor, no_pointer,      nullptr};
+
 struct Core {
-    const Devices* devices = nullptr;
+    const Devices* devices = &kNoDevices;
     bool display = false;
     Clock::duration refresh_period{};
     // Zero: at every refresh.

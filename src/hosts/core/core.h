@@ -70,8 +70,8 @@ struct Devices {
 // Runs the machine on a host's devices from now on, with no display yet,
 // presenting at most once a refresh_period. A working program gives the
 // host its turn (keep_alive, let_host_run) every host_turn_period, or at
-// every refresh when that is zero. Nothing of host.h that the core
-// implements may be called before.
+// every refresh when that is zero. Before, the polls and waits only take
+// their time.
 void start(const Devices& devices, Clock::duration refresh_period,
            Clock::duration host_turn_period = Clock::duration::zero());
 // The display's refresh, once it is known.
