@@ -31,9 +31,10 @@ test_packages=(
     libxtst-dev
 )
 
-# The web page build: Emscripten with its prebuilt system libraries, and
-# the node modules emcc runs with.
-web_packages=(emscripten node-acorn cmake)
+# The web page build: Emscripten with its prebuilt system libraries, the
+# node modules emcc runs with, and dpkg-source, which unpacks Debian's
+# sources of zlib and libpng for it (scripts/debian-sources).
+web_packages=(emscripten node-acorn cmake dpkg-dev)
 # The browser tests: Debian's Chromium, driven by node.
 web_test_packages=(chromium nodejs)
 

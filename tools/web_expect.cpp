@@ -16,6 +16,8 @@
 //     put NAME FIXTURE                            a file appears in the folder
 //                                                 (FIXTURE beside the scenario)
 //     restart                                     the page is loaded again
+//     refuse NAME                                 the storage refuses the next
+//                                                 store, that of the file NAME
 //     snap NAME | file NAME                       what to compare
 #include "hosts/draw/present.h"
 #include "hosts/draw/view.h"
@@ -207,6 +209,11 @@ int main(int argc, char** argv) {
             words >> name >> fixture;
             fs::copy_file(scenario.parent_path() / fixture, folder / name,
                           fs::copy_options::overwrite_existing);
+        } else if (step == "refuse") {
+            // The storage refuses the next sync, that of the named file.
+            std::string name;
+            words >> name;
+            sim::refuse_file_syncs(1);
         } else if (step == "restart") {
             // The page going away ends the program as closing the window does.
             sim::close_window();

@@ -537,7 +537,10 @@ void file_close(FileHandle handle) {
     if (failure) {
         fail(output_error(*failure));
     }
-    host::sync_files();
+    // Storage that refused the file is as full as a full disk.
+    if (!host::sync_files()) {
+        fail(ErrorCode::DiskFull);
+    }
 }
 
 void remove_stale_temporary_files() {
@@ -561,8 +564,7 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
     if (write_whole_file(path, bytes)) {
         return false;
     }
-    host::sync_files();
-    return true;
+    return host::sync_files();
 }
 
 std::string user_folder(const char* variable, std::string_view below_home) {
@@ -629,8 +631,7 @@ int write_new_file(const std::string& path, std::string_view bytes) {
     if (failure) {
         return failure->error;
     }
-    host::sync_files();
-    return 0;
+    return host::sync_files() ? 0 : ENOSPC;
 }
 
 } // namespace pixmora

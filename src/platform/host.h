@@ -54,10 +54,12 @@ double time_of_day_s();
 void warp_pointer(int x, int y);
 
 // A file was written whole (a save, a rescue): returns once it is durable
-// where the host keeps files. A page's files live in the browser's
-// storage, which is written behind the program's back; the other hosts'
-// files are synced as they are written.
-void sync_files();
+// where the host keeps files, true, or false when the host's storage
+// refused it, the folder then being as it was stored before. A page's
+// files live in the browser's storage, which is written behind the
+// program's back and may refuse (its quota); the other hosts' files are
+// synced as they are written, and a full disk fails the write itself.
+bool sync_files();
 
 // The console bell.
 void bell();

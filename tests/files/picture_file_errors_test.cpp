@@ -138,5 +138,15 @@ TEST_F(PictureFileErrors, SaveOntoAFullDiskKeepsTheOldFile) {
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"KEEP.DAT"});
 }
 
+TEST_F(PictureFileErrors, ASaveTheStorageRefusesEndsAsOntoAFullDisk) {
+    prepare_editor(varied);
+    // A host whose storage refuses the file once it is written (a
+    // browser's quota).
+    sim::refuse_file_syncs(1);
+    run(Operation::Save, "KEEP.DAT");
+    EXPECT_TRUE(sim::exited());
+    EXPECT_EQ(fatal_error_code(), 61);
+}
+
 } // namespace
 } // namespace pixmora

@@ -2,48 +2,20 @@
 // pixel for pixel those of the simulated machine for the same steps, and
 // its picture folder in IndexedDB.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {test} from 'node:test';
+import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {launch} from './browser.mjs';
-import {serve} from './serve.mjs';
-import {expectations, key, kRoot, kScreens, kWebBuild, openPage, runScenario, saveScreen,
-        sleep, storedFile} from './scenario.mjs';
+import {browserSuite} from './suite.mjs';
+import {downloaded, downloadsTo, expectations, key, kRoot, kScreens, openPage,
+        runScenario, saveScreen, sleep, storedFile} from './scenario.mjs';
 
-let server = null;
-let url = '';
-let chromium = null;
-const temporary = [];
-
-function scratch(prefix) {
-  const folder = mkdtempSync(join(tmpdir(), prefix));
-  temporary.push(folder);
-  return folder;
-}
+// The screens of this run only.
+const suite = browserSuite(() => rmSync(kScreens, {recursive: true, force: true}));
+const scratch = (prefix) => suite.scratch(prefix);
+const freshContext = () => suite.freshContext();
 
 function expectationsOf(name) {
-  const folder = expectations(join(kRoot, 'tests/web/scenarios', name));
-  temporary.push(folder);
-  return folder;
-}
-
-before(async () => {
-  // The screens of this run only.
-  rmSync(kScreens, {recursive: true, force: true});
-  ({server, url} = await serve(kWebBuild));
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-  for (const folder of temporary) rmSync(folder, {recursive: true, force: true});
-});
-
-// Every test has a fresh profile: an empty picture folder.
-async function freshContext() {
-  return chromium.browser.createBrowserContext();
+  return suite.keep(expectations(join(kRoot, 'tests/web/scenarios', name)));
 }
 
 test('a session: title, painting, colours, eye-dropper, save, reload, load, help, preview, ' +
@@ -51,7 +23,7 @@ test('a session: title, painting, colours, eye-dropper, save, reload, load, help
   const scenario = join(kRoot, 'tests/web/scenarios/session.txt');
   const expected = expectationsOf('session.txt');
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await runScenario(page, scenario, expected);
   assert.deepEqual(page.problems, []);
   await context.close();
@@ -61,7 +33,7 @@ test('the fatal-error screen stays in the page and the picture is kept', async (
   const scenario = join(kRoot, 'tests/web/scenarios/ending.txt');
   const expected = expectationsOf('ending.txt');
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await runScenario(page, scenario, expected);
   assert.equal(await page.evaluate(() => Module.pixmora.halted), 0);
   // The fatal-error screen rings the bell.
@@ -71,36 +43,15 @@ test('the fatal-error screen stays in the page and the picture is kept', async (
   await context.close();
 });
 
-// Downloads of a page land in a folder of the test's, as long as the
-// session that asked for it stays open.
-async function downloadsTo(context, folder) {
-  const session = await chromium.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior',
-                     {behavior: 'allow', downloadPath: folder, browserContextId: context.id});
-  return session;
-}
-
-async function downloaded(folder, name) {
-  for (let i = 0; i < 200; ++i) {
-    if (readdirSync(folder).includes(name)) {
-      await sleep(100);
-      return readFileSync(join(folder, name));
-    }
-    await sleep(50);
-  }
-  throw new Error(`${name} was not downloaded (${readdirSync(folder).join(", ")})`);
-}
-
-// A PNG's palette indices, through the page's decoder.
+// A PNG's palette indices row by row, through pixmora-png's decoder in
+// the page.
 async function pngIndices(page, bytes) {
   return page.evaluate(async (content) => {
-    const palette = new Uint8Array(768);
-    const rows = await pixmoraPng.decode(new Uint8Array(content), 100, 75,
-                                         withHeap(768, (ptr) => {
-                                           Module._pixmora_web_palette(ptr);
-                                           return HEAPU8.slice(ptr, ptr + 768);
-                                         }));
-    return Array.from(rows);
+    const records = await pixmoraPage.pngToIndices(new Uint8Array(content), null,
+                                                   new Uint8Array(7500), false);
+    const rows = new Array(7500);
+    for (let n = 0; n < 7500; ++n) rows[(n % 75) * 100 + Math.floor(n / 75)] = records[n];
+    return rows;
   }, Array.from(bytes));
 }
 
@@ -115,8 +66,8 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   const expected = expectationsOf('files.txt');
   const context = await freshContext();
   const downloads = scratch('pixmora-downloads-');
-  const page = await openPage(context, url);
-  const session = await downloadsTo(context, downloads);
+  const page = await openPage(context, suite.url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
   await runScenario(page, join(kRoot, 'tests/web/scenarios/files.txt'), expected);
   const pattern = readFileSync(join(kRoot, 'tests/web/scenarios/pattern.pic'));
   assert.ok((await storedFile(page, 'PATTERN.PIC')).equals(pattern));
@@ -131,8 +82,10 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   await page.click('#export-file-png');
   const filePng = await downloaded(downloads, 'PATTERN.png');
   assert.deepEqual(await pngIndices(page, filePng), patternRows());
+  // The current picture's PNG is named after the open picture.
+  rmSync(join(downloads, 'PATTERN.png'));
   await page.click('#export-picture-png');
-  const picturePng = await downloaded(downloads, 'PICTURE.png');
+  const picturePng = await downloaded(downloads, 'PATTERN.png');
   assert.ok(picturePng.equals(filePng), 'the picture on the screen exports as its file does');
 
   // The exported PNG comes back in as the same picture file; a PNG in
@@ -185,7 +138,7 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
 
 test('closing the tab keeps the picture in PIXMORA.REC for the next visit', async () => {
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await page.keyboard.press('Space');
   await sleep(300);
   await page.mouse.click(150, 37);
@@ -198,7 +151,7 @@ test('closing the tab keeps the picture in PIXMORA.REC for the next visit', asyn
     return pixel.data[0] + pixel.data[1] + pixel.data[2] > 0;
   });
   await page.close({runBeforeUnload: false});
-  const next = await openPage(context, url);
+  const next = await openPage(context, suite.url);
   let kept = null;
   for (let i = 0; i < 100 && !kept; ++i) {
     kept = await storedFile(next, 'PIXMORA.REC');
@@ -216,7 +169,7 @@ test('closing the tab keeps the picture in PIXMORA.REC for the next visit', asyn
 
 test('F11 and Alt+Enter ask the browser for full screen and back', async () => {
   const context = await freshContext();
-  const page = await openPage(context, url);
+  const page = await openPage(context, suite.url);
   await key(page, 'F11', 'F11');
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await key(page, 'Enter', 'Enter', ['alt']);

@@ -3,7 +3,7 @@
 // the same steps.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -11,6 +11,8 @@ import {fileURLToPath} from 'node:url';
 export const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const kBuild = process.env.PIXMORA_BUILD || join(kRoot, 'build');
 export const kWebBuild = process.env.PIXMORA_WEB_BUILD || join(kRoot, 'build-web');
+// The finished site scripts/web writes from the build.
+export const kSite = join(kWebBuild, 'site');
 // Where the suite leaves the screens it saw, as PNG.
 export const kScreens = process.env.PIXMORA_WEB_SCREENS || join(kWebBuild, 'test-screens');
 export const kWidth = 640;
@@ -24,6 +26,27 @@ const kClickHold_ms = 100;
 const kCursorPixels = 16;
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Downloads of a page land in a folder of the test's, as long as the
+// session that asked for it stays open.
+export async function downloadsTo(browser, context, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     {behavior: 'allow', downloadPath: folder, browserContextId: context.id});
+  return session;
+}
+
+// A file's bytes once the page's download of it has landed.
+export async function downloaded(folder, name) {
+  for (let i = 0; i < 200; ++i) {
+    if (readdirSync(folder).includes(name)) {
+      await sleep(100);
+      return readFileSync(join(folder, name));
+    }
+    await sleep(50);
+  }
+  throw new Error(`${name} was not downloaded (${readdirSync(folder).join(', ')})`);
+}
 
 // The expected screens and files of a scenario, from the simulated machine.
 export function expectations(scenario) {
@@ -48,9 +71,16 @@ export async function openPage(browser, url) {
   if (process.env.PIXMORA_WEB_CONSOLE) page.on('console', (m) => console.log('page:', m.text()));
   await page.setViewport({width: kWidth, height: kHeight + 100});
   await page.goto(url + '?canvas=640x480');
-  await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0);
+  await started(page);
   page.problems = problems;
   return page;
+}
+
+// The program has drawn its first frame; keys go to it (its canvas has
+// the focus, as it has when the page opens).
+export async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0 &&
+                             document.activeElement === document.getElementById('screen'));
 }
 
 // The canvas compared with an expected RGB screen, in the page: the number
@@ -167,9 +197,21 @@ export async function runScenario(page, scenario, expectedFolder) {
       const bytes = Array.from(readFileSync(join(dirname(scenario), words[2])));
       await page.evaluate((name, content) =>
         pixmoraPage.importFile(name, new Uint8Array(content)), words[1], bytes);
+    } else if (step === 'refuse') {
+      // IndexedDB refuses to store the file, as it does over its quota.
+      await page.evaluate((path) => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function(value, key) {
+          if (key === path) {
+            IDBObjectStore.prototype.put = put;
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          }
+          return put.call(this, value, key);
+        };
+      }, '/pictures/' + words[1]);
     } else if (step === 'restart') {
       await page.reload();
-      await page.waitForFunction(() => window.Module && Module.pixmora && Module.pixmora.puts > 0);
+      await started(page);
     } else if (step === 'snap') {
       const text = existsSync(join(expectedFolder, words[1] + '.text'));
       await expectScreen(page, expectedFolder, words[1], text ? kCursorPixels : 0);

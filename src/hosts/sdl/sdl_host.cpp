@@ -630,7 +630,9 @@ void warp_pointer(int x, int y) {
     g.queue_clean = false;
 }
 
-void sync_files() {}
+bool sync_files() {
+    return true;
+}
 
 void bell() {
     if (g.window != nullptr) {

@@ -270,6 +270,9 @@ int border() {
 int bells() {
     return detail::bell_count();
 }
+void refuse_file_syncs(int count) {
+    detail::refuse_file_syncs(count);
+}
 std::string window_title() {
     return detail::window_title();
 }

@@ -99,6 +99,9 @@ std::array<TextCell, kTextColumns * kTextRows> text_screen();
 std::string text_row(int row); // row 1..25, the characters as CP437 bytes
 int border();
 int bells();
+// The next count file syncs fail as storage that refuses a file does (a
+// browser's quota): the program sees its folder as it was.
+void refuse_file_syncs(int count);
 // The window's title as the program last set it ("PIXMORA" at power-on),
 // and how many times the program has set it since power-on.
 std::string window_title();

@@ -63,6 +63,8 @@ struct Machine {
     bool holding_message = false;
 
     int bells = 0;
+    // How many of the next file syncs the storage refuses.
+    int refused_syncs = 0;
     std::string window_title = "PIXMORA";
     int window_title_calls = 0;
     CellGrid cell_grid{};
@@ -201,6 +203,7 @@ void reset_machine(const Config& config) {
     machine.presses = 0;
     machine.holding_message = false;
     machine.bells = 0;
+    machine.refused_syncs = 0;
     machine.window_title = "PIXMORA";
     machine.window_title_calls = 0;
     machine.cell_grid = CellGrid{};
@@ -270,6 +273,10 @@ bool holding_message() {
 
 int bell_count() {
     return machine.bells;
+}
+
+void refuse_file_syncs(int count) {
+    machine.refused_syncs = count;
 }
 const std::string& window_title() {
     return machine.window_title;
@@ -397,7 +404,13 @@ void warp_pointer(int x, int y) {
     sim::detail::set_host_pointer(x, y);
 }
 
-void sync_files() {}
+bool sync_files() {
+    if (machine.refused_syncs > 0) {
+        --machine.refused_syncs;
+        return false;
+    }
+    return true;
+}
 
 void bell() {
     ++machine.bells;

@@ -35,6 +35,7 @@ void note_press();
 bool holding_message();
 
 int bell_count();
+void refuse_file_syncs(int count);
 const std::string& window_title();
 int window_title_calls();
 const CellGrid& cell_grid();

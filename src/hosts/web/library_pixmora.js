@@ -1,6 +1,6 @@
 // The page's side of the web host (web_host.cpp): the canvas, the page's
-// keyboard and pointer events as a queue the host drains, the waits that
-// suspend the program, and the picture folder in IndexedDB.
+// keyboard, pointer and touch events as a queue the host drains, the
+// waits that suspend the program, and the picture folder in IndexedDB.
 #if !ASYNCIFY
 {{{ (() => { throw new Error('the web host suspends the program in its waits: link with -sASYNCIFY'); })() }}}
 #endif
@@ -27,17 +27,29 @@ mergeInto(LibraryManager.library, {
     puts: 0,
     firstFrameMs: null,
     lastPutMs: null,
+    // The title as the program set it, and whether the pointer is over
+    // the canvas: the pointer's cell is shown only then.
+    title: 'PIXMORA',
+    pointerOver: false,
+    // Fingers on the canvas: pointerId -> {x, y, startX, startY}.
+    touches: {},
+    touch: null,
 
-    // Keys a page cannot take or that belong to the browser's tools.
+    // Keys that stay the browser's: reloading, closing and opening tabs,
+    // moving between them, and its tools. The program uses none of them.
     browserKey: function(e) {
       if (e.code === 'F5' || e.code === 'F12') return true;
-      if (e.ctrlKey && e.code === 'KeyR') return true;
-      return e.ctrlKey && e.shiftKey && (e.code === 'KeyI' || e.code === 'KeyJ' || e.code === 'KeyC');
+      if (!e.ctrlKey || e.altKey) return false;
+      if (e.code === 'KeyR' || e.code === 'KeyW' || e.code === 'KeyT' || e.code === 'Tab' ||
+          e.code === 'PageUp' || e.code === 'PageDown' || e.code === 'F5') {
+        return true;
+      }
+      return e.shiftKey && ['KeyI', 'KeyJ', 'KeyC', 'KeyN', 'KeyQ'].indexOf(e.code) >= 0;
     },
 
     install: function() {
       Module['pixmora'] = PIXMORA;
-      PIXMORA.syncing = Promise.resolve();
+      PIXMORA.syncing = Promise.resolve(true);
       PIXMORA.channel = new MessageChannel();
       PIXMORA.channel.port1.onmessage = function() {
         var due = PIXMORA.yields;
@@ -54,13 +66,13 @@ mergeInto(LibraryManager.library, {
       addRunDependency('pixmora-folder');
       var open = function() {
         FS.mkdir(PIXMORA.folder);
-        var raw = IDBFS.syncfs;
         IDBFS.syncfs = function(mount, populate, callback) {
-          if (populate) return raw(mount, populate, callback);
-          PIXMORA.storeFolder(raw, mount, callback);
+          if (populate) return PIXMORA.load(callback);
+          PIXMORA.storeFolder(callback);
         };
         FS.mount(IDBFS, {}, PIXMORA.folder);
-        FS.syncfs(true, function(err) {
+        PIXMORA.load(function(err) {
+          PIXMORA.loaded = !err;
           if (err) console.warn('PIXMORA: the picture folder could not be loaded', err);
           PIXMORA.unstash();
           var font = PIXMORA.folder + '/VUZAZU.FNT';
@@ -68,7 +80,10 @@ mergeInto(LibraryManager.library, {
             FS.writeFile(font, FS.readFile('/shipped/VUZAZU.FNT'));
           }
           FS.chdir(PIXMORA.folder);
-          PIXMORA.sync().then(function() { removeRunDependency('pixmora-folder'); });
+          PIXMORA.sync().then(function() {
+            PIXMORA.opened = true;
+            removeRunDependency('pixmora-folder');
+          });
         });
       };
       if (navigator.storage && navigator.storage.persist) {
@@ -88,39 +103,253 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Writes the folder to IndexedDB; the promise settles when it is there.
+    // The folder's database, opened once and opened again after the
+    // browser closed it (deleted, or wanted by a newer version); an open
+    // that another tab blocks fails rather than waiting for ever.
+    database: function(callback) {
+      var name = PIXMORA.folder;
+      if (IDBFS.dbs[name]) return callback(null, IDBFS.dbs[name]);
+      var request;
+      try {
+        request = indexedDB.open(name, IDBFS.DB_VERSION);
+      } catch (e) {
+        return callback(e);
+      }
+      var answer = callback;
+      var once = function(err, db) {
+        var f = answer;
+        answer = function() {};
+        f(err, db);
+      };
+      request.onupgradeneeded = function() {
+        var db = request.result;
+        var files = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME) ?
+            request.transaction.objectStore(IDBFS.DB_STORE_NAME) :
+            db.createObjectStore(IDBFS.DB_STORE_NAME);
+        if (!files.indexNames.contains('timestamp')) {
+          files.createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      request.onblocked = function() {
+        once(new DOMException('another page holds an older picture folder open', 'AbortError'));
+      };
+      request.onsuccess = function() {
+        var db = request.result;
+        var forget = function() {
+          if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name];
+          db.close();
+        };
+        db.onversionchange = forget;
+        db.onclose = forget;
+        IDBFS.dbs[name] = db;
+        once(null, db);
+      };
+      request.onerror = function(e) {
+        e.preventDefault();
+        once(request.error);
+      };
+    },
+
+    // What the folder holds in memory: path -> {timestamp, mode}.
+    localEntries: function() {
+      var entries = {};
+      var folders = [PIXMORA.folder];
+      while (folders.length > 0) {
+        var folder = folders.pop();
+        FS.readdir(folder).forEach(function(name) {
+          if (name === '.' || name === '..') return;
+          var path = folder + '/' + name;
+          var stat = FS.stat(path);
+          entries[path] = {timestamp: stat.mtime, mode: stat.mode};
+          if (FS.isDir(stat.mode)) folders.push(path);
+        });
+      }
+      return entries;
+    },
+
+    // What IndexedDB holds, as this tab last loaded or stored it: path ->
+    // {timestamp, mode, contents}. A refused store of the program's or the
+    // page's puts the folder back to this, once the folder was loaded; the
+    // first store, of what the last visit left and the shipped font, and
+    // any store after a load that failed keep the folder in memory as it
+    // is, the program's only copy.
+    stored: {},
+    loaded: false,
+    opened: false,
+
+    // The folder from IndexedDB into memory.
+    load: function(callback) {
+      PIXMORA.database(function(err, db) {
+        if (err) return callback(err);
+        var entries = {};
+        var transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+          transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess = function(e) {
+            var cursor = e.target.result;
+            if (!cursor) return;
+            entries[cursor.primaryKey] = cursor.value;
+            cursor.continue();
+          };
+        } catch (e) {
+          return callback(e);
+        }
+        transaction.oncomplete = function() {
+          try {
+            Object.keys(entries).sort().forEach(function(path) {
+              PIXMORA.putLocal(path, entries[path]);
+            });
+          } catch (e) {
+            return callback(e);
+          }
+          PIXMORA.stored = entries;
+          callback(null);
+        };
+        transaction.onabort = function() { callback(transaction.error); };
+      });
+    },
+
+    putLocal: function(path, entry) {
+      if (FS.isDir(entry.mode)) {
+        if (!FS.analyzePath(path).exists) FS.mkdirTree(path, entry.mode);
+      } else {
+        FS.writeFile(path, entry.contents);
+        FS.chmod(path, entry.mode);
+      }
+      FS.utime(path, entry.timestamp, entry.timestamp);
+    },
+
+    // Writes the folder to IndexedDB; the promise settles when it is there
+    // (true) or the browser refused it (false, the folder put back).
     sync: function() {
-      PIXMORA.syncing = PIXMORA.syncing.then(function() {
+      var result = PIXMORA.syncing.then(function() {
         return new Promise(function(resolve) {
-          FS.syncfs(false, function(err) {
-            if (err) console.warn('PIXMORA: the picture folder could not be stored', err);
-            resolve();
-          });
+          FS.syncfs(false, function(err) { resolve(!err); });
         });
       });
-      return PIXMORA.syncing;
+      PIXMORA.syncing = result;
+      return result;
     },
 
     // Every write of the folder to IndexedDB, the one a file's fsync makes
-    // included. While the page goes away it may never end, so then what
-    // changed since the last write that did goes to localStorage, which is
-    // written at once, the program is not kept waiting, and the next visit
-    // moves it into the folder.
-    storeFolder: function(raw, mount, callback) {
+    // included: what changed since the last store goes in one transaction,
+    // all or nothing. When the browser refuses it (its quota, a database
+    // deleted under the page, a blocked upgrade) the folder in memory is put
+    // back as IndexedDB holds it and callback gets the error, so a file
+    // never seems saved that is not. While the page goes away the store may
+    // never end, so then what changed since the last store that did goes to
+    // localStorage, which is written at once, the program is not kept
+    // waiting, and the next visit moves it into the folder.
+    storeFolder: function(callback) {
       if (PIXMORA.leaving) {
         PIXMORA.stash();
-        raw(mount, false, function() {});
+        PIXMORA.store(function() {});
         callback(null);
         return;
       }
       var started = Date.now();
-      raw(mount, false, function(err) {
-        if (!err) {
+      PIXMORA.store(function(err) {
+        if (err) {
+          console.warn('PIXMORA: the browser refused to store the picture folder:', String(err));
+          if (PIXMORA.loaded && PIXMORA.opened) PIXMORA.restoreStored();
+        } else {
           PIXMORA.storedUpTo = Math.max(PIXMORA.storedUpTo, started);
           PIXMORA.clearStash();
         }
         callback(err);
       });
+    },
+
+    store: function(callback) {
+      var answer = callback;
+      var finish = function(err) {
+        var f = answer;
+        answer = function() {};
+        f(err);
+      };
+      PIXMORA.database(function(err, db) {
+        if (err) return finish(err);
+        var local = PIXMORA.localEntries();
+        var written = {};
+        var removed = [];
+        var transaction = null;
+        var abort = function(e) {
+          try {
+            transaction.abort();
+          } catch (ignored) {
+          }
+          finish(e);
+        };
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        } catch (e) {
+          if (IDBFS.dbs[PIXMORA.folder] === db) delete IDBFS.dbs[PIXMORA.folder];
+          return finish(e);
+        }
+        transaction.onerror = function(e) { e.preventDefault(); };
+        transaction.onabort = function() {
+          finish(transaction.error || new DOMException('the store was aborted', 'AbortError'));
+        };
+        transaction.oncomplete = function() {
+          Object.keys(written).forEach(function(path) { PIXMORA.stored[path] = written[path]; });
+          removed.forEach(function(path) { delete PIXMORA.stored[path]; });
+          finish(null);
+        };
+        var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        var remote = {};
+        try {
+          files.index('timestamp').openKeyCursor().onsuccess = function(e) {
+            var cursor = e.target.result;
+            if (cursor) {
+              remote[cursor.primaryKey] = cursor.key;
+              cursor.continue();
+              return;
+            }
+            try {
+              Object.keys(local).forEach(function(path) {
+                var when = local[path].timestamp;
+                if (remote[path] && remote[path].getTime() === when.getTime()) return;
+                var entry = {timestamp: when, mode: local[path].mode};
+                if (FS.isFile(entry.mode)) entry.contents = FS.readFile(path);
+                files.put(entry, path);
+                written[path] = entry;
+              });
+              Object.keys(remote).forEach(function(path) {
+                if (local[path]) return;
+                files.delete(path);
+                removed.push(path);
+              });
+            } catch (e) {
+              abort(e);
+            }
+          };
+        } catch (e) {
+          abort(e);
+        }
+      });
+    },
+
+    // The folder in memory as IndexedDB holds it: what was not stored goes,
+    // what was replaced or removed comes back.
+    restoreStored: function() {
+      try {
+        var local = PIXMORA.localEntries();
+        Object.keys(local).sort().reverse().forEach(function(path) {
+          if (PIXMORA.stored[path]) return;
+          if (FS.isDir(local[path].mode)) {
+            FS.rmdir(path);
+          } else {
+            FS.unlink(path);
+          }
+        });
+        Object.keys(PIXMORA.stored).sort().forEach(function(path) {
+          var entry = PIXMORA.stored[path];
+          if (local[path] && local[path].timestamp.getTime() === entry.timestamp.getTime()) return;
+          PIXMORA.putLocal(path, entry);
+        });
+      } catch (e) {
+        console.warn('PIXMORA: the picture folder could not be put back as stored', e);
+      }
     },
 
     stashPrefix: 'pixmora-unstored:',
@@ -176,21 +405,25 @@ mergeInto(LibraryManager.library, {
       PIXMORA.context = canvas.getContext('2d', {alpha: false});
       PIXMORA.fitCanvas();
       window.addEventListener('resize', function() {
-        PIXMORA.fitCanvas();
-        PIXMORA.push([4, 0, 0, 0, 0], '');
+        if (PIXMORA.fitCanvas()) PIXMORA.push([4, 0, 0, 0, 0], '');
       });
       if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
         navigator.keyboard.getLayoutMap().then(function(map) { PIXMORA.layoutMap = map; },
                                                function() {});
       }
-      window.addEventListener('keydown', PIXMORA.onKey, true);
+      // Keys are the program's only while its canvas has the focus.
+      canvas.addEventListener('keydown', PIXMORA.onKey);
       var pointer = function(e) { PIXMORA.onPointer(e); };
       canvas.addEventListener('pointerdown', function(e) {
         canvas.setPointerCapture(e.pointerId);
+        canvas.focus({preventScroll: true});
         pointer(e);
       });
       canvas.addEventListener('pointermove', pointer);
       canvas.addEventListener('pointerup', pointer);
+      canvas.addEventListener('pointercancel', pointer);
+      canvas.addEventListener('pointerenter', function() { PIXMORA.pointerAt(true); });
+      canvas.addEventListener('pointerleave', function() { PIXMORA.pointerAt(false); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('blur', function() { PIXMORA.releaseButtons(); });
       // Hidden may be the last the page sees before it goes (a closed tab).
@@ -204,17 +437,25 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The canvas has the page's pixels, so the host scales crisply itself.
+    // The canvas's pixels: the size the page's layout gives it, or its
+    // size on the page in device pixels; the host scales crisply into them.
+    // True when they changed.
     fitCanvas: function() {
       var canvas = PIXMORA.canvas;
+      var size = Module['layoutCanvas'] ? Module['layoutCanvas']() : null;
       var ratio = window.devicePixelRatio || 1;
-      var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
-      var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
-        PIXMORA.image = null;
-      }
+      var w = size ? size.width : Math.max(1, Math.round(canvas.clientWidth * ratio));
+      var h = size ? size.height : Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width === w && canvas.height === h) return false;
+      canvas.width = w;
+      canvas.height = h;
+      PIXMORA.image = null;
+      return true;
+    },
+
+    // The page's layout changed the canvas outside a resize of the window.
+    relayout: function() {
+      if (PIXMORA.canvas && PIXMORA.fitCanvas()) PIXMORA.push([4, 0, 0, 0, 0], '');
     },
 
     // Queues an event and resumes the program at once when it waits or
@@ -231,31 +472,62 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    onKey: function(e) {
-      if (e.target && e.target.tagName === 'INPUT') return;
-      if (PIXMORA.browserKey(e)) return;
-      e.preventDefault();
-      var chars = Array.from(e.key);
-      var key = chars.length === 1 ? chars[0].codePointAt(0) : 0;
-      var own = PIXMORA.layoutMap ? PIXMORA.layoutMap.get(e.code) : undefined;
+    // A key as the keyboard gives it: what it typed, what the layout puts
+    // on its place, and the modifiers.
+    key: function(code, key, flags) {
+      var chars = Array.from(key);
+      var typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
+      var own = PIXMORA.layoutMap ? PIXMORA.layoutMap.get(code) : undefined;
       var layoutKey = own && Array.from(own).length === 1 ? own.codePointAt(0) : 0;
+      PIXMORA.push([1, typed, layoutKey, flags, 0], code);
+    },
+
+    onKey: function(e) {
+      if (PIXMORA.browserKey(e)) return;
+      // Tab completes names in the program; Shift+Tab leaves for the page.
+      if (e.code === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey && Module['onPixmoraLeave']) {
+        e.preventDefault();
+        Module['onPixmoraLeave']();
+        return;
+      }
+      e.preventDefault();
       var flags = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
                   (e.getModifierState('AltGraph') ? 8 : 0) |
                   (e.getModifierState('CapsLock') ? 16 : 0) | (e.key === 'Dead' ? 32 : 0) |
                   (e.repeat ? 64 : 0);
       PIXMORA.keyTime = e.timeStamp;
-      PIXMORA.push([1, key, layoutKey, flags, 0], e.code);
+      if (Module['onPixmoraKey']) Module['onPixmoraKey']();
+      PIXMORA.key(e.code, e.key, flags);
+    },
+
+    pointerAt: function(over) {
+      PIXMORA.pointerOver = over;
+      PIXMORA.showTitle();
+    },
+
+    showTitle: function() {
+      document.title = PIXMORA.pointerOver ? PIXMORA.title :
+          PIXMORA.title.replace(/ \u2014 \d+,\d+$/, '');
+    },
+
+    canvasPoint: function(e) {
+      var canvas = PIXMORA.canvas;
+      var rect = canvas.getBoundingClientRect();
+      return {x: Math.floor((e.clientX - rect.left) * canvas.width / rect.width),
+              y: Math.floor((e.clientY - rect.top) * canvas.height / rect.height)};
     },
 
     // Pointer events carry every button held; the host gets each change.
     onPointer: function(e) {
-      var canvas = PIXMORA.canvas;
-      var rect = canvas.getBoundingClientRect();
-      var x = Math.floor((e.clientX - rect.left) * canvas.width / rect.width);
-      var y = Math.floor((e.clientY - rect.top) * canvas.height / rect.height);
+      if (e.pointerType === 'touch') return PIXMORA.onTouch(e);
+      var p = PIXMORA.canvasPoint(e);
+      if (e.type === 'pointerdown' && Module['onPixmoraKey']) Module['onPixmoraKey']();
+      PIXMORA.buttonsTo(e.buttons & 7, p.x, p.y);
+    },
+
+    buttonsTo: function(held, x, y) {
       PIXMORA.lastX = x;
       PIXMORA.lastY = y;
-      var held = e.buttons & 7;
       var changed = held ^ PIXMORA.buttons;
       if (changed === 0) {
         PIXMORA.push([2, x, y, 0, 0], '');
@@ -267,7 +539,83 @@ mergeInto(LibraryManager.library, {
       PIXMORA.buttons = held;
     },
 
+    // Touch: a finger that moves draws with the left button from where it
+    // went down, a tap is a left click, a finger held still for longPressMs
+    // holds the right button (and may then draw with it), and a tap of two
+    // fingers is a right click where the first one was.
+    longPressMs: 500,
+    touchSlop: 8,
+
+    onTouch: function(e) {
+      e.preventDefault();
+      var p = PIXMORA.canvasPoint(e);
+      var touches = PIXMORA.touches;
+      var t = PIXMORA.touch;
+      if (e.type === 'pointerdown') {
+        if (Module['onPixmoraKey']) Module['onPixmoraKey']();
+        touches[e.pointerId] = true;
+        if (!t) {
+          t = PIXMORA.touch = {id: e.pointerId, state: 'pending', start: p,
+                               startX: e.clientX, startY: e.clientY, timer: 0};
+          t.timer = setTimeout(function() {
+            if (PIXMORA.touch !== t || t.state !== 'pending') return;
+            t.state = 'right';
+            PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+            PIXMORA.buttonsTo(2, t.start.x, t.start.y);
+          }, PIXMORA.longPressMs);
+        } else if (t.state === 'pending') {
+          t.state = 'two';
+          clearTimeout(t.timer);
+        }
+        return;
+      }
+      if (!t) return;
+      var ended = e.type === 'pointerup' || e.type === 'pointercancel';
+      if (ended) delete touches[e.pointerId];
+      if (e.pointerId !== t.id) {
+        if (ended && t.state === 'two' && Object.keys(touches).length === 0) PIXMORA.endTouch(t);
+        return;
+      }
+      if (e.type === 'pointermove') {
+        var moved = Math.abs(e.clientX - t.startX) + Math.abs(e.clientY - t.startY);
+        if (t.state === 'pending' && moved > PIXMORA.touchSlop) {
+          clearTimeout(t.timer);
+          t.state = 'left';
+          PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+          PIXMORA.buttonsTo(1, t.start.x, t.start.y);
+        }
+        if (t.state === 'left' || t.state === 'right') PIXMORA.buttonsTo(PIXMORA.buttons, p.x, p.y);
+        return;
+      }
+      if (!ended) return;
+      t.last = p;
+      if (t.state !== 'two' || Object.keys(touches).length === 0) PIXMORA.endTouch(t);
+    },
+
+    endTouch: function(t) {
+      clearTimeout(t.timer);
+      PIXMORA.touch = null;
+      var at = t.last || t.start;
+      if (t.state === 'pending') {
+        PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+        PIXMORA.buttonsTo(1, t.start.x, t.start.y);
+        PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+      } else if (t.state === 'two') {
+        PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+        PIXMORA.buttonsTo(2, t.start.x, t.start.y);
+        PIXMORA.buttonsTo(0, t.start.x, t.start.y);
+      } else {
+        PIXMORA.buttonsTo(0, at.x, at.y);
+      }
+      PIXMORA.pointerAt(false);
+    },
+
     releaseButtons: function() {
+      if (PIXMORA.touch) {
+        clearTimeout(PIXMORA.touch.timer);
+        PIXMORA.touch = null;
+        PIXMORA.touches = {};
+      }
       [1, 2, 4].forEach(function(bit) {
         if (PIXMORA.buttons & bit) PIXMORA.push([3, PIXMORA.lastX, PIXMORA.lastY, bit, 0], '');
       });
@@ -316,9 +664,19 @@ mergeInto(LibraryManager.library, {
     // A page that goes away does not wait for IndexedDB (see storeFolder).
     if (PIXMORA.leaving) {
       FS.syncfs(false, function() {});
-      return;
+      return 1;
     }
-    return Asyncify.handleSleep(function(wakeUp) { PIXMORA.sync().then(function() { wakeUp(); }); });
+    return Asyncify.handleSleep(function(wakeUp) {
+      PIXMORA.sync().then(function(stored) { wakeUp(stored ? 1 : 0); });
+    });
+  },
+
+  // A file's fsync stores nothing: the program has its files stored once
+  // each is whole (pixmora_web_sync_files), and learns there whether the
+  // browser refused. (Emscripten's own would store the folder at every
+  // fsync, a half-written file's among them, and lose a refusal.)
+  fd_sync: function(fd) {
+    return 0;
   },
 
   pixmora_web_halt__deps: ['$PIXMORA'],
@@ -377,8 +735,10 @@ mergeInto(LibraryManager.library, {
     PIXMORA.bells = (PIXMORA.bells || 0) + 1;
   },
 
+  pixmora_web_set_title__deps: ['$PIXMORA'],
   pixmora_web_set_title: function(title) {
-    document.title = UTF8ToString(title);
+    PIXMORA.title = UTF8ToString(title);
+    PIXMORA.showTitle();
   },
 
   pixmora_web_toggle_fullscreen: function() {

@@ -4,6 +4,61 @@
 # page's script and this host speak to each other through
 # library_pixmora.js, with no Emscripten port (they would be downloaded).
 set(PIXMORA_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/web)
+
+# The page decodes and encodes PNGs through pixmora-png's own code, on
+# zlib and libpng built from Debian's sources of the versions the machine
+# has (scripts/web fetches and unpacks them): the same library, the same
+# limits and the same messages as the converter's. They are a module of
+# their own, pixmora-png.js, which the page loads when it first needs it:
+# the editor starts without them, and they never suspend, so they are
+# built small and without ASYNCIFY.
+enable_language(C)
+set(PIXMORA_WEB_DEB_SOURCES "" CACHE PATH
+    "Debian's zlib and libpng sources, unpacked in zlib/ and libpng/ (scripts/web fetches them)")
+if(NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/zlib/inflate.c" OR
+   NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/libpng/png.c")
+    message(FATAL_ERROR "PIXMORA_WEB_DEB_SOURCES must name the unpacked zlib and libpng "
+        "sources (scripts/web fetches them)")
+endif()
+set(PIXMORA_ZLIB_DIR ${PIXMORA_WEB_DEB_SOURCES}/zlib)
+add_library(pixmora_web_zlib STATIC)
+foreach(name adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil)
+    target_sources(pixmora_web_zlib PRIVATE ${PIXMORA_ZLIB_DIR}/${name}.c)
+endforeach()
+target_include_directories(pixmora_web_zlib SYSTEM PUBLIC ${PIXMORA_ZLIB_DIR})
+# Their own code, not the project's: its warnings are not the project's to fix.
+target_compile_options(pixmora_web_zlib PRIVATE -w -Os)
+set(PIXMORA_LIBPNG_DIR ${PIXMORA_WEB_DEB_SOURCES}/libpng)
+# The configuration libpng's own build makes when given no options.
+configure_file(${PIXMORA_LIBPNG_DIR}/scripts/pnglibconf.h.prebuilt
+    ${CMAKE_CURRENT_BINARY_DIR}/libpng/pnglibconf.h COPYONLY)
+add_library(pixmora_web_libpng STATIC)
+foreach(name png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset
+        pngtrans pngwio pngwrite pngwtran pngwutil)
+    target_sources(pixmora_web_libpng PRIVATE ${PIXMORA_LIBPNG_DIR}/${name}.c)
+endforeach()
+target_include_directories(pixmora_web_libpng SYSTEM PUBLIC ${PIXMORA_LIBPNG_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/libpng)
+target_compile_options(pixmora_web_libpng PRIVATE -w -Os)
+target_link_libraries(pixmora_web_libpng PUBLIC pixmora_web_zlib)
+
+# pixmora-png's conversions that the page offers.
+set(PIXMORA_PNG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/pixmora-png)
+add_library(pixmora_web_png STATIC ${PIXMORA_PNG_DIR}/png_convert.cpp ${PIXMORA_PNG_DIR}/png_tool.cpp
+    ${PIXMORA_PNG_DIR}/colour_match.cpp ${PIXMORA_PNG_DIR}/sprite.cpp
+    ${PIXMORA_PNG_DIR}/palette_files.cpp ${PIXMORA_PNG_DIR}/picture_io.cpp)
+target_include_directories(pixmora_web_png PUBLIC ${PIXMORA_PNG_DIR})
+target_link_libraries(pixmora_web_png PUBLIC pixmora_picture_codec pixmora_palette
+    pixmora_output_file pixmora_web_libpng)
+target_compile_options(pixmora_web_png PRIVATE -Os)
+add_executable(pixmora-png-web ${PIXMORA_WEB_DIR}/page_png.cpp)
+target_link_libraries(pixmora-png-web PRIVATE pixmora_web_png)
+set_target_properties(pixmora-png-web PROPERTIES OUTPUT_NAME pixmora-png SUFFIX .js)
+target_link_options(pixmora-png-web PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PixmoraPng
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sERROR_ON_UNDEFINED_SYMBOLS=1
+    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file']
+    -sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8'])
+
 file(GLOB PIXMORA_WEB_SHARED_SOURCES CONFIGURE_DEPENDS src/hosts/draw/*.cpp src/hosts/core/*.cpp)
 add_executable(pixmora-web src/main_web.cpp ${PIXMORA_WEB_DIR}/web_host.cpp
     ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp ${PIXMORA_WEB_SHARED_SOURCES})
@@ -26,8 +81,9 @@ target_link_options(pixmora-web PRIVATE
     -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8'])
 set_property(TARGET pixmora-web APPEND PROPERTY LINK_DEPENDS ${PIXMORA_WEB_DIR}/library_pixmora.js)
 
-# The page: the HTML, its script and its style, beside pixmora.js.
-foreach(page_file index.html page.js png.js)
+# The page: the HTML with its style, its script, the service worker, the
+# web app manifest and its icons, beside pixmora.js.
+foreach(page_file index.html page.js sw.js manifest.webmanifest icon-192.png icon-512.png)
     configure_file(${PIXMORA_WEB_DIR}/page/${page_file} ${CMAKE_CURRENT_BINARY_DIR}/${page_file}
         COPYONLY)
 endforeach()

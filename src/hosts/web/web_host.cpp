@@ -35,8 +35,9 @@ void pixmora_web_wait(int timeout_ms);
 // Stops the program for good, the page showing its last screen.
 void pixmora_web_halt(int status);
 // Writes the picture folder to the browser's storage and waits until it is
-// there.
-void pixmora_web_sync_files();
+// there: 1, or 0 when the browser refused, the folder then put back as it
+// was stored.
+int pixmora_web_sync_files();
 // The next event from the page into fields, its KeyboardEvent.code into
 // code; the event's kind, 0 when none is waiting.
 int pixmora_web_take_event(int* fields, char* code, int code_size);
@@ -284,8 +285,8 @@ void error_line(std::string_view line) {
     pixmora_web_error_line(std::string(line).c_str());
 }
 
-void sync_files() {
-    pixmora_web_sync_files();
+bool sync_files() {
+    return pixmora_web_sync_files() != 0;
 }
 
 void exit(int status) {

@@ -1,0 +1,123 @@
+// The page's PNGs and palette files through pixmora-png's own code: the
+// same decoder with its size and inflate bounds, the same placing of a
+// sprite, the same encoder and the same palette files. Called by the
+// page's script between the program's polls.
+#include "palette_files.h"
+#include "picture_io.h"
+#include "png_tool.h"
+#include "sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <emscripten.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pixmora::PicturePixels;
+namespace png = pixmora::png;
+
+void put_error(const std::string& message, char* error, int error_size) {
+    if (error_size <= 0) {
+        return;
+    }
+    const std::size_t length = std::min(message.size(), static_cast<std::size_t>(error_size - 1));
+    std::memcpy(error, message.data(), length);
+    error[length] = '\0';
+}
+
+// A copy of bytes in memory the page frees; its length in *size.
+std::uint8_t* handed_over(const void* bytes, std::size_t length, int* size) {
+    auto* out = static_cast<std::uint8_t*>(std::malloc(length == 0 ? 1 : length));
+    if (out != nullptr) {
+        std::memcpy(out, bytes, length);
+        *size = static_cast<int>(length);
+    }
+    return out;
+}
+
+png::TransparentIndex transparent_of(int index) {
+    if (index < 0 || index > 255) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(index);
+}
+
+} // namespace
+
+extern "C" {
+
+// Decodes a PNG into picture (7500 indices in record order), as
+// `pixmora-png import` does: a whole picture when at_x is negative, else
+// a sprite-sized image placed with its top-left pixel at (at_x, at_y) over
+// what picture holds. nearest maps colours outside the palette to the
+// nearest one. 1 on success, else 0 with the message in error; picture is
+// then as it was.
+EMSCRIPTEN_KEEPALIVE int pixmora_web_png_import(const std::uint8_t* bytes, int size, int at_x,
+                                                int at_y, int nearest, std::uint8_t* picture,
+                                                char* error, int error_size) {
+    const bool placed = at_x >= 0;
+    std::string message;
+    if (placed && !png::check_point("at", png::Point{at_x, at_y}, message)) {
+        put_error(message, error, error_size);
+        return 0;
+    }
+    png::DecodeRule rule;
+    rule.size = placed ? png::PngSize::Sprite : png::PngSize::Picture;
+    rule.match = nearest != 0 ? png::ColourMatch::Nearest : png::ColourMatch::Exact;
+    png::DecodedImage image;
+    if (!png::decode_png_image(bytes, static_cast<std::size_t>(std::max(size, 0)),
+                               png::default_palette(), rule, image, message)) {
+        put_error(message, error, error_size);
+        return 0;
+    }
+    PicturePixels pixels{};
+    if (placed) {
+        std::memcpy(pixels.data(), picture, pixels.size());
+        const png::Sprite sprite{image.width, image.height, std::move(image.pixels)};
+        if (!png::place_sprite(sprite, at_x, at_y, pixels, message)) {
+            put_error("at " + std::to_string(at_x) + "," + std::to_string(at_y) + ": " + message,
+                      error, error_size);
+            return 0;
+        }
+    } else {
+        pixels = png::picture_of_rows(image);
+    }
+    std::memcpy(picture, pixels.data(), pixels.size());
+    return 1;
+}
+
+// Encodes picture (7500 indices in record order) as `pixmora-png export`
+// does, each pixel scale x scale, with transparent (0 to 255, or -1 for
+// none) made transparent. The PNG in memory the page frees (its length in
+// *size), or null with the message in error.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_png_export(const std::uint8_t* picture, int scale,
+                                                          int transparent, int* size, char* error,
+                                                          int error_size) {
+    PicturePixels pixels{};
+    std::memcpy(pixels.data(), picture, pixels.size());
+    std::vector<std::uint8_t> out;
+    std::string message;
+    if (!png::encode_png(pixels, scale, png::default_palette(), out, message,
+                         transparent_of(transparent))) {
+        put_error(message, error, error_size);
+        return nullptr;
+    }
+    return handed_over(out.data(), out.size(), size);
+}
+
+// The palette file `pixmora-png palette` writes for a name with this
+// ending (".gpl", ".pal" or ".hex"): its text in memory the page frees
+// (its length in *size), or null for another ending.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_palette_file(const char* name, int* size) {
+    const auto format = png::palette_format_of(name);
+    if (!format) {
+        return nullptr;
+    }
+    const std::string text = png::palette_file_text(png::default_palette(), *format);
+    return handed_over(text.data(), text.size(), size);
+}
+
+} // extern "C"
