@@ -15,20 +15,21 @@ constexpr int kMaxRegistrations = 32;
 struct Registration {
     Occasion occasion = Occasion::Reset;
     Work work = nullptr;
-    WorkWith work_with = nullptr;
-    void* context = nullptr;
+    // Work on an object: run by the runner, given the object.
+    void* object = nullptr;
+    ObjectWork runner = nullptr;
     // A module's own, made before main: kept by drop_run_registrations.
     bool module = false;
 
     bool same(const Registration& other) const {
-        return occasion == other.occasion && work == other.work && work_with == other.work_with &&
-               context == other.context;
+        return occasion == other.occasion && work == other.work && object == other.object &&
+               runner == other.runner;
     }
     void run() const {
-        if (work != nullptr) {
-            work();
+        if (runner != nullptr) {
+            runner(object, work);
         } else {
-            work_with(context);
+            work();
         }
     }
 };
@@ -91,16 +92,16 @@ void register_for(Occasion occasion, Work work) {
     add({occasion, work, nullptr, nullptr});
 }
 
-void register_for(Occasion occasion, WorkWith work, void* context) {
-    add({occasion, nullptr, work, context});
-}
-
 void unregister_for(Occasion occasion, Work work) {
     remove({occasion, work, nullptr, nullptr});
 }
 
-void unregister_for(Occasion occasion, WorkWith work, void* context) {
-    remove({occasion, nullptr, work, context});
+void register_on_object(Occasion occasion, void* object, Work work, ObjectWork runner) {
+    add({occasion, work, object, runner});
+}
+
+void unregister_on_object(Occasion occasion, void* object, Work work, ObjectWork runner) {
+    remove({occasion, work, object, runner});
 }
 
 void run_registered(Occasion occasion) {

@@ -6,6 +6,8 @@
 // it, the latest first, so what started last is ended first.
 #pragma once
 
+#include <type_traits>
+
 namespace pixmora {
 
 enum class Occasion {
@@ -32,17 +34,24 @@ enum class Occasion {
 };
 
 using Work = void (*)();
-using WorkWith = void (*)(void* context);
+// Work on an object of the registrant's (the program's state), passed
+// back to it as it was registered.
+using ObjectWork = void (*)(void* object, Work work);
 
-// Registers work for an occasion. The same work (with the same context)
+// Registers work for an occasion. The same work (on the same object)
 // registered again for the same occasion stays where it was, once. The
 // list holds 32 registrations; one more ends the process (a fault of the
 // code, not of the run).
 void register_for(Occasion occasion, Work work);
-void register_for(Occasion occasion, WorkWith work, void* context);
 // Takes work off again (what it would end is over already).
 void unregister_for(Occasion occasion, Work work);
-void unregister_for(Occasion occasion, WorkWith work, void* context);
+
+// The same for work on an object, which must outlive its registration:
+//     register_for(Occasion::Close, program, [](Program& p) { close_requested(p); });
+template <typename T>
+void register_for(Occasion occasion, T& object, std::type_identity_t<void (*)(T&)> work);
+template <typename T>
+void unregister_for(Occasion occasion, T& object, std::type_identity_t<void (*)(T&)> work);
 
 // Runs the work registered for an occasion, the latest first. Close and
 // Exit, which happen once, take each work off before it runs it, so that
@@ -60,5 +69,26 @@ struct RegisteredAt {
 // Drops every registration but the modules' own made through RegisteredAt
 // (for platform_reset).
 void drop_run_registrations();
+
+// What the templates above come down to: the work kept as a plain
+// function pointer (converting to another function pointer type and back
+// gives the same function) and run by the runner made for its type.
+void register_on_object(Occasion occasion, void* object, Work work, ObjectWork runner);
+void unregister_on_object(Occasion occasion, void* object, Work work, ObjectWork runner);
+
+template <typename T>
+void run_on_object(void* object, Work work) {
+    reinterpret_cast<void (*)(T&)>(work)(*static_cast<T*>(object));
+}
+
+template <typename T>
+void register_for(Occasion occasion, T& object, std::type_identity_t<void (*)(T&)> work) {
+    register_on_object(occasion, &object, reinterpret_cast<Work>(work), run_on_object<T>);
+}
+
+template <typename T>
+void unregister_for(Occasion occasion, T& object, std::type_identity_t<void (*)(T&)> work) {
+    unregister_on_object(occasion, &object, reinterpret_cast<Work>(work), run_on_object<T>);
+}
 
 } // namespace pixmora

@@ -23,8 +23,8 @@ void b() {
 void c() {
     ran += "c";
 }
-void named(void* context) {
-    ran += *static_cast<const char*>(context);
+void named(char& name) {
+    ran += name;
 }
 
 // A module of this test, registered beside its state as the machine's are.
@@ -63,17 +63,20 @@ TEST_F(Registry, WorkRunsTheLatestFirstOnceEachEndingRunsItOnce) {
     }
 }
 
-TEST_F(Registry, WorkIsTakenOffByItsFunctionAndContext) {
+TEST_F(Registry, WorkIsTakenOffByItsFunctionAndObject) {
     static char x = 'x';
     static char y = 'y';
-    register_for(Occasion::Hide, named, &x);
-    register_for(Occasion::Hide, named, &y);
+    const auto twice = [](char& name) { ran += std::string(2, name); };
+    register_for(Occasion::Hide, x, named);
+    register_for(Occasion::Hide, y, named);
+    register_for(Occasion::Hide, x, twice);
     register_for(Occasion::Hide, a);
-    unregister_for(Occasion::Hide, named, &x);
+    unregister_for(Occasion::Hide, x, named);
     unregister_for(Occasion::Exit, a); // another occasion's: nothing
     run_registered(Occasion::Hide);
-    EXPECT_EQ(ran, "ay");
+    EXPECT_EQ(ran, "axxy");
     unregister_for(Occasion::Hide, a);
+    unregister_for(Occasion::Hide, x, twice);
     ran.clear();
     run_registered(Occasion::Hide);
     EXPECT_EQ(ran, "y");
