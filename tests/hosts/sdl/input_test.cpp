@@ -6,7 +6,6 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
-#include "platform/kit_host.h"
 #include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/registry.h"
