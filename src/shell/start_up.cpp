@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "screens/help.h"
 #include "screens/title.h"
@@ -91,9 +92,10 @@ void arm_fatal_error(Program& program) {
 
 void start_up(Program& program, const StartOptions& options) {
     arm_fatal_error(program);
-    arm_close_handler([&program] { close_requested(program); });
-    arm_hide_handler([&program] { program.rescue.keep_for_later(); });
-    arm_picture_source([&program] { return program.rescue.picture_file(); });
+    register_for(Occasion::Close, program, close_requested);
+    register_for(Occasion::Hide, program.rescue, [](Rescue& rescue) { rescue.keep_for_later(); });
+    register_for(Occasion::Export, program.rescue,
+                 [](Rescue& rescue) { hand_out_picture_file(rescue.picture_file()); });
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();
