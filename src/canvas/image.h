@@ -122,6 +122,13 @@ class Image {
 
     std::span<const std::uint8_t> pixels() const { return pixels_; }
     std::span<std::uint8_t> pixels() { return pixels_; }
+    // A column's colours, top to bottom: kept one after another.
+    std::span<const std::uint8_t> column(int c) const {
+        return pixels().subspan(index({c, 0}), static_cast<std::size_t>(height_));
+    }
+    std::span<std::uint8_t> column(int c) {
+        return pixels().subspan(index({c, 0}), static_cast<std::size_t>(height_));
+    }
     auto begin() const { return pixels_.begin(); }
     auto end() const { return pixels_.end(); }
     auto begin() { return pixels_.begin(); }

@@ -4,6 +4,11 @@
 #include "canvas/layout.h"
 #include "platform/kit.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <utility>
+
 namespace pixmora {
 namespace {
 
@@ -45,41 +50,46 @@ bool FillTool::press(Editor& editor, Cell cell, int button) {
     if (old_colour == colour) {
         return false;
     }
-    // The 4-connected area of the old colour around the cell. A cell takes
-    // the colour as it goes on the stack, so the stack holds each at most
-    // once; it holds a cell's index and row, which tells the edges apart.
-    Image after = picture;
-    if (stack_.size() < after.size()) {
-        stack_.resize(after.size());
+    // The 4-connected area of the old colour around the cell, a column's
+    // run at a time: from a seed up and down while the colour lasts, then
+    // a seed for every run of the old colour beside it in the columns left
+    // and right.
+    after_ = picture;
+    seeds_.clear();
+    seeds_.push_back(cell);
+    while (!seeds_.empty()) {
+        const Cell seed = seeds_.back();
+        seeds_.pop_back();
+        const std::span<std::uint8_t> column = after_.column(seed.c);
+        if (column[static_cast<std::size_t>(seed.r)] != old_colour) {
+            continue;
+        }
+        auto top = static_cast<std::size_t>(seed.r);
+        auto bottom = top;
+        while (top > 0 && column[top - 1] == old_colour) {
+            --top;
+        }
+        while (bottom + 1 < column.size() && column[bottom + 1] == old_colour) {
+            ++bottom;
+        }
+        std::fill(column.begin() + static_cast<std::ptrdiff_t>(top),
+                  column.begin() + static_cast<std::ptrdiff_t>(bottom + 1), colour);
+        for (const int next : {seed.c - 1, seed.c + 1}) {
+            if (next < 0 || next >= after_.width()) {
+                continue;
+            }
+            const std::span<const std::uint8_t> beside = std::as_const(after_).column(next);
+            bool in_run = false;
+            for (std::size_t r = top; r <= bottom; ++r) {
+                const bool open = beside[r] == old_colour;
+                if (open && !in_run) {
+                    seeds_.push_back({next, static_cast<int>(r)});
+                }
+                in_run = open;
+            }
+        }
     }
-    const auto rows = static_cast<std::uint32_t>(after.height());
-    const auto size = static_cast<std::uint32_t>(after.size());
-    std::uint8_t* const pixels = after.pixels().data();
-    std::size_t count = 0;
-    const auto visit = [&](std::uint32_t index, std::uint32_t row) {
-        std::uint8_t& pixel = pixels[index];
-        if (pixel == old_colour) {
-            pixel = colour;
-            stack_[count++] = {index, row};
-        }
-    };
-    visit(static_cast<std::uint32_t>(after.index(cell)), static_cast<std::uint32_t>(cell.r));
-    while (count > 0) {
-        const StackEntry at = stack_[--count];
-        if (at.row > 0) {
-            visit(at.index - 1, at.row - 1);
-        }
-        if (at.row + 1 < rows) {
-            visit(at.index + 1, at.row + 1);
-        }
-        if (at.index >= rows) {
-            visit(at.index - rows, at.row);
-        }
-        if (at.index + rows < size) {
-            visit(at.index + rows, at.row);
-        }
-    }
-    replace_picture(editor, after);
+    replace_picture(editor, after_);
     return false;
 }
 

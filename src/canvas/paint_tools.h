@@ -5,9 +5,9 @@
 // another tool.
 #pragma once
 
+#include "canvas/image.h"
 #include "canvas/tool.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace pixmora {
@@ -31,12 +31,9 @@ class FillTool final : public ToolObject {
     bool press(Editor& editor, Cell cell, int button) override;
 
   private:
-    // Cells still to look at during a fill.
-    struct StackEntry {
-        std::uint32_t index = 0;
-        std::uint32_t row = 0;
-    };
-    std::vector<StackEntry> stack_;
+    // The picture as the fill leaves it, and the cells still to fill from.
+    Image after_;
+    std::vector<Cell> seeds_;
 };
 
 } // namespace pixmora

@@ -19,8 +19,6 @@ constexpr std::uint16_t kLeftEdge = 1U << 8U;
 constexpr std::uint16_t kTopEdge = 1U << 9U;
 constexpr std::uint16_t kRightEdge = 1U << 10U;
 constexpr std::uint16_t kBottomEdge = 1U << 11U;
-constexpr std::uint16_t kEdges = kLeftEdge | kTopEdge | kRightEdge | kBottomEdge;
-constexpr std::uint16_t kColour = 0xFF;
 
 // The frame's dashes: two screen pixels light, two dark.
 constexpr int kFrameLight = 15;
@@ -269,9 +267,7 @@ void ZoomView::invalidate_border(CellRect rect) {
 }
 
 void ZoomView::paint_edges(Cell cell, Look look) const {
-    if ((look & kEdges) == 0) {
-        return;
-    }
+    static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kEdges);
     const Rect box = zoom_rect(cell);
     // Each edge is dashes of two pixels; cells start on even pixels.
     for (int i = 0; i < cell_size_; i += 2) {
@@ -294,14 +290,6 @@ void ZoomView::paint_edges(Cell cell, Look look) const {
     }
     draw_point(kDrawReplace, (cell.c + cell.r) % 2 == 0 ? kFrameLight : kFrameDark,
                picture_x_ + cell.c, picture_y_ + cell.r);
-}
-
-void ZoomView::paint_cell(Cell cell, Look look) const {
-    const int colour = look & kColour;
-    const Rect box = zoom_rect(cell);
-    fill_box(kDrawReplace, colour, box.x1, box.y1, box.x2, box.y2);
-    draw_point(kDrawReplace, colour, picture_x_ + cell.c, picture_y_ + cell.r);
-    paint_edges(cell, look);
 }
 
 void ZoomView::compose_all(const Image& picture) {
@@ -351,8 +339,12 @@ void ZoomView::paint_whole() {
     draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, colours_);
     draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, colours_);
     if (frame_) {
-        for_each_border_cell(*frame_,
-                             [&](Cell cell) { paint_edges(cell, looks_[index_of(cell)]); });
+        for_each_border_cell(*frame_, [&](Cell cell) {
+            const Look look = looks_[index_of(cell)];
+            if ((look & kEdges) != 0) {
+                paint_edges(cell, look);
+            }
+        });
     }
 }
 
@@ -466,16 +458,6 @@ void ZoomView::flush_picture(const Image& picture) {
         }
         ++i;
     }
-}
-
-void ZoomView::show_cell(const Image& picture, Cell cell) {
-    const std::size_t index = picture.index(cell);
-    const Look look = layered() ? look_of(picture, cell, index) : Look{picture[index]};
-    if (look == shown_[index]) {
-        return;
-    }
-    paint_cell(cell, look);
-    shown_[index] = look;
 }
 
 void ZoomView::screen_blanked() {

@@ -13,6 +13,7 @@
 #include "canvas/document.h"
 #include "canvas/image.h"
 #include "platform/cell_grid.h"
+#include "platform/kit.h"
 #include "platform/rect.h"
 
 #include <cstddef>
@@ -75,7 +76,14 @@ class ZoomView {
     void flush(const Image& picture);
     // One cell of the picture changed: repainted at once, if its look did.
     // The caller has hidden the pointer.
-    void show_cell(const Image& picture, Cell cell);
+    void show_cell(const Image& picture, Cell cell) {
+        const std::size_t index = index_of(cell);
+        const Look look = layered() ? look_of(picture, cell, index) : Look{picture[index]};
+        if (look != shown_[index]) {
+            paint_cell(cell, look);
+            shown_[index] = look;
+        }
+    }
     // Both views were drawn blank (a fresh editor screen).
     void screen_blanked();
 
@@ -83,6 +91,8 @@ class ZoomView {
     // A look: a colour in the low byte and the frame's edges along the cell
     // above it.
     using Look = std::uint16_t;
+    static constexpr Look kColour = 0xFF;
+    static constexpr Look kEdges = 0xF00;
 
     std::size_t index_of(Cell cell) const {
         return static_cast<std::size_t>(cell.c) * static_cast<std::size_t>(rows_) +
@@ -95,7 +105,19 @@ class ZoomView {
     void for_each_border_cell(CellRect rect, Visit visit) const;
     void invalidate_rect(CellRect rect);
     void invalidate_border(CellRect rect);
-    void paint_cell(Cell cell, Look look) const;
+    // Paints a cell in both views (in the header: one cell after another
+    // is what a load and a stroke do).
+    void paint_cell(Cell cell, Look look) const {
+        const int colour = look & kColour;
+        const int x = zoom_x_ + cell_size_ * cell.c;
+        const int y = zoom_y_ + cell_size_ * cell.r;
+        fill_box(kDrawReplace, colour, x, y, x + cell_size_ - 1, y + cell_size_ - 1);
+        draw_point(kDrawReplace, colour, picture_x_ + cell.c, picture_y_ + cell.r);
+        if ((look & kEdges) != 0) {
+            paint_edges(cell, look);
+        }
+    }
+    // The frame's dashes of a look with edges.
     void paint_edges(Cell cell, Look look) const;
     // The looks of every cell into looks_, and both views drawn from them.
     void compose_all(const Image& picture);

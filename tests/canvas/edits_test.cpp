@@ -452,6 +452,65 @@ TEST_F(Edits, FillFollowsSidesNotCorners) {
     EXPECT_EQ(std::count(filled.begin(), filled.end(), 32), 1);
 }
 
+TEST_F(Edits, FillTurnsBackIntoAPocket) {
+    // A square outline with, once it is opened, a gap in its right side
+    // low down: from outside, the fill passes the square, turns in at the
+    // gap and comes back leftwards to fill the inside.
+    constexpr int c1 = 20;
+    constexpr int r1 = 10;
+    constexpr int c2 = 40;
+    constexpr int r2 = 30;
+    constexpr int gap_from = 26; // rows of the gap in column c2
+    constexpr int gap_to = 29;
+    draw_square(c1, r1, c2, r2); // foreground 31
+    sim::type("=");              // foreground 32
+    const auto outline = [](int c, int r, bool open) {
+        const bool on =
+            (c == c1 || c == c2) ? r >= r1 && r <= r2 : (r == r1 || r == r2) && c > c1 && c < c2;
+        return on && !(open && c == c2 && r >= gap_from && r <= gap_to);
+    };
+    const auto inside = [](int c, int r) { return c > c1 && c < c2 && r > r1 && r < r2; };
+
+    struct Case {
+        const char* name;
+        bool open;
+        int c;
+        int r;
+        bool fills_outside;
+        bool fills_inside;
+    };
+    const Case cases[] = {
+        {"closed, from outside", false, 0, 0, true, false},
+        {"closed, from inside", false, 30, 20, false, true},
+        {"open, from outside", true, 0, 0, true, true},
+        {"open, from inside", true, 30, 20, true, true},
+        {"open, from the far corner", true, 99, 74, true, true},
+    };
+    bool opened = false;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.open && !opened) {
+            click_on(test::button_point("Eraser"));
+            for (int r = gap_from; r <= gap_to; ++r) {
+                click_cell(c2, r, 2); // the right Eraser: any colour
+            }
+            opened = true;
+        }
+        const PictureRecords before =
+            test::records_of([&](int c, int r) { return outline(c, r, opened) ? 31 : 0; });
+        ASSERT_EQ(picture(), before);
+        choose_fill();
+        click_cell(k.c, k.r);
+        EXPECT_EQ(picture(), test::records_of([&](int c, int r) {
+                      if (outline(c, r, k.open)) {
+                          return 31;
+                      }
+                      return (inside(c, r) ? k.fills_inside : k.fills_outside) ? 32 : 0;
+                  }));
+        undo();
+    }
+}
+
 TEST_F(Edits, FillOfTheWholePictureAndItsUndo) {
     choose_fill();
     click_cell(50, 40);
