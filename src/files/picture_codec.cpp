@@ -329,8 +329,11 @@ std::string encode_picture(const PictureRecords& records) {
 
 Image picture_of_records(const PictureRecords& records) {
     Image picture = blank_picture();
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        picture[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
+    // Through a plain pointer: a store of a byte could change the vector's
+    // own, which would then be read again for every pixel.
+    std::uint8_t* const pixels = picture.pixels().data();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        pixels[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
     }
     return picture;
 }
