@@ -1,12 +1,15 @@
-// A document: the picture being edited, its history, its selection and
-// floating piece, and the file it was last saved or loaded as. Knows
-// nothing of the screen; the editor (canvas/editor.h) shows it.
+// A document: the picture being edited, the colours its indices stand
+// for, its history, its selection and floating piece, and the file it was
+// last saved or loaded as. Knows nothing of the screen; the editor
+// (canvas/editor.h) shows it.
 #pragma once
 
 #include "canvas/history.h"
 #include "canvas/image.h"
+#include "canvas/picture_colours.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pixmora {
@@ -32,12 +35,21 @@ struct Selection {
     Cell last_corner;
 };
 
+// What kind of picture a document holds: a picture file's (100x75 in the
+// VGA colours) or a PNG picture's (any size from 1x1 to 256x256, in a
+// palette of its own).
+enum class PictureKind { PictureFile, Png };
+
 struct Document {
-    explicit Document(Image blank) : picture(std::move(blank)), history(picture) {}
+    explicit Document(Image blank)
+        : picture(std::move(blank)), colours(vga_colours()), history(picture) {}
 
     // The picture in memory, the one copy every part reads; it changes
-    // through the editor's change functions only.
+    // through the editor's change functions only. Its colours likewise:
+    // every index of the picture stands for one of them.
     Image picture;
+    PictureColours colours;
+    PictureKind kind = PictureKind::PictureFile;
     History history;
     Selection selection;
     // The name the picture was last saved or loaded under, and whether the
@@ -46,15 +58,32 @@ struct Document {
     bool file_open = false;
     // While a load replaces the picture value by value, the picture as it
     // was before is the one worth keeping.
-    bool replacing = false;
+    struct Replaced {
+        Image picture;
+        PictureColours colours;
+        PictureKind kind = PictureKind::PictureFile;
+    };
+    std::optional<Replaced> replaced;
     // Counts the changes of the file name and of the saved picture.
     std::uint64_t naming = 0;
 
-    // The picture a file holds: as it stands, or as it was before a load
-    // that is under way.
-    const Image& picture_to_keep() const { return replacing ? history.picture() : picture; }
+    // The picture a file holds, with its colours and kind: as it stands, or
+    // as it was before a load that is under way.
+    struct Kept {
+        const Image& picture;
+        const PictureColours& colours;
+        PictureKind kind;
+    };
+    Kept picture_to_keep() const {
+        if (replaced) {
+            return {replaced->picture, replaced->colours, replaced->kind};
+        }
+        return {picture, colours, kind};
+    }
     // The picture differs from what its file holds.
     bool changed_since_saved() const { return file_open && !history.at_saved(); }
+    // The picture has a palette of its own, which may change.
+    bool own_palette() const { return kind == PictureKind::Png; }
 };
 
 // The picture was saved under that name, or loaded from it: it is that
@@ -68,9 +97,9 @@ void renewed(Document& document);
 class ReplacingPicture {
   public:
     explicit ReplacingPicture(Document& document) : document_(document) {
-        document_.replacing = true;
+        document_.replaced = Document::Replaced{document.picture, document.colours, document.kind};
     }
-    ~ReplacingPicture() { document_.replacing = false; }
+    ~ReplacingPicture() { document_.replaced.reset(); }
     ReplacingPicture(const ReplacingPicture&) = delete;
     ReplacingPicture& operator=(const ReplacingPicture&) = delete;
 

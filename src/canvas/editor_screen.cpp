@@ -9,6 +9,9 @@
 #include "platform/kit.h"
 #include "platform/resources.h"
 
+#include <string>
+#include <vector>
+
 namespace pixmora {
 
 namespace {
@@ -92,6 +95,43 @@ void draw_editor_screen() {
 
 void draw_prompt(int colour, std::string_view text) {
     draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
+}
+
+void show_message(int colour, std::string_view text) {
+    constexpr std::size_t kLineLength = 78;
+    constexpr int kLineHeight = 16;
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (end > kLineLength) {
+            const std::size_t blank = text.rfind(' ', kLineLength);
+            end = blank == std::string_view::npos || blank == 0 ? kLineLength : blank;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+        while (!text.empty() && text.front() == ' ') {
+            text.remove_prefix(1);
+        }
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        draw_text(kDrawReplace, colour, L::screen_background, lines[n], L::prompt_x,
+                  L::prompt_y + kLineHeight * static_cast<int>(n));
+    }
+    for (;;) {
+        int x = 0;
+        int y = 0;
+        int buttons = 0;
+        mouse_status(x, y, buttons);
+        if (!poll_key().empty() || buttons != 0) {
+            break;
+        }
+    }
+    wait_until_no_button();
+    const std::string blank(kLineLength, ' ');
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        draw_text(kDrawReplace, L::screen_background, L::screen_background, blank, L::prompt_x,
+                  L::prompt_y + kLineHeight * static_cast<int>(n));
+    }
 }
 
 std::string ask_yes_no(int colour, std::string_view prompt, std::string_view erasure) {

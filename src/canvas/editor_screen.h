@@ -23,4 +23,9 @@ void draw_prompt(int colour, std::string_view text);
 // yes. The caller has hidden the cursor.
 std::string ask_yes_no(int colour, std::string_view prompt, std::string_view erasure);
 
+// A message in the text space, in lines of at most 78 characters broken
+// at blanks, until a key or a click, which it takes; then blanked. The
+// caller has hidden the cursor and holds the modal action.
+void show_message(int colour, std::string_view text);
+
 } // namespace pixmora

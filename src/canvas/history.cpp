@@ -32,10 +32,6 @@ constexpr std::size_t kShortestSameRun = 8;
 // What keeping one record costs beyond its bytes.
 constexpr std::size_t kStepOverheadBytes = sizeof(Record) + 16;
 
-std::size_t cost(const Record& record) {
-    return record.size() + kStepOverheadBytes;
-}
-
 std::size_t run_length(std::span<const std::uint8_t> pixels, std::size_t from) {
     std::size_t end = from + 1;
     while (end < pixels.size() && pixels[end] == pixels[from]) {
@@ -151,11 +147,20 @@ void xor_of(const Image& a, const Image& b, std::vector<std::uint8_t>& delta) {
 
 } // namespace
 
-void History::start(const Image& picture) {
+std::size_t History::cost(const Step& step) {
+    std::size_t bytes = step.pixels.size() + kStepOverheadBytes;
+    for (const ColoursChange& change : step.colours) {
+        bytes += sizeof change + 4 * (change.before.colours.size() + change.after.colours.size());
+    }
+    return bytes;
+}
+
+void History::start(const Image& picture, const PictureColours& colours) {
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
     picture_ = picture;
+    colours_ = colours;
     change_open_ = false;
     saved_known_ = false;
     saved_difference_.clear();
@@ -163,32 +168,41 @@ void History::start(const Image& picture) {
     ++serial_;
 }
 
-bool History::commit(const Image& picture) {
+bool History::commit(const Image& picture, const PictureColours& colours) {
     change_open_ = false;
-    if (picture == picture_) {
+    if (picture == picture_ && colours == colours_) {
         return false;
     }
     xor_of(picture_, picture, scratch_);
     encode(scratch_, record_);
     drop_redo_steps();
-    steps_.emplace_back(record_.begin(), record_.end());
-    bytes_ += cost(steps_.back());
+    Step& step = steps_.emplace_back();
+    step.pixels.assign(record_.begin(), record_.end());
+    if (colours != colours_) {
+        step.colours.push_back({colours_, colours});
+    }
+    bytes_ += cost(step);
     ++done_;
     picture_ = picture;
+    colours_ = colours;
     ++serial_;
     drop_oldest_beyond_limits();
     return true;
 }
 
-void History::apply(const Record& record) {
+void History::apply(const Step& step, bool forward) {
     changed_.clear();
     std::uint8_t* const pixels = picture_.pixels().data();
-    for_each_change(record, [&](std::size_t pixel, std::uint8_t delta) {
+    for_each_change(step.pixels, [&](std::size_t pixel, std::uint8_t delta) {
         if (delta != 0) {
             pixels[pixel] = static_cast<std::uint8_t>(pixels[pixel] ^ delta);
             changed_.push_back(pixel);
         }
     });
+    colours_changed_ = !step.colours.empty();
+    for (const ColoursChange& change : step.colours) {
+        colours_ = forward ? change.after : change.before;
+    }
     // Whoever applies the change brings the picture in memory to this one.
     change_open_ = false;
     ++serial_;
@@ -199,7 +213,7 @@ bool History::undo() {
         return false;
     }
     --done_;
-    apply(steps_[done_]);
+    apply(steps_[done_], false);
     return true;
 }
 
@@ -207,14 +221,15 @@ bool History::redo() {
     if (done_ == steps_.size()) {
         return false;
     }
-    apply(steps_[done_]);
+    apply(steps_[done_], true);
     ++done_;
     return true;
 }
 
-void History::mark_saved(const Image& saved) {
+void History::mark_saved(const Image& saved, const PictureColours& colours) {
     saved_known_ = true;
     saved_anchor_ = done_;
+    saved_colours_ = colours;
     xor_of(picture_, saved, scratch_);
     encode(scratch_, saved_difference_);
 }
@@ -225,12 +240,12 @@ void History::saved_difference_into_scratch() const {
     const std::size_t from = std::min(saved_anchor_, done_);
     const std::size_t to = std::max(saved_anchor_, done_);
     for (std::size_t k = from; k < to; ++k) {
-        xor_into(steps_[k], scratch_);
+        xor_into(steps_[k].pixels, scratch_);
     }
 }
 
 bool History::at_saved() const {
-    if (!saved_known_) {
+    if (!saved_known_ || colours_ != saved_colours_) {
         return false;
     }
     if (saved_anchor_ == done_) {
@@ -260,7 +275,7 @@ void History::drop_oldest_beyond_limits() {
             // Against the picture after the oldest step instead.
             std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
             xor_into(saved_difference_, scratch_);
-            xor_into(steps_.front(), scratch_);
+            xor_into(steps_.front().pixels, scratch_);
             encode(scratch_, saved_difference_);
         } else if (saved_known_) {
             --saved_anchor_;

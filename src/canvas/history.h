@@ -1,11 +1,14 @@
-// A picture's undo history: the picture as of the last change, and each
-// change as the pixels it altered, so that a change can be taken back and
-// made again. It also knows whether the picture is the one a save or a
+// A picture's undo history: the picture and its colours as of the last
+// change, and each change as the pixels it altered (and the colours before
+// and after it, when it changed them), so that a change can be taken back
+// and made again. It also knows whether the picture is the one a save or a
 // load left, without a copy of that picture. Knows nothing of the screen;
-// after an undo or a redo it tells which pixels it altered.
+// after an undo or a redo it tells which pixels it altered, and whether
+// the colours changed.
 #pragma once
 
 #include "canvas/image.h"
+#include "canvas/picture_colours.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,27 +29,35 @@ class History {
     // A change kept as run-length coded bytes (history.cpp).
     using Record = std::vector<std::uint8_t>;
 
-    // Forgets every change; the picture now stands as given, and no saved
+    // Forgets every change; the picture now stands as given, with the VGA
+    // colours (or, without them given, the colours it had), and no saved
     // picture is known.
-    explicit History(const Image& picture) { start(picture); }
-    void start(const Image& picture);
+    explicit History(const Image& picture) { start(picture, vga_colours()); }
+    void start(const Image& picture) { start(picture, colours_); }
+    void start(const Image& picture, const PictureColours& colours);
 
-    // The picture has become this one: one change, unless no pixel differs
-    // (then nothing). Drops the changes an undo had left to redo.
-    bool commit(const Image& picture);
+    // The picture has become this one, with these colours (or, without
+    // them, the colours it had): one change, unless nothing differs (then
+    // nothing). Drops the changes an undo had left to redo.
+    bool commit(const Image& picture) { return commit(picture, colours_); }
+    bool commit(const Image& picture, const PictureColours& colours);
     // Takes the last change back, or makes the last undone one again;
-    // false when there is none. changed() then names the pixels altered.
+    // false when there is none. changed() then names the pixels altered,
+    // and colours_changed() tells whether the colours changed.
     bool undo();
     bool redo();
     std::span<const std::size_t> changed() const { return changed_; }
+    bool colours_changed() const { return colours_changed_; }
 
     // The picture in memory has changed since the last commit (told by its
     // one change function); whether it has, until the next commit or start.
     void note_change() { change_open_ = true; }
     bool change_open() const { return change_open_; }
 
-    // The picture as the last change (or undo, redo) left it.
+    // The picture and its colours as the last change (or undo, redo) left
+    // them.
     const Image& picture() const { return picture_; }
+    const PictureColours& colours() const { return colours_; }
     // Counts every change of picture(); equal counts, equal pictures.
     std::uint64_t serial() const { return serial_; }
 
@@ -55,15 +66,27 @@ class History {
     // The memory the kept changes take.
     std::size_t bytes() const { return bytes_; }
 
-    // A file now holds this picture (a save, which may include a change
-    // not yet committed, or a load): from now on at_saved() tells whether
-    // picture() is that picture, also after undo and redo and after the
-    // steps in between are dropped.
-    void mark_saved(const Image& saved);
+    // A file now holds this picture, with these colours or those it has
+    // (a save, which may include a change not yet committed, or a load):
+    // from now on at_saved() tells whether picture() and colours() are
+    // those, also after undo and redo and after the steps in between are
+    // dropped.
+    void mark_saved(const Image& saved) { mark_saved(saved, colours_); }
+    void mark_saved(const Image& saved, const PictureColours& colours);
     bool at_saved() const;
 
   private:
-    void apply(const Record& record);
+    // The colours on either side of a change that changed them.
+    struct ColoursChange {
+        PictureColours before;
+        PictureColours after;
+    };
+    struct Step {
+        Record pixels;
+        std::vector<ColoursChange> colours; // one, or none
+    };
+    static std::size_t cost(const Step& step);
+    void apply(const Step& step, bool forward);
     void drop_redo_steps();
     void drop_oldest_beyond_limits();
     // The pixels where picture() differs from the saved picture, exclusive-or
@@ -71,12 +94,16 @@ class History {
     void saved_difference_into_scratch() const;
 
     Image picture_;
-    std::deque<Record> steps_;
+    PictureColours colours_;
+    std::deque<Step> steps_;
     std::size_t done_ = 0; // steps before this one can be undone
     std::size_t bytes_ = 0;
     std::uint64_t serial_ = 0;
     bool change_open_ = false;
     std::vector<std::size_t> changed_;
+    bool colours_changed_ = false;
+    // The saved picture's colours.
+    PictureColours saved_colours_;
     // The saved picture, as the picture after the first saved_anchor_
     // steps with the pixels of saved_difference_ exclusive-ored in.
     bool saved_known_ = false;

@@ -3,6 +3,7 @@
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
+#include "files/stored_png.h"
 #include "platform/disk.h"
 #include "platform/process.h"
 #include "platform/window_title.h"
@@ -97,7 +98,7 @@ bool keep_in(Room& state, const std::string& folder) {
             append_within(state.path, folder);
             append_within(state.path, "/");
         }
-        append_within(state.path, rescue_file_name(n));
+        append_within(state.path, rescue_file_name(n, state.png));
         const int error = write_new_file(state.path, state.encoded);
         if (error == 0) {
             return true;
@@ -140,37 +141,59 @@ void choose_fallbacks(Room& state) {
 
 } // namespace
 
-std::string rescue_file_name(int n) {
-    if (n == 0) {
-        return std::string(kRescueFileName);
-    }
+std::string rescue_file_name(int n, bool png) {
     std::string name = "PIXMORA.R00";
-    name[9] = static_cast<char>('0' + n / 10);
-    name[10] = static_cast<char>('0' + n % 10);
-    return name;
+    if (n == 0) {
+        name = kRescueFileName;
+    } else {
+        name[9] = static_cast<char>('0' + n / 10);
+        name[10] = static_cast<char>('0' + n % 10);
+    }
+    return png ? name + ".PNG" : name;
 }
 
 Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
-    room_.encoded.reserve(kLongestPictureFile);
+    room_.encoded.reserve(std::max(kLongestPictureFile, longest_stored_png()));
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
     room_.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
     room_.title.reserve(kKeptTitle.size() + kPathRoom);
 }
 
+namespace {
+
+// The file of a kept picture: its PNG, or its records in the order its
+// pixels are kept in.
+void encode_into(std::string& out, const Document::Kept& kept) {
+    out.clear();
+    if (kept.kind == PictureKind::Png) {
+        append_stored_png(out, kept.picture, kept.colours);
+        return;
+    }
+    for (const std::uint8_t value : kept.picture) {
+        append_picture_record(out, value);
+    }
+}
+
+} // namespace
+
 bool Rescue::encode_kept_picture() {
-    const Image& pixels = document_.picture_to_keep();
+    const Document::Kept kept = document_.picture_to_keep();
+    const Image& pixels = kept.picture;
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return false;
     }
-    // The file holds the pixels in the order they are kept in.
-    room_.encoded.clear();
-    for (const std::uint8_t value : pixels) {
-        append_picture_record(room_.encoded, value);
+    // A keep for later of the same run is replaced only by a file of its
+    // own kind.
+    const bool png = kept.kind == PictureKind::Png;
+    if (png != room_.png) {
+        room_.kept_for_later.clear();
     }
+    room_.png = png;
+    encode_into(room_.encoded, kept);
     return true;
 }
 
@@ -224,9 +247,8 @@ std::string Rescue::picture_file() const {
         return {};
     }
     std::string bytes;
-    for (const std::uint8_t value : document_.picture_to_keep()) {
-        append_picture_record(bytes, value);
-    }
+    bytes.reserve(room_.encoded.capacity());
+    encode_into(bytes, document_.picture_to_keep());
     return bytes;
 }
 

@@ -1,7 +1,9 @@
 // Keeping the user's picture when the program ends any way but the quit
 // prompt's Y: on the fatal-error path, when the window is closed, the X
 // server goes away or the process is told to stop, the picture goes to a
-// new file in the picture file format. A rescue never replaces a file:
+// new file in the picture file format, or for a PNG picture as a PNG of
+// its size and colours (uncompressed: files/stored_png.h) under the same
+// name with .PNG after it. A rescue never replaces a file:
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
 // folder cannot take it (full, read-only, gone, every name taken), under
@@ -24,8 +26,9 @@ constexpr std::string_view kRescueFileName = "PIXMORA.REC";
 // How many more names there are: PIXMORA.R01 to PIXMORA.R99.
 constexpr int kRescueSpareNames = 99;
 
-// The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99.
-std::string rescue_file_name(int n);
+// The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99;
+// for a PNG picture PIXMORA.REC.PNG, PIXMORA.R01.PNG ...
+std::string rescue_file_name(int n, bool png = false);
 
 // The rescue of a document's picture.
 class Rescue {
@@ -50,7 +53,8 @@ class Rescue {
     // then.
     void keep_for_later();
     // The picture as it stands (as the rescue would keep it, all colour 0
-    // included) in the picture file format; empty before arm().
+    // included) in the picture file format, or a PNG picture as its PNG;
+    // empty before arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
@@ -66,6 +70,8 @@ class Rescue {
         std::string title;
         // Where keep_for_later kept the picture this run.
         std::string kept_for_later;
+        // The picture kept is a PNG picture.
+        bool png = false;
     };
 
   private:

@@ -8,8 +8,14 @@
 #pragma once
 
 #include "platform/cell_grid.h"
+#include "platform/indexed_picture.h"
+#include "platform/picture_palette.h"
 
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora::host {
 
@@ -70,6 +76,19 @@ void set_window_title(std::string_view title);
 // The lines the window draws between the cells of an area of the 640x480
 // screen, in window pixels only (cell_grid.h).
 void set_cell_grid(const CellGrid& grid);
+
+// The areas of the 640x480 screen the window shows in the picture's own
+// colours, and those colours (picture_palette.h).
+void set_picture_palette(const PicturePalette& palette);
+
+// A PNG's bytes as a picture in a palette of its own, and such a picture
+// as a PNG, through pixmora-png's code: the window and the simulated
+// machine link it, the page loads it as a module of its own when it is
+// first needed. False with the reason in error, for a person.
+bool read_png_picture(std::span<const std::uint8_t> bytes, IndexedPicture& picture,
+                      std::string& error);
+bool write_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes,
+                       std::string& error);
 
 // One line of text on standard error.
 void error_line(std::string_view line);

@@ -69,7 +69,13 @@ struct Core {
 
     draw::ColourTable colours{};
     draw::ColourTable line_colours{};
+    WindowColour colour_of = nullptr;
     CellGrid cell_grid{};
+    // The picture's palette and its areas, and the palette's colours and
+    // lines in the window's pixels.
+    PicturePalette picture_palette{};
+    draw::ColourTable picture_colours{};
+    draw::ColourTable picture_line_colours{};
 
     // The window's size, and the geometry of the current mode in it.
     int window_width = 0;
@@ -177,10 +183,38 @@ Rect within(const Rect& a, const Rect& bounds) {
             std::min(a.y2, bounds.y2)};
 }
 
+// The picture's palette's tables in the window's pixels.
+void map_picture_palette() {
+    if (c.colour_of == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < c.picture_colours.size(); ++i) {
+        const Rgb& colour = c.picture_palette.colours[i];
+        c.picture_colours[i] = c.colour_of(colour);
+        c.picture_line_colours[i] = c.colour_of(draw::grid_line_rgb(colour));
+    }
+}
+
+bool inside(const Rect& a, const Rect& bounds) {
+    return !a.empty() && a.x1 >= bounds.x1 && a.y1 >= bounds.y1 && a.x2 <= bounds.x2 &&
+           a.y2 <= bounds.y2;
+}
+
 void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& updates) {
     const Rect area = c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
     const CursorView cursor = cursor_view();
     const bool grid = c.mode == VideoMode::Graphics640x480 && c.cell_grid.shown();
+    draw::ColourAreas own;
+    own.colours = &c.picture_colours;
+    own.areas = c.picture_palette.areas;
+    own.count = c.picture_palette.area_count;
+    // The grid lies in the zoom box, in the picture's colours or not.
+    const draw::ColourTable* line_colours = &c.line_colours;
+    for (int n = 0; n < own.count; ++n) {
+        if (inside(c.cell_grid.area, own.areas[static_cast<std::size_t>(n)])) {
+            line_colours = &c.picture_line_colours;
+        }
+    }
     // Where the pointer is or was the window shows more than the shown
     // frame knows of, the pointer over a line or a line the pointer left
     // out, so those pixels are drawn (and shown) whether or not their
@@ -189,12 +223,12 @@ void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& u
         grid ? within(joined(c.shown_pointer, cursor_rect(cursor)), c.cell_grid.area) : Rect{};
     const draw::WindowRect written =
         draw::render_graphics(dest, c.spans, framebuffer(), screen_width(), cursor, area, c.colours,
-                              &c.shown_frame, always);
+                              &c.shown_frame, always, own);
     updates.add(written);
     // Lines over pixels that were not written again are still there.
     if (grid && !written.empty()) {
         draw::draw_grid_lines(dest, c.spans, c.cell_grid, framebuffer(), screen_width(), cursor,
-                              area, c.line_colours);
+                              area, *line_colours);
     }
     c.shown_pointer = grid ? cursor_rect(cursor) : Rect{};
 }
@@ -387,9 +421,12 @@ void set_window_size(int width, int height) {
     c.window_height = height;
 }
 
-void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours) {
+void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours,
+                 WindowColour colour_of) {
     c.colours = colours;
     c.line_colours = line_colours;
+    c.colour_of = colour_of;
+    map_picture_palette();
     c.full_redraw = true;
 }
 
@@ -574,6 +611,17 @@ void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
 
 double time_of_day_s() {
     return core::local_time_of_day_s();
+}
+
+void set_picture_palette(const PicturePalette& palette) {
+    if (palette == c.picture_palette) {
+        return;
+    }
+    // The screen's indices stay as they are: only a whole new frame shows
+    // them in other colours.
+    c.picture_palette = palette;
+    core::map_picture_palette();
+    c.full_redraw = true;
 }
 
 void set_cell_grid(const CellGrid& grid) {

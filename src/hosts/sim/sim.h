@@ -12,6 +12,8 @@
 #include "platform/cell_grid.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
+#include "platform/palette.h"
+#include "platform/picture_palette.h"
 #include "platform/screen.h"
 
 #include <array>
@@ -110,6 +112,14 @@ int window_title_calls();
 // and how many times it has asked since power-on.
 CellGrid cell_grid();
 int cell_grid_calls();
+// The picture's palette and the areas the program last asked the window
+// to show in it (none at power-on), and how many times it has asked.
+PicturePalette picture_palette();
+int picture_palette_calls();
+// The colour the window shows at a pixel of a graphics mode (the pointer
+// left out): its index through the picture's palette in those areas, else
+// through the VGA palette.
+Rgb shown_colour(int x, int y);
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
 // What the program wrote to standard output, with the last text screen
@@ -118,7 +128,7 @@ bool last_message_on_view();
 std::string stdout_text();
 std::string stderr_text();
 // Writes a graphics-mode screen as a PNG-free portable pixmap (P6) in the
-// VGA palette, for looking at in a failing test.
+// colours the window shows, for looking at in a failing test.
 void save_ppm(const std::string& path, bool with_cursor = true);
 
 } // namespace pixmora::sim

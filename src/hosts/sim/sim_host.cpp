@@ -69,6 +69,8 @@ struct Machine {
     int window_title_calls = 0;
     CellGrid cell_grid{};
     int cell_grid_calls = 0;
+    PicturePalette picture_palette{};
+    int picture_palette_calls = 0;
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -208,6 +210,8 @@ void reset_machine(const Config& config) {
     machine.window_title_calls = 0;
     machine.cell_grid = CellGrid{};
     machine.cell_grid_calls = 0;
+    machine.picture_palette = PicturePalette{};
+    machine.picture_palette_calls = 0;
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     // Room for the lines of a run whose memory is exhausted, as a
@@ -289,6 +293,12 @@ const CellGrid& cell_grid() {
 }
 int cell_grid_calls() {
     return machine.cell_grid_calls;
+}
+const PicturePalette& picture_palette() {
+    return machine.picture_palette;
+}
+int picture_palette_calls() {
+    return machine.picture_palette_calls;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -424,6 +434,11 @@ void set_window_title(std::string_view title) {
 void set_cell_grid(const CellGrid& grid) {
     machine.cell_grid = grid;
     ++machine.cell_grid_calls;
+}
+
+void set_picture_palette(const PicturePalette& palette) {
+    machine.picture_palette = palette;
+    ++machine.picture_palette_calls;
 }
 
 void error_line(std::string_view line) {

@@ -246,7 +246,7 @@ void open_host() {
                 kYieldPeriod);
     const auto& palette = vga_palette();
     // Canvas pixels are R, G, B, A bytes in memory.
-    const auto canvas_colour = [](const Rgb& c) {
+    const core::WindowColour canvas_colour = [](const Rgb& c) {
         return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
                (static_cast<std::uint32_t>(c.b) << 16) | 0xFF000000u;
     };
@@ -256,7 +256,7 @@ void open_host() {
         colours[i] = canvas_colour(palette[i]);
         line_colours[i] = canvas_colour(draw::grid_line_rgb(palette[i]));
     }
-    core::set_colours(colours, line_colours);
+    core::set_colours(colours, line_colours, canvas_colour);
     core::set_display(true);
     read_canvas_size();
 }
