@@ -9,6 +9,12 @@ void saved_as(Document& document, const std::string& name) {
     ++document.naming;
 }
 
+void named_new(Document& document, const std::string& name) {
+    document.file_name = name;
+    document.file_open = true;
+    ++document.naming;
+}
+
 void renewed(Document& document) {
     document.file_open = false;
     ++document.naming;

@@ -91,6 +91,9 @@ struct Document {
 void saved_as(Document& document, const std::string& name);
 // A new picture: no file is open.
 void renewed(Document& document);
+// A new picture that is to be saved under the name: that file's, not
+// saved yet.
+void named_new(Document& document, const std::string& name);
 
 // While it lives, a load replaces the picture: the picture before it is
 // the one to keep should the program end meanwhile.

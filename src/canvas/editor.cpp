@@ -4,6 +4,7 @@
 // and redo paint back only the pixels a step altered.
 #include "canvas/editor.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
@@ -22,15 +23,21 @@ void take_in_picture(Editor& editor) {
     editor.document.history.commit(editor.document.picture, editor.document.colours);
 }
 
-// The colours of the editor stand for colours the picture has.
+// The colours of the editor stand for colours the picture has: one
+// beyond its palette becomes its last, and its swatch shows it.
 void keep_colours_in_palette(Editor& editor) {
     const int count = editor.document.colours.count();
     EditorState& state = editor.state;
+    const CursorHidden hidden;
     if (state.foreground >= count) {
         state.foreground = static_cast<std::int16_t>(count - 1);
+        show_colour(state, WhichColour::Foreground);
+        show_colour(state, WhichColour::Background);
     }
     if (state.background >= count) {
         state.background = static_cast<std::int16_t>(count - 1);
+        show_colour(state, WhichColour::Foreground);
+        show_colour(state, WhichColour::Background);
     }
 }
 
@@ -135,19 +142,46 @@ void set_colours(Editor& editor, PictureColours colours) {
     show_picture_colours(editor);
 }
 
+namespace {
+
+// Where the screen shows the picture's own colours.
+std::array<Rect, 5> own_colour_areas(const Editor& editor) {
+    return {editor.view.zoom_area(), editor.view.picture_area(), L::palette_strip,
+            L::foreground_swatch, L::background_swatch};
+}
+
+} // namespace
+
 void show_picture_colours(const Editor& editor) {
     const Document& document = editor.document;
     PicturePalette shown;
     if (document.own_palette()) {
         const std::vector<Rgb>& colours = document.colours.colours;
         std::copy(colours.begin(), colours.end(), shown.colours.begin());
-        const std::array<Rect, 5> areas{editor.view.zoom_area(), editor.view.picture_area(),
-                                        L::palette_strip, L::foreground_swatch,
-                                        L::background_swatch};
+        const auto areas = own_colour_areas(editor);
         std::copy(areas.begin(), areas.end(), shown.areas.begin());
         shown.area_count = static_cast<int>(areas.size());
     }
     show_picture_palette(shown);
+}
+
+int colour_at_screen(const Editor& editor, int x, int y) {
+    const int index = read_point(x, y);
+    if (!editor.document.own_palette()) {
+        return index;
+    }
+    for (const Rect& area : own_colour_areas(editor)) {
+        if (area.holds(x, y)) {
+            return index;
+        }
+    }
+    return nearest_colour(editor.document.colours, vga_palette()[static_cast<std::size_t>(index)]);
+}
+
+void reset_colours(Editor& editor) {
+    editor.state.foreground = static_cast<std::int16_t>(L::default_foreground);
+    editor.state.background = static_cast<std::int16_t>(L::default_background);
+    keep_colours_in_palette(editor);
 }
 
 int offered_colours(const Editor& editor) {
@@ -302,7 +336,10 @@ bool pan_view(Editor& editor) {
         return false;
     }
     if (!pan.open) {
-        pan = PanState{true, state.mouse_x, state.mouse_y, editor.view.origin()};
+        // A drag that scrolls starts in the zoom box.
+        if (L::zoom_cells.holds(state.mouse_x, state.mouse_y)) {
+            pan = PanState{true, state.mouse_x, state.mouse_y, editor.view.origin()};
+        }
         return false;
     }
     // The picture follows the pointer: dragged right, the zoom box shows

@@ -96,9 +96,18 @@ void set_colours(Editor& editor, PictureColours colours);
 // Box's, the palette strip and the swatches, for a picture of its own
 // palette; none for a picture file's.
 void show_picture_colours(const Editor& editor);
+// The default colours, foreground 31 and background 0, within the
+// picture's palette (the foreground its last colour when it has fewer
+// than 32); a swatch that then differs from a fresh screen's is drawn.
+void reset_colours(Editor& editor);
 // How many colours the palette strip offers and the colour keys step
 // through: the first 248 of the picture's colours, or all of fewer.
 int offered_colours(const Editor& editor);
+// The colour of the picture a screen pixel stands for: its index, but
+// for a pixel in the VGA colours beside a picture of its own palette the
+// picture's colour nearest to that VGA colour. The caller has hidden the
+// pointer.
+int colour_at_screen(const Editor& editor, int x, int y);
 
 // The history begins afresh from the picture as it stands.
 void start_history(Editor& editor);

@@ -20,4 +20,8 @@ struct PictureColours {
 // The 256 VGA colours, all opaque.
 PictureColours vga_colours();
 
+// The index of the colour nearest to a colour by squared RGB distance, the
+// lowest of equally near ones.
+int nearest_colour(const PictureColours& colours, const Rgb& colour);
+
 } // namespace pixmora

@@ -3,6 +3,7 @@
 // the key sits, so that shortcuts and typing work alike on every layout.
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 
 #include <array>
@@ -189,6 +190,14 @@ std::string alt_entry(const KeyPress& press) {
 
 std::string ctrl_entry(const KeyPress& press) {
     const char32_t own = press.layout_character;
+    for (const char32_t c : {own, press.typed}) {
+        if (c == U'-') {
+            return std::string(dos_key::kCtrlMinus);
+        }
+        if (c == U'=' || c == U'+') {
+            return std::string(dos_key::kCtrlEquals);
+        }
+    }
     if (own != 0 && is_letter(own)) {
         const char32_t latin = latin_letter(press);
         if (latin != 0) {

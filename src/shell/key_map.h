@@ -51,6 +51,14 @@ enum class Command : std::uint8_t {
     TurnAnticlockwise,
     PlacePiece,
     DropSelection,
+    ZoomIn,
+    ZoomOut,
+    ScrollLeft,
+    ScrollRight,
+    ScrollUp,
+    ScrollDown,
+    PanView,
+    EditPalette,
 };
 
 // Whether a command acts before the rows.
@@ -68,6 +76,15 @@ struct KeyBinding {
     Tool tool = Tool::Brush; // for ChooseTool
     AfterModal after_modal = AfterModal::Kept;
 };
+
+// The mouse's wheel and middle button: never typed, but bound here as keys
+// are, so that the table holds every way the editor is driven; the main
+// loop hands them in on the pass they happen.
+namespace mouse_key {
+inline constexpr std::string_view kWheelUp{"\0\xf0", 2};
+inline constexpr std::string_view kWheelDown{"\0\xf1", 2};
+inline constexpr std::string_view kMiddleDrag{"\0\xf2", 2};
+} // namespace mouse_key
 
 namespace key_map_detail {
 constexpr KeyBinding tool_key(std::string_view key, Tool tool,
@@ -131,6 +148,18 @@ inline constexpr auto kKeyMap = [] {
         dropped("R", Command::TurnAnticlockwise),
         dropped(kEnter, Command::PlacePiece),
         dropped(kEsc, Command::DropSelection),
+        dropped(kCtrlEquals, Command::ZoomIn),
+        dropped(kCtrlKeypadPlus, Command::ZoomIn),
+        dropped(mouse_key::kWheelUp, Command::ZoomIn),
+        dropped(kCtrlMinus, Command::ZoomOut),
+        dropped(kCtrlKeypadMinus, Command::ZoomOut),
+        dropped(mouse_key::kWheelDown, Command::ZoomOut),
+        dropped(kLeft, Command::ScrollLeft),
+        dropped(kRight, Command::ScrollRight),
+        dropped(kUp, Command::ScrollUp),
+        dropped(kDown, Command::ScrollDown),
+        dropped(mouse_key::kMiddleDrag, Command::PanView),
+        dropped(kF4, Command::EditPalette),
     };
 }();
 // clang-format on

@@ -3,6 +3,7 @@
 // control codes only with letters, and Alt steps the background only with
 // the characters "-", "=" and "+".
 
+#include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,16 @@ TEST(KeyPresses, TypedCharactersNeverActAsControlKeys) {
     }
 }
 
-TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLetters) {
+TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLettersAndTheZoomKeys) {
     for (char32_t own = U' '; own < kLastCharacter; ++own) {
         for (const Key place : kPlaces) {
             const std::string entry = key_press_entry(KeyPress{place, kModCtrl, own, own});
             const bool latin = (own >= U'a' && own <= U'z') || (own >= U'A' && own <= U'Z');
-            if (latin) {
+            if (own == U'-') {
+                EXPECT_EQ(entry, dos_key::kCtrlMinus);
+            } else if (own == U'=' || own == U'+') {
+                EXPECT_EQ(entry, dos_key::kCtrlEquals);
+            } else if (latin) {
                 const int letter = static_cast<int>((own | 0x20) - U'a');
                 EXPECT_EQ(entry, std::string(1, static_cast<char>(letter + 1)))
                     << "Ctrl with a key typing " << static_cast<char>(own);

@@ -318,6 +318,16 @@ bool handle_event(const SDL_Event& event) {
         follow_pointer_outside(event.type == SDL_MOUSEBUTTONDOWN);
         return true;
     }
+    case SDL_MOUSEWHEEL: {
+        // Turned away from the user counts up, whichever way the desktop
+        // scrolls with it.
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches != 0) {
+            mouse_host_wheel(notches);
+        }
+        return true;
+    }
     default:
         return false;
     }

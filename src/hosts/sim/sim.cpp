@@ -204,6 +204,11 @@ void release(int button_bit) {
     mouse_host_button(button_bit, false);
 }
 
+void wheel(int notches) {
+    detail::note_input();
+    mouse_host_wheel(notches);
+}
+
 void click(int x, int y, int button_bit, double hold_s, double after_s) {
     move(x, y);
     press(button_bit);

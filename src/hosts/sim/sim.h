@@ -79,6 +79,8 @@ void text(char32_t code_point);
 void move(int x, int y);
 void press(int button_bit);
 void release(int button_bit);
+// The wheel turns by so many notches, away from the user counting up.
+void wheel(int notches);
 // Moves, presses, runs hold_s, releases, runs after_s.
 void click(int x, int y, int button_bit = 1, double hold_s = 0.1, double after_s = 0.1);
 // The window is closed. (The signals that end the program can be sent to

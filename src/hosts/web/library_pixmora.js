@@ -425,6 +425,18 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerenter', function() { PIXMORA.pointerAt(true); });
       canvas.addEventListener('pointerleave', function() { PIXMORA.pointerAt(false); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The wheel zooms the picture: a notch is a line's or a page's worth
+      // of scrolling, or a hundred pixels' of a touchpad's.
+      canvas.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var per = e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1;
+        PIXMORA.wheel = (PIXMORA.wheel || 0) - e.deltaY / per;
+        var notches = PIXMORA.wheel > 0 ? Math.floor(PIXMORA.wheel) : Math.ceil(PIXMORA.wheel);
+        if (notches === 0) return;
+        PIXMORA.wheel -= notches;
+        var p = PIXMORA.canvasPoint(e);
+        PIXMORA.push([7, p.x, p.y, notches, 0], '');
+      }, {passive: false});
       window.addEventListener('blur', function() { PIXMORA.releaseButtons(); });
       // Hidden may be the last the page sees before it goes (a closed tab).
       document.addEventListener('visibilitychange', function() {

@@ -67,6 +67,7 @@ enum class PageEvent {
     Resize = 4,
     Hidden = 5, // the page was hidden: keep the picture
     Close = 6,  // the page is going away
+    Wheel = 7,  // x, y, notches away from the user
 };
 constexpr int kEventFields = 4;
 constexpr int kCodeSize = 32;
@@ -179,6 +180,11 @@ core::Drained drain_events() {
         case PageEvent::Button:
             pointer_at(fields[0], fields[1]);
             mouse_host_button(fields[2], fields[3] != 0);
+            drained.input = true;
+            break;
+        case PageEvent::Wheel:
+            pointer_at(fields[0], fields[1]);
+            mouse_host_wheel(fields[2]);
             drained.input = true;
             break;
         case PageEvent::Resize:
