@@ -2,9 +2,7 @@
 // the whole picture, on the simulated machine: what one Ctrl+Z or one
 // click with the Fill tool costs. Only the undo (or the fill) is timed;
 // the redo that sets up the next one is not.
-#include "canvas/edits.h"
-#include "canvas/picture.h"
-#include "canvas/tools.h"
+#include "canvas/editor.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "support/editor_session.h"
@@ -21,28 +19,25 @@ using Clock = std::chrono::steady_clock;
 void editor_with_picture() {
     test::bring_up_editor(test::system_font_image());
     sim::call([] {
-        mouse_hide();
-        PicturePixels picture{};
-        for (int c = 0; c < kPictureColumns; ++c) {
-            for (int r = 0; r < kPictureRows; ++r) {
-                picture[static_cast<std::size_t>(picture_pixel_index(c, r))] =
-                    static_cast<std::uint8_t>((c * 3 + r * 7) % 248);
-            }
+        const CursorHidden hidden;
+        Image picture = blank_picture();
+        for (const Cell cell : picture.cells()) {
+            picture.at(cell) = static_cast<std::uint8_t>((cell.c * 3 + cell.r * 7) % 248);
         }
-        paint_picture(picture);
-        mouse_show();
-        start_picture_history();
+        replace_picture(test::editor(), picture);
+        start_history(test::editor());
     });
 }
 
 // Times the undo of the change made last, again and again.
 void time_undo(benchmark::State& state) {
+    Editor& editor = test::editor();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        undo_change();
+        undo_change(editor);
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        redo_change();
+        redo_change(editor);
     }
 }
 
@@ -50,14 +45,15 @@ void BM_UndoFullPictureChange(benchmark::State& state) {
     test::ScratchFolder folder;
     editor_with_picture();
     // Every pixel takes another colour: one step that changes them all.
-    PicturePixels changed{};
-    read_picture(changed);
+    Image changed = blank_picture();
+    test::editor().view.read_picture(changed);
     for (std::uint8_t& colour : changed) {
         colour = static_cast<std::uint8_t>(colour ^ 0xA5);
     }
-    begin_picture_change();
-    paint_picture(changed);
-    end_picture_change();
+    {
+        const UndoStep step(test::editor());
+        replace_picture(test::editor(), changed);
+    }
     time_undo(state);
     test::reset();
 }
@@ -66,9 +62,11 @@ BENCHMARK(BM_UndoFullPictureChange)->UseManualTime();
 void BM_UndoOneCellStroke(benchmark::State& state) {
     test::ScratchFolder folder;
     editor_with_picture();
-    stroke_paints();
-    paint_picture_pixel(40, 30, 255);
-    finish_pass(EditorState{});
+    Editor& editor = test::editor();
+    stroke_paints(editor);
+    paint_cell(editor, {40, 30}, 255);
+    editor.state.buttons = 0;
+    finish_pass(editor);
     time_undo(state);
     test::reset();
 }
@@ -77,26 +75,28 @@ BENCHMARK(BM_UndoOneCellStroke)->UseManualTime();
 void BM_FillWholePicture(benchmark::State& state) {
     test::ScratchFolder folder;
     editor_with_picture();
+    Editor& editor = test::editor();
     // A blank picture, filled in turn with two colours, so that every fill
     // takes all 7500 pixels.
-    begin_picture_change();
-    paint_picture(PicturePixels{});
-    end_picture_change();
-    EditorState editor;
-    editor.tool = Tool::Fill;
-    editor.mouse_x = 200;
-    editor.mouse_y = 200;
-    EditorState released = editor;
-    released.buttons = 0;
+    {
+        const UndoStep step(editor);
+        replace_picture(editor, blank_picture());
+    }
+    EditorState& pass = editor.state;
+    pass.tool = Tool::Fill;
+    pass.mouse_x = 200;
+    pass.mouse_y = 200;
     for (auto _ : state) {
-        editor.foreground = static_cast<std::int16_t>(editor.foreground == 31 ? 32 : 31);
+        pass.foreground = static_cast<std::int16_t>(pass.foreground == 31 ? 32 : 31);
+        pass.buttons = 1;
         const Clock::time_point start = Clock::now();
-        fill_press(editor, 1);
+        zoom_box_press(editor, 1);
         const Clock::time_point end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        finish_pass(released);
+        pass.buttons = 0;
+        finish_pass(editor);
     }
-    if (read_picture_pixel(99, 74) != editor.foreground) {
+    if (editor.view.read_cell({99, 74}) != pass.foreground) {
         state.SkipWithError("the fill did not reach the far corner");
     }
     test::reset();

@@ -2,13 +2,10 @@
 // read, a mouse read and the trigger tests, with nothing to do
 // (the idle editor) and with the left button held in the zoom box (a
 // cell painted on every pass).
-#include "canvas/editor_screen.h"
-#include "canvas/layout.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "platform/resources.h"
-#include "screens/help.h"
 #include "shell/main_loop.h"
+#include "shell/program.h"
 #include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +22,11 @@ void editor_up(int x, int y) {
 void BM_MainLoopPassIdle(benchmark::State& state) {
     test::ScratchFolder folder;
     editor_up(300, 200);
-    EditorState editor;
+    Program& program = test::program();
     for (auto _ : state) {
-        main_loop_pass(editor);
+        main_loop_pass(program);
     }
-    benchmark::DoNotOptimize(editor.buttons);
+    benchmark::DoNotOptimize(program.editor.state.buttons);
     test::reset();
 }
 BENCHMARK(BM_MainLoopPassIdle);
@@ -38,9 +35,9 @@ void BM_MainLoopPassPainting(benchmark::State& state) {
     test::ScratchFolder folder;
     editor_up(300, 200);
     sim::press(1);
-    EditorState editor;
+    Program& program = test::program();
     for (auto _ : state) {
-        main_loop_pass(editor);
+        main_loop_pass(program);
     }
     benchmark::DoNotOptimize(read_point(500 + 62, 50 + 37));
     test::reset();

@@ -52,7 +52,7 @@ void BM_SavePicture(benchmark::State& state) {
     for (auto _ : state) {
         sim::key(Key::B);
         sim::key(Key::Enter);
-        sim::call([] { save_picture(); });
+        sim::call([] { save_picture(test::editor()); });
     }
     if (fs::file_size("B") != std::size_t(kPictureRecords) * 7) {
         state.SkipWithError("the save did not write the whole picture");
@@ -83,7 +83,7 @@ void BM_LoadPicture(benchmark::State& state) {
         sim::key(Key::N);
         sim::key(second ? Key::B : Key::A);
         sim::key(Key::Enter);
-        sim::call([] { load_picture(); });
+        sim::call([] { load_picture(test::editor()); });
     }
     if (sim::exited()) {
         state.SkipWithError("the load failed");
@@ -104,7 +104,7 @@ void BM_WritePictureFile(benchmark::State& state) {
         for (int c = 0; c < kPictureColumns; ++c) {
             column.clear();
             for (int r = 0; r < kPictureRows; ++r) {
-                append_picture_record(column, records[std::size_t(picture_pixel_index(c, r))]);
+                append_picture_record(column, records[std::size_t(record_index({c, r}))]);
             }
             file_write_text(file, column);
         }

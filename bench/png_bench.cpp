@@ -13,7 +13,7 @@ namespace {
 
 void refuse(benchmark::State& state, const std::string& png) {
     const png::Palette palette{};
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     std::string error;
     for (auto _ : state) {
         error.clear();

@@ -2,7 +2,7 @@
 // refresh: a flip and a quarter turn of the whole picture, each one step
 // of the history, and one drag step of a floating piece as big as the
 // picture, moved by a cell.
-#include "canvas/picture.h"
+#include "canvas/editor.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "hosts/sim/sim.h"
@@ -21,41 +21,41 @@ using test::zoom_cell_y;
 // A picture of many colours in which every column differs from its
 // neighbours and from its mirror image, so a flip, a turn or a step of
 // the piece changes nearly every pixel.
-PicturePixels varied_picture() {
-    PicturePixels picture{};
+Image varied_picture() {
+    Image picture = blank_picture();
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            pixel_of(picture, c, r) = static_cast<std::uint8_t>(1 + (c * 7 + r * 3) % 200);
+            picture.at({c, r}) = static_cast<std::uint8_t>(1 + (c * 7 + r * 3) % 200);
         }
     }
     return picture;
 }
 
 // A sprite as drawn: one colour on the blank picture, a few shapes.
-PicturePixels sprite_picture() {
-    PicturePixels picture{};
+Image sprite_picture() {
+    Image picture = blank_picture();
     for (int c = 20; c < 80; ++c) {
         for (int r = 10; r < 65; ++r) {
             const int dc = c - 50;
             const int dr = r - 37;
             if (dc * dc + dr * dr < 27 * 27) {
-                pixel_of(picture, c, r) = static_cast<std::uint8_t>(r < 30 ? 44 : 31);
+                picture.at({c, r}) = static_cast<std::uint8_t>(r < 30 ? 44 : 31);
             }
         }
     }
     return picture;
 }
 
-void bring_up(const PicturePixels& picture) {
+void bring_up(const Image& picture) {
     test::bring_up_editor(test::system_font_image());
-    sim::call([&] { paint_picture(picture); });
+    sim::call([&] { replace_picture(test::editor(), picture); });
 }
 
 void BM_FlipWholePicture(benchmark::State& state) {
     test::ScratchFolder folder;
     bring_up(varied_picture());
     for (auto _ : state) {
-        flip_selection(FlipAxis::LeftRight);
+        flip_selection(test::editor(), FlipAxis::LeftRight);
         benchmark::ClobberMemory();
     }
     test::reset();
@@ -65,9 +65,8 @@ BENCHMARK(BM_FlipWholePicture)->Unit(benchmark::kMicrosecond);
 void BM_TurnWholePicture(benchmark::State& state) {
     test::ScratchFolder folder;
     bring_up(varied_picture());
-    const EditorState editor;
     for (auto _ : state) {
-        turn_selection(editor, TurnDirection::Clockwise);
+        turn_selection(test::editor(), TurnDirection::Clockwise);
         benchmark::ClobberMemory();
     }
     test::reset();
@@ -76,28 +75,28 @@ BENCHMARK(BM_TurnWholePicture)->Unit(benchmark::kMicrosecond);
 
 // A piece of the whole picture grabbed and moved between two cells one
 // apart.
-void time_piece_step(benchmark::State& state, const PicturePixels& picture) {
+void time_piece_step(benchmark::State& state, const Image& picture) {
     test::ScratchFolder folder;
     bring_up(picture);
-    EditorState editor;
+    Editor& editor = test::editor();
     select_all(editor);
-    copy_selection();
+    copy_selection(editor);
     paste_piece(editor);
-    editor.buttons = 1;
-    editor.mouse_x = zoom_cell_x(50);
-    editor.mouse_y = zoom_cell_y(37);
-    select_press(editor, 1);
+    editor.state.buttons = 1;
+    editor.state.mouse_x = zoom_cell_x(50);
+    editor.state.mouse_y = zoom_cell_y(37);
+    zoom_box_press(editor, 1);
+    ToolObject& tool = editor.tool(Tool::Select);
     bool there = false;
     for (auto _ : state) {
-        editor.mouse_x = zoom_cell_x(there ? 50 : 51);
+        tool.drag(editor, {there ? 50 : 51, 37});
         there = !there;
-        select_drag(editor);
         benchmark::ClobberMemory();
     }
-    if (!piece_floating() || selection_rect().c1 != (there ? 1 : 0)) {
+    if (!piece_floating(editor) || selection_rect(editor).c1 != (there ? 1 : 0)) {
         state.SkipWithError("the piece does not follow the pointer");
     }
-    cancel_drag();
+    cancel_drag(editor);
     test::reset();
 }
 

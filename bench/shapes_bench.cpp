@@ -2,7 +2,7 @@
 // pointer moves by a cell and the shape is shown anew in both views over
 // the picture, the cells it left restored from the picture in memory. A
 // step has to fit well inside one display refresh.
-#include "canvas/picture.h"
+#include "canvas/editor.h"
 #include "canvas/tools.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
@@ -20,35 +20,32 @@ using test::zoom_cell_y;
 // Presses the tool on cell `from`, then times the steps of its pointer
 // between the cells `to` and `other`, one cell apart; cell `inside` is
 // part of the shape.
-void time_band(benchmark::State& state, Tool tool, ZoomCell from, ZoomCell to, ZoomCell other,
-               ZoomCell inside) {
+void time_band(benchmark::State& state, Tool tool, Cell from, Cell to, Cell other, Cell inside) {
     test::ScratchFolder folder;
     test::bring_up_editor(test::system_font_image());
     // A picture of many colours under the band.
-    PicturePixels picture{};
+    Image picture = blank_picture();
     for (std::size_t i = 0; i < picture.size(); ++i) {
         picture[i] = static_cast<std::uint8_t>(1 + i % 200);
     }
-    sim::call([&] { paint_picture(picture); });
-    EditorState editor;
-    editor.tool = tool;
-    editor.buttons = 1;
-    editor.mouse_x = zoom_cell_x(from.c);
-    editor.mouse_y = zoom_cell_y(from.r);
-    shape_press(editor, 1);
+    sim::call([&] { replace_picture(test::editor(), picture); });
+    Editor& editor = test::editor();
+    editor.state.tool = tool;
+    editor.state.buttons = 1;
+    editor.state.mouse_x = zoom_cell_x(from.c);
+    editor.state.mouse_y = zoom_cell_y(from.r);
+    zoom_box_press(editor, 1);
+    ToolObject& shape = editor.tool(tool);
     bool there = false;
     for (auto _ : state) {
-        const ZoomCell cell = there ? other : to;
+        shape.drag(editor, there ? other : to);
         there = !there;
-        editor.mouse_x = zoom_cell_x(cell.c);
-        editor.mouse_y = zoom_cell_y(cell.r);
-        shape_drag(editor);
         benchmark::ClobberMemory();
     }
-    if (read_picture_pixel(inside.c, inside.r) != 31) {
+    if (editor.view.read_cell(inside) != 31) {
         state.SkipWithError("the band does not show");
     }
-    cancel_drag();
+    cancel_drag(editor);
     test::reset();
 }
 

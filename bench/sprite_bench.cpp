@@ -36,10 +36,10 @@ struct Folder {
 std::vector<std::string> walk_cycle(const Folder& folder) {
     std::vector<std::string> paths;
     for (int n = 0; n < 64; ++n) {
-        PicturePixels pixels{};
+        Image pixels = blank_picture();
         for (int r = 40; r < 56; ++r) {
             for (int c = 10 + n % 8; c < 26 + n % 8; ++c) {
-                pixel_of(pixels, c, r) = std::uint8_t(1 + (c * 5 + r * 3 + n) % 247);
+                pixels.at({c, r}) = std::uint8_t(1 + (c * 5 + r * 3 + n) % 247);
             }
         }
         paths.push_back(folder.path("WALK" + std::to_string(n) + ".DAT"));

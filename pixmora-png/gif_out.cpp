@@ -117,7 +117,7 @@ class Frames {
         std::optional<Box> found;
         kept_.resize(pictures_.size());
         for (std::size_t i = 0; i < pictures_.size(); ++i) {
-            PicturePixels picture{};
+            Image picture = blank_picture();
             FileIdentity identity;
             if (!load_picture(pictures_[i], picture, identity, error)) {
                 return false;
@@ -127,7 +127,7 @@ class Frames {
             }
             struct stat info {};
             if (::stat(pictures_[i].c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-                kept_[i] = std::make_unique<PicturePixels>(picture);
+                kept_[i] = std::make_unique<Image>(picture);
             }
         }
         if (!found) {
@@ -138,7 +138,7 @@ class Frames {
         return true;
     }
 
-    bool read(std::size_t i, PicturePixels& picture, std::string& error) {
+    bool read(std::size_t i, Image& picture, std::string& error) {
         if (i < kept_.size() && kept_[i]) {
             picture = *kept_[i];
             kept_[i].reset();
@@ -151,7 +151,7 @@ class Frames {
   private:
     const std::vector<std::string>& pictures_;
     const SpriteChoice& choice_;
-    std::vector<std::unique_ptr<PicturePixels>> kept_;
+    std::vector<std::unique_ptr<Image>> kept_;
 };
 
 } // namespace
@@ -225,7 +225,7 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     GifByteType extension[4] = {};
     EGifGCBToExtension(&control, extension);
     std::vector<GifPixelType> line(std::size_t(width), 0);
-    PicturePixels picture{};
+    Image picture = blank_picture();
     for (std::size_t f = 0; f < pictures.size(); ++f) {
         if (!frames.read(f, picture, error)) {
             return false;

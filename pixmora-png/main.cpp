@@ -1,5 +1,6 @@
 // pixmora-png: picture files to and from PNG, and out to game engines as
 // sprites, sprite sheets, animated GIFs and palettes.
+#include "files/picture_codec.h"
 #include "gif_out.h"
 #include "palette_files.h"
 #include "png_tool.h"
@@ -20,7 +21,8 @@ namespace {
 
 using namespace pixmora::png;
 
-constexpr const char* kUsage =
+// "{size}" stands for the size of a picture.
+constexpr std::string_view kUsageText =
     "Usage:\n"
     "  pixmora-png export PICTURE OUT.png [--scale N] [--transparent I]\n"
     "                     [--crop X,Y,W,H | --trim [I]]\n"
@@ -36,13 +38,13 @@ constexpr const char* kUsage =
     "                     [--transparent I] [--crop X,Y,W,H | --trim [I]]\n"
     "  pixmora-png palette OUT.gpl|OUT.pal|OUT.hex\n"
     "\n"
-    "export  writes the picture file PICTURE as an indexed PNG of 100x75 pixels in the\n"
+    "export  writes the picture file PICTURE as an indexed PNG of {size} pixels in the\n"
     "        default VGA palette (all 256 entries, in index order); --scale N (1 to 16)\n"
     "        repeats every pixel N x N times; --transparent I (0 to 255) adds a tRNS\n"
     "        chunk that makes colour I fully transparent. --crop X,Y,W,H writes only that\n"
     "        box; --trim I the smallest box holding every pixel that is not colour I\n"
     "        (0 when I is left out).\n"
-    "import  reads a PNG of 100x75 pixels, or an exact N-times enlargement of one up to\n"
+    "import  reads a PNG of {size} pixels, or an exact N-times enlargement of one up to\n"
     "        64 times (6400x4800), and writes it as the picture file PICTURE. An indexed\n"
     "        PNG in the VGA palette keeps its indices; any other colour must be a palette\n"
     "        colour (the lowest index with that colour is taken) unless --nearest maps it\n"
@@ -51,10 +53,10 @@ constexpr const char* kUsage =
     "        file's first 248 colours, the ones the palette strip offers, by how alike they\n"
     "        look (CIE76 in CIELAB); --dither spreads what each pixel misses over its\n"
     "        neighbours (Floyd-Steinberg). Fully transparent pixels become colour 0, or\n"
-    "        colour I with --transparent I. --at X,Y takes a PNG of at most 100x75 (or an\n"
+    "        colour I with --transparent I. --at X,Y takes a PNG of at most {size} (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
     "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
-    "        (--into PICTURE2, another file than PICTURE). A PNG larger than 100x75 is\n"
+    "        (--into PICTURE2, another file than PICTURE). A PNG larger than {size} is\n"
     "        taken as the smallest enlargement that fits; --scale N says it is N times one.\n"
     "sheet   lays the pictures out in one row, or in rows of N (--columns N) with P pixels\n"
     "        between cells (--padding P), each cut to one box by --crop or --trim (the\n"
@@ -86,6 +88,14 @@ constexpr const char* kUsage =
     "input (by its name, a symbolic link or a hard link). When memory runs out the\n"
     "command says so, writes nothing and ends with status 1; a wrong command line\n"
     "ends with status 2.\n";
+
+std::string usage() {
+    std::string text(kUsageText);
+    for (std::size_t at = text.find("{size}"); at != std::string::npos; at = text.find("{size}")) {
+        text.replace(at, 6, pixmora::picture_size_text());
+    }
+    return text;
+}
 
 // One line that names the option and the value, and where the whole
 // text is.
@@ -258,9 +268,11 @@ bool take_cell(Args args, Settings& s) {
     if (!n) {
         return false;
     }
-    if ((*n)[0] < 1 || (*n)[1] < 1 || (*n)[0] > 100 || (*n)[1] > 75) {
+    if ((*n)[0] < 1 || (*n)[1] < 1 || (*n)[0] > pixmora::kPictureColumns ||
+        (*n)[1] > pixmora::kPictureRows) {
         usage_error("--cell " + std::to_string((*n)[0]) + "," + std::to_string((*n)[1]) +
-                    ": a cell is 1x1 to 100x75, the size of a picture at most");
+                    ": a cell is 1x1 to " + pixmora::picture_size_text() +
+                    ", the size of a picture at most");
         return false;
     }
     s.cell = CellSize{int((*n)[0]), int((*n)[1])};
@@ -475,7 +487,7 @@ int main(int argc, char** argv) {
         return usage_error("no command given");
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     const CommandRow* command = nullptr;
@@ -490,7 +502,7 @@ int main(int argc, char** argv) {
     Settings settings;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (!args[i].starts_with("--")) {

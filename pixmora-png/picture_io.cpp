@@ -18,8 +18,8 @@ constexpr std::size_t kMaxInputBytes = 64u << 20;
 
 std::string describe_picture_error(ErrorCode code, int count) {
     if (code == ErrorCode::InputPastEndOfFile) {
-        return "the picture file ends after " + std::to_string(count) +
-               " values; a picture has 7500";
+        return "the picture file ends after " + std::to_string(count) + " values; a picture has " +
+               std::to_string(kPictureRecords);
     }
     if (code == ErrorCode::Overflow) {
         return "value " + std::to_string(count + 1) + " lies outside -32768 to 32767";
@@ -242,7 +242,7 @@ bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage
     return true;
 }
 
-bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& identity,
+bool load_picture(const std::string& path, Image& pixels, FileIdentity& identity,
                   std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!read_whole_file(path, bytes, identity, error)) {
@@ -258,7 +258,7 @@ bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& 
     return true;
 }
 
-std::string picture_file_text(const PicturePixels& pixels) {
+std::string picture_file_text(const Image& pixels) {
     return encode_picture(pixels);
 }
 

@@ -78,10 +78,10 @@ bool read_png_file(const std::string& path, const DecodeRule& rule, DecodedImage
 
 // A picture file's pixels, row by row; a value is drawn by its low 8 bits,
 // as the editor draws it.
-bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& identity,
+bool load_picture(const std::string& path, Image& pixels, FileIdentity& identity,
                   std::string& error);
 
 // The picture file the editor would save for these pixels.
-std::string picture_file_text(const PicturePixels& pixels);
+std::string picture_file_text(const Image& pixels);
 
 } // namespace pixmora::png

@@ -119,9 +119,10 @@ bool check_chunks(const std::uint8_t* data, std::size_t size, std::string& error
 
 std::string size_message(std::uint32_t width, std::uint32_t height) {
     return "the PNG is " + std::to_string(width) + "x" + std::to_string(height) +
-           "; a picture is 100x75 or an exact enlargement of it (200x150, 300x225, ..., "
-           "up to " +
-           std::to_string(kPictureColumns * kMaxImportScale) + "x" +
+           "; a picture is " + picture_size_text() + " or an exact enlargement of it (" +
+           std::to_string(2 * kPictureColumns) + "x" + std::to_string(2 * kPictureRows) + ", " +
+           std::to_string(3 * kPictureColumns) + "x" + std::to_string(3 * kPictureRows) +
+           ", ..., up to " + std::to_string(kPictureColumns * kMaxImportScale) + "x" +
            std::to_string(kPictureRows * kMaxImportScale) + ")";
 }
 
@@ -257,12 +258,12 @@ int nearest_index(const Palette& palette, Colour c) {
 
 } // namespace
 
-bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
+bool encode_png(const Image& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error, TransparentIndex transparent) {
     std::vector<std::uint8_t> rows(kPicturePixels);
     for (int r = 0; r < kPictureRows; ++r) {
         for (int c = 0; c < kPictureColumns; ++c) {
-            rows[std::size_t(r * kPictureColumns + c)] = pixel_of(pixels, c, r);
+            rows[std::size_t(r * kPictureColumns + c)] = pixels.at({c, r});
         }
     }
     return encode_indexed_png(rows.data(), kPictureColumns, kPictureRows, scale, palette, out,
@@ -333,18 +334,18 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
     return true;
 }
 
-PicturePixels picture_of_rows(const DecodedImage& image) {
-    PicturePixels pixels{};
+Image picture_of_rows(const DecodedImage& image) {
+    Image pixels = blank_picture();
     for (int r = 0; r < kPictureRows; ++r) {
         for (int c = 0; c < kPictureColumns; ++c) {
-            pixel_of(pixels, c, r) = image.pixels[std::size_t(r * kPictureColumns + c)];
+            pixels.at({c, r}) = image.pixels[std::size_t(r * kPictureColumns + c)];
         }
     }
     return pixels;
 }
 
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                PicturePixels& out, std::string& error, TransparentIndex transparent) {
+                Image& out, std::string& error, TransparentIndex transparent) {
     DecodeRule rule;
     rule.match = nearest ? ColourMatch::Nearest : ColourMatch::Exact;
     rule.transparent = transparent;
@@ -392,8 +393,9 @@ std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
     case PngSize::Picture:
         return size_message(width, height);
     case PngSize::Sprite:
-        return is + "; it must be at most 100x75, or an exact enlargement (up to " +
-               std::to_string(kMaxImportScale) + " times) of such an image";
+        return is + "; it must be at most " + picture_size_text() +
+               ", or an exact enlargement (up to " + std::to_string(kMaxImportScale) +
+               " times) of such an image";
     case PngSize::Sheet:
         return is + "; a sheet may be at most " + std::to_string(kMaxSheetSide) +
                " pixels a side and " + std::to_string(kMaxSheetPixels) + " pixels in all";
@@ -446,8 +448,8 @@ bool read_png_raw(const std::uint8_t* data, std::size_t size, PngSize kind, int 
         if (kind == PngSize::Sprite && known_scale > 0) {
             error = "the PNG is " + std::to_string(image.width) + "x" +
                     std::to_string(image.height) + ", which is not " + std::to_string(known_scale) +
-                    " times an image of at most 100x75 (--scale " + std::to_string(known_scale) +
-                    ")";
+                    " times an image of at most " + picture_size_text() + " (--scale " +
+                    std::to_string(known_scale) + ")";
         }
         return false;
     }

@@ -3,7 +3,7 @@
 // colour indices.
 #pragma once
 
-#include "canvas/picture_size.h"
+#include "files/picture_codec.h"
 
 #include <array>
 #include <cstddef>
@@ -36,7 +36,7 @@ using TransparentIndex = std::optional<std::uint8_t>;
 // transparent index, a tRNS chunk makes that index fully transparent and
 // every other one opaque. Returns false with a message in error when
 // libpng fails.
-bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
+bool encode_png(const Image& pixels, int scale, const Palette& palette,
                 std::vector<std::uint8_t>& out, std::string& error,
                 TransparentIndex transparent = {});
 
@@ -49,7 +49,7 @@ bool encode_png(const PicturePixels& pixels, int scale, const Palette& palette,
 // whose indices are kept, their own index). Returns false with a message
 // in error on anything else.
 bool decode_png(const std::uint8_t* data, std::size_t size, bool nearest, const Palette& palette,
-                PicturePixels& out, std::string& error, TransparentIndex transparent = {});
+                Image& out, std::string& error, TransparentIndex transparent = {});
 
 // Encodes width x height colour indices (row by row) as encode_png does a
 // picture.
@@ -90,7 +90,7 @@ struct DecodedImage {
 };
 
 // A decoded image of the picture's size as a picture.
-PicturePixels picture_of_rows(const DecodedImage& image);
+Image picture_of_rows(const DecodedImage& image);
 
 // A PNG as it was read, its colours not yet indices: an index byte a
 // pixel for a palette image, with its palette and each entry's alpha, and

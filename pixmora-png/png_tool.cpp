@@ -37,7 +37,7 @@ bool export_sprite(const std::string& picture_path, const std::string& png_path,
     if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
         return false;
     }
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     FileIdentity input;
     if (!load_picture(picture_path, pixels, input, error)) {
         return false;
@@ -91,7 +91,7 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     if (!read_png_file(png_path, rule, image, inputs.front(), error)) {
         return false;
     }
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     if (options.at) {
         if (!options.into.empty()) {
             if (!load_picture(options.into, pixels, inputs.emplace_back(), error)) {

@@ -94,8 +94,8 @@ std::string sheet_json_text(const std::vector<std::string>& names, const Box& bo
 }
 
 bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
-                 const char* what, std::vector<PicturePixels>& loaded,
-                 std::vector<FileIdentity>& inputs, Box& box, std::string& error) {
+                 const char* what, std::vector<Image>& loaded, std::vector<FileIdentity>& inputs,
+                 Box& box, std::string& error) {
     if (pictures.empty()) {
         error = std::string(what) + " needs at least one picture";
         return false;
@@ -108,7 +108,7 @@ bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& c
     if (choice.crop && !check_crop(*choice.crop, error)) {
         return false;
     }
-    loaded.assign(pictures.size(), PicturePixels{});
+    loaded.assign(pictures.size(), blank_picture());
     inputs.assign(pictures.size(), FileIdentity{});
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!load_picture(pictures[i], loaded[i], inputs[i], error)) {
@@ -120,7 +120,7 @@ bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& c
 
 bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
                 const SheetOptions& options, std::string& error) {
-    std::vector<PicturePixels> loaded;
+    std::vector<Image> loaded;
     std::vector<FileIdentity> inputs;
     Box box;
     if (!load_frames(pictures, options.choice, "a sheet", loaded, inputs, box, error)) {
@@ -552,7 +552,7 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
             error = png_path + ": " + error;
             return false;
         }
-        PicturePixels picture{};
+        Image picture = blank_picture();
         picture.fill(options.fill);
         const Point at = place_of(frames[std::size_t(i)]);
         if (!place_sprite(sprite, at.x, at.y, picture, error)) {

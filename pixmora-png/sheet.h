@@ -22,8 +22,8 @@ constexpr int kMaxFrames = 65535;
 // names them: "a sheet", "a GIF"), read whole, and the one box choice
 // picks out of all of them. False with a message.
 bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
-                 const char* what, std::vector<PicturePixels>& loaded,
-                 std::vector<FileIdentity>& inputs, Box& box, std::string& error);
+                 const char* what, std::vector<Image>& loaded, std::vector<FileIdentity>& inputs,
+                 Box& box, std::string& error);
 
 struct SheetOptions {
     SpriteChoice choice; // one box for every picture

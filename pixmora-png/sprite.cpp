@@ -4,28 +4,28 @@
 
 namespace pixmora::png {
 
-Sprite whole_picture(const PicturePixels& picture) {
+Sprite whole_picture(const Image& picture) {
     return cut_box(picture, Box{0, 0, kPictureColumns, kPictureRows});
 }
 
-Sprite cut_box(const PicturePixels& picture, const Box& box) {
+Sprite cut_box(const Image& picture, const Box& box) {
     Sprite sprite{box.w, box.h, std::vector<std::uint8_t>(std::size_t(box.w) * box.h)};
     for (int y = 0; y < box.h; ++y) {
         for (int x = 0; x < box.w; ++x) {
-            sprite.pixels[std::size_t(y * box.w + x)] = pixel_of(picture, box.x + x, box.y + y);
+            sprite.pixels[std::size_t(y * box.w + x)] = picture.at({box.x + x, box.y + y});
         }
     }
     return sprite;
 }
 
-std::optional<Box> trim_box(const PicturePixels& picture, std::uint8_t colour) {
+std::optional<Box> trim_box(const Image& picture, std::uint8_t colour) {
     int left = kPictureColumns;
     int top = kPictureRows;
     int right = -1;
     int bottom = -1;
     for (int y = 0; y < kPictureRows; ++y) {
         for (int x = 0; x < kPictureColumns; ++x) {
-            if (pixel_of(picture, x, y) != colour) {
+            if (picture.at({x, y}) != colour) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -66,7 +66,7 @@ std::string nothing_left(const SpriteChoice& choice, std::size_t pictures) {
            ", so nothing is left";
 }
 
-bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pictures, Box& box,
+bool choose_box(const SpriteChoice& choice, const std::vector<Image>& pictures, Box& box,
                 std::string& error) {
     if (choice.crop) {
         box = *choice.crop;
@@ -77,7 +77,7 @@ bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pi
         return true;
     }
     std::optional<Box> found;
-    for (const PicturePixels& picture : pictures) {
+    for (const Image& picture : pictures) {
         const std::optional<Box> own = trim_box(picture, *choice.trim);
         if (own) {
             found = found ? box_union(*found, *own) : *own;
@@ -91,7 +91,7 @@ bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pi
     return true;
 }
 
-bool place_sprite(const Sprite& sprite, int x, int y, PicturePixels& picture, std::string& error) {
+bool place_sprite(const Sprite& sprite, int x, int y, Image& picture, std::string& error) {
     const int room_w = kPictureColumns - x;
     const int room_h = kPictureRows - y;
     if (sprite.width > room_w || sprite.height > room_h) {
@@ -103,7 +103,7 @@ bool place_sprite(const Sprite& sprite, int x, int y, PicturePixels& picture, st
     }
     for (int r = 0; r < sprite.height; ++r) {
         for (int c = 0; c < sprite.width; ++c) {
-            pixel_of(picture, x + c, y + r) = sprite.pixels[std::size_t(r * sprite.width + c)];
+            picture.at({x + c, y + r}) = sprite.pixels[std::size_t(r * sprite.width + c)];
         }
     }
     return true;

@@ -35,14 +35,14 @@ struct SpriteChoice {
 };
 
 // The whole picture as a sprite.
-Sprite whole_picture(const PicturePixels& picture);
+Sprite whole_picture(const Image& picture);
 
 // The pixels of box, which lies inside the picture.
-Sprite cut_box(const PicturePixels& picture, const Box& box);
+Sprite cut_box(const Image& picture, const Box& box);
 
 // The smallest box holding every pixel that is not colour; none for a
 // picture of nothing but that colour.
-std::optional<Box> trim_box(const PicturePixels& picture, std::uint8_t colour);
+std::optional<Box> trim_box(const Image& picture, std::uint8_t colour);
 
 // The smallest box holding both.
 Box box_union(const Box& a, const Box& b);
@@ -58,12 +58,12 @@ std::string nothing_left(const SpriteChoice& choice, std::size_t pictures);
 // the smallest box holding what each picture's trim leaves, so that frames
 // keep their places towards each other. False with a message when every
 // picture is nothing but the trim colour.
-bool choose_box(const SpriteChoice& choice, const std::vector<PicturePixels>& pictures, Box& box,
+bool choose_box(const SpriteChoice& choice, const std::vector<Image>& pictures, Box& box,
                 std::string& error);
 
 // Draws sprite into picture with its top-left pixel at (x, y). False with
 // a message naming the sprite's size and the room left when it does not
 // fit.
-bool place_sprite(const Sprite& sprite, int x, int y, PicturePixels& picture, std::string& error);
+bool place_sprite(const Sprite& sprite, int x, int y, Image& picture, std::string& error);
 
 } // namespace pixmora::png

@@ -5,9 +5,11 @@
 // that depends on it.
 #include "hosts/sdl/sdl_host.h"
 #include "platform/errors.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
         pixmora::raise_error(code);
     });
     // --help, --version and a wrong option end here, before any window.
-    pixmora::take_arguments(std::vector<std::string>(argv + 1, argv + argc));
+    const pixmora::StartOptions options =
+        pixmora::take_arguments(std::vector<std::string>(argv + 1, argv + argc));
     pixmora::sdl::open_host();
-    pixmora::start_up();
+    const auto program = std::make_unique<pixmora::Program>();
+    pixmora::start_up(*program, options);
 }

@@ -3,9 +3,11 @@
 // display, and ends through its own exits.
 #include "hosts/web/web_host.h"
 #include "platform/errors.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <exception>
+#include <memory>
 
 int main(int, char**) {
     std::set_terminate([] {
@@ -15,5 +17,6 @@ int main(int, char**) {
         pixmora::raise_error(code);
     });
     pixmora::web::open_host();
-    pixmora::start_up();
+    const auto program = std::make_unique<pixmora::Program>();
+    pixmora::start_up(*program);
 }

@@ -27,11 +27,13 @@
 #include "platform/font_data.h"
 #include "platform/palette.h"
 #include "platform/screen_host.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -169,7 +171,10 @@ int main(int argc, char** argv) {
         return fail("cannot read " + scenario.string());
     }
     sim::reset();
-    sim::start(pixmora::start_up, kAfterStep_s);
+    // A program of its own for each page.
+    std::optional<pixmora::Program> program(std::in_place);
+    const auto run_program = [&program] { pixmora::start_up(*program); };
+    sim::start(run_program, kAfterStep_s);
     Pointer pointer;
     std::string line;
     int number = 0;
@@ -219,9 +224,10 @@ int main(int argc, char** argv) {
             sim::close_window();
             sim::run_for(kAfterStep_s);
             sim::reset();
+            program.emplace();
             // A new page knows nothing of the pointer until it moves.
             pointer = Pointer{};
-            sim::start(pixmora::start_up, kAfterStep_s);
+            sim::start(run_program, kAfterStep_s);
         } else if (step == "snap") {
             pointer.follow_mode();
             std::string name;

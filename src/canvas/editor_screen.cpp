@@ -5,6 +5,7 @@
 #include "canvas/editor_screen.h"
 
 #include "canvas/layout.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 
@@ -91,6 +92,13 @@ void draw_editor_screen() {
 
 void draw_prompt(int colour, std::string_view text) {
     draw_text(kDrawReplace, colour, L::screen_background, text, L::prompt_x, L::prompt_y);
+}
+
+std::string ask_yes_no(int colour, std::string_view prompt, std::string_view erasure) {
+    draw_prompt(colour, prompt);
+    std::string key = wait_for_key();
+    draw_prompt(L::screen_background, erasure);
+    return key;
 }
 
 } // namespace pixmora

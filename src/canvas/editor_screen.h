@@ -1,6 +1,7 @@
 // The fixed editor screen of the 640x480 mode.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pixmora {
@@ -15,5 +16,11 @@ void draw_editor_screen();
 // colour on the screen's background, in the current font. The prompts
 // of the main loop, save and load all stand there.
 void draw_prompt(int colour, std::string_view text);
+
+// A question answered by one key: the prompt in the text space until a
+// key comes, then the erasure drawn over it in the screen's colour (a text
+// whose block covers the prompt's). Gives the key; answers_yes tells a
+// yes. The caller has hidden the cursor.
+std::string ask_yes_no(int colour, std::string_view prompt, std::string_view erasure);
 
 } // namespace pixmora

@@ -1,15 +1,17 @@
 // The editor's state: the colours, the tool, and the key and mouse sample
-// of the current pass. The main loop owns it and hands it to the tools.
+// of the current pass. The editor (canvas/editor.h) holds it.
 #pragma once
 
 #include "platform/kit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace pixmora {
 
-// The tools of the picture; canvas/tools.h holds what each one does.
+// The tools of the picture; canvas/tools.h holds their table, one row for
+// each in this order.
 enum class Tool {
     Brush,
     Eraser,
@@ -21,6 +23,7 @@ enum class Tool {
     FilledEllipse,
     Select,
 };
+inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Select) + 1;
 
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button

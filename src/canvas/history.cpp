@@ -3,15 +3,16 @@
 // picture after the change it gives the picture before, and the other way
 // round. The record is run-length coded: a stroke touches a few pixels, a
 // fill gives one value over a whole area, and only a change of every pixel
-// to unrelated colours needs a byte per pixel.
+// to unrelated colours needs a byte per pixel. The saved picture is kept
+// the same way, as a record against one of the pictures in the history.
 #include "canvas/history.h"
 
 #include <algorithm>
-#include <deque>
-#include <vector>
 
 namespace pixmora {
 namespace {
+
+using Record = History::Record;
 
 // A record is a row of runs, each a kind byte, its length in pixels (seven
 // bits a byte, low bits first) and the bytes of the kind. The pixels after
@@ -24,42 +25,28 @@ enum class Run : std::uint8_t {
 
 // Shorter runs of unchanged or equal pixels stay inside a Pixels run: the
 // run headers they would cost are no cheaper. So no record is longer than
-// one Pixels run over the whole picture, 7503 bytes.
-constexpr int kShortestUnchangedRun = 6;
-constexpr int kShortestSameRun = 8;
+// one Pixels run over the whole picture and its header.
+constexpr std::size_t kShortestUnchangedRun = 6;
+constexpr std::size_t kShortestSameRun = 8;
 
 // What keeping one record costs beyond its bytes.
-constexpr std::size_t kStepOverheadBytes = sizeof(std::vector<std::uint8_t>) + 16;
-
-using Record = std::vector<std::uint8_t>;
-
-struct History {
-    PicturePixels picture{};
-    std::deque<Record> steps;
-    std::size_t done = 0; // steps before this one can be undone
-    std::size_t bytes = 0;
-    std::uint64_t serial = 0;
-    bool change_open = false;
-    Record scratch;
-};
-History history;
+constexpr std::size_t kStepOverheadBytes = sizeof(Record) + 16;
 
 std::size_t cost(const Record& record) {
     return record.size() + kStepOverheadBytes;
 }
 
-int run_length(const PicturePixels& pixels, int from) {
-    int end = from + 1;
-    while (end < kPicturePixels &&
-           pixels[static_cast<std::size_t>(end)] == pixels[static_cast<std::size_t>(from)]) {
+std::size_t run_length(std::span<const std::uint8_t> pixels, std::size_t from) {
+    std::size_t end = from + 1;
+    while (end < pixels.size() && pixels[end] == pixels[from]) {
         ++end;
     }
     return end - from;
 }
 
-void put_run(Record& out, Run kind, int length) {
+void put_run(Record& out, Run kind, std::size_t length) {
     out.push_back(static_cast<std::uint8_t>(kind));
-    auto rest = static_cast<unsigned>(length);
+    auto rest = length;
     while (rest >= 0x80U) {
         out.push_back(static_cast<std::uint8_t>((rest & 0x7FU) | 0x80U));
         rest >>= 7U;
@@ -67,27 +54,24 @@ void put_run(Record& out, Run kind, int length) {
     out.push_back(static_cast<std::uint8_t>(rest));
 }
 
-void encode(const PicturePixels& before, const PicturePixels& after, Record& out) {
-    PicturePixels delta{};
-    for (std::size_t i = 0; i < delta.size(); ++i) {
-        delta[i] = static_cast<std::uint8_t>(before[i] ^ after[i]);
-    }
+// The record of an exclusive-or of two pictures; empty when it is all 0.
+void encode(std::span<const std::uint8_t> delta, Record& out) {
     out.clear();
-    int literal_from = 0;
-    int literal_length = 0;
+    std::size_t literal_from = 0;
+    std::size_t literal_length = 0;
     const auto flush_literal = [&] {
         if (literal_length > 0) {
             put_run(out, Run::Pixels, literal_length);
-            out.insert(out.end(), delta.begin() + literal_from,
-                       delta.begin() + literal_from + literal_length);
+            out.insert(out.end(), delta.begin() + static_cast<std::ptrdiff_t>(literal_from),
+                       delta.begin() + static_cast<std::ptrdiff_t>(literal_from + literal_length));
             literal_length = 0;
         }
     };
-    int i = 0;
-    while (i < kPicturePixels) {
-        const int length = run_length(delta, i);
-        const std::uint8_t value = delta[static_cast<std::size_t>(i)];
-        if (value == 0 && i + length == kPicturePixels) {
+    std::size_t i = 0;
+    while (i < delta.size()) {
+        const std::size_t length = run_length(delta, i);
+        const std::uint8_t value = delta[i];
+        if (value == 0 && i + length == delta.size()) {
             break;
         }
         if (value == 0 && length >= kShortestUnchangedRun) {
@@ -110,137 +94,181 @@ void encode(const PicturePixels& before, const PicturePixels& after, Record& out
     flush_literal();
 }
 
-int get_length(const Record& record, std::size_t& at) {
-    unsigned length = 0;
+std::size_t get_length(const Record& record, std::size_t& at) {
+    std::size_t length = 0;
     unsigned shift = 0;
     for (;;) {
         const std::uint8_t byte = record[at++];
-        length |= static_cast<unsigned>(byte & 0x7FU) << shift;
+        length |= static_cast<std::size_t>(byte & 0x7FU) << shift;
         if ((byte & 0x80U) == 0) {
-            return static_cast<int>(length);
+            return length;
         }
         shift += 7;
     }
 }
 
-// Turns the picture into the one on the other side of the record.
-void apply_record(const Record& record, PixelPainter paint) {
-    const auto change = [&](int pixel, std::uint8_t delta) {
-        if (delta == 0) {
-            return;
-        }
-        std::uint8_t& colour = history.picture[static_cast<std::size_t>(pixel)];
-        colour = static_cast<std::uint8_t>(colour ^ delta);
-        paint(pixel / kPictureRows, pixel % kPictureRows, colour);
-    };
-    int pixel = 0;
+// Calls change(pixel, delta) for every pixel the record alters.
+template <typename Change>
+void for_each_change(const Record& record, Change change) {
+    std::size_t pixel = 0;
     std::size_t at = 0;
     while (at < record.size()) {
         const auto kind = static_cast<Run>(record[at++]);
-        const int length = get_length(record, at);
+        const std::size_t length = get_length(record, at);
         if (kind == Run::Pixels) {
-            for (int k = 0; k < length; ++k) {
+            for (std::size_t k = 0; k < length; ++k) {
                 change(pixel + k, record[at++]);
             }
         } else if (kind == Run::Same) {
             const std::uint8_t delta = record[at++];
-            for (int k = 0; k < length; ++k) {
+            for (std::size_t k = 0; k < length; ++k) {
                 change(pixel + k, delta);
             }
         }
         pixel += length;
     }
-    // The painter has brought the picture in memory to this one.
-    history.change_open = false;
-    ++history.serial;
 }
 
-void drop_redo_steps() {
-    while (history.steps.size() > history.done) {
-        history.bytes -= cost(history.steps.back());
-        history.steps.pop_back();
-    }
+void xor_into(const Record& record, std::vector<std::uint8_t>& delta) {
+    std::uint8_t* const out = delta.data();
+    for_each_change(record, [out](std::size_t pixel, std::uint8_t value) {
+        out[pixel] = static_cast<std::uint8_t>(out[pixel] ^ value);
+    });
 }
 
-void drop_oldest_beyond_limits() {
-    while (history.steps.size() > kHistoryMaxSteps || history.bytes > kHistoryBudgetBytes) {
-        history.bytes -= cost(history.steps.front());
-        history.steps.pop_front();
-        --history.done;
+// The exclusive-or of two pictures of the same size, into delta. Through
+// plain pointers and a size read once: a store of a byte could change any
+// vector's own.
+void xor_of(const Image& a, const Image& b, std::vector<std::uint8_t>& delta) {
+    const std::uint8_t* const x = a.pixels().data();
+    const std::uint8_t* const y = b.pixels().data();
+    std::uint8_t* const out = delta.data();
+    const std::size_t size = delta.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>(x[i] ^ y[i]);
     }
 }
 
 } // namespace
 
-void history_start(const PicturePixels& picture) {
-    history.steps.clear();
-    history.done = 0;
-    history.bytes = 0;
-    history.picture = picture;
-    history.change_open = false;
-    ++history.serial;
+void History::start(const Image& picture) {
+    steps_.clear();
+    done_ = 0;
+    bytes_ = 0;
+    picture_ = picture;
+    change_open_ = false;
+    saved_known_ = false;
+    saved_difference_.clear();
+    scratch_.assign(picture.size(), 0);
+    ++serial_;
 }
 
-bool history_commit(const PicturePixels& picture) {
-    history.change_open = false;
-    if (picture == history.picture) {
+bool History::commit(const Image& picture) {
+    change_open_ = false;
+    if (picture == picture_) {
         return false;
     }
-    encode(history.picture, picture, history.scratch);
+    xor_of(picture_, picture, scratch_);
+    encode(scratch_, record_);
     drop_redo_steps();
-    history.steps.emplace_back(history.scratch.begin(), history.scratch.end());
-    history.bytes += cost(history.steps.back());
-    ++history.done;
-    history.picture = picture;
-    ++history.serial;
+    steps_.emplace_back(record_.begin(), record_.end());
+    bytes_ += cost(steps_.back());
+    ++done_;
+    picture_ = picture;
+    ++serial_;
     drop_oldest_beyond_limits();
     return true;
 }
 
-bool history_undo(PixelPainter paint) {
-    if (history.done == 0) {
+void History::apply(const Record& record) {
+    changed_.clear();
+    std::uint8_t* const pixels = picture_.pixels().data();
+    for_each_change(record, [&](std::size_t pixel, std::uint8_t delta) {
+        if (delta != 0) {
+            pixels[pixel] = static_cast<std::uint8_t>(pixels[pixel] ^ delta);
+            changed_.push_back(pixel);
+        }
+    });
+    // Whoever applies the change brings the picture in memory to this one.
+    change_open_ = false;
+    ++serial_;
+}
+
+bool History::undo() {
+    if (done_ == 0) {
         return false;
     }
-    --history.done;
-    apply_record(history.steps[history.done], paint);
+    --done_;
+    apply(steps_[done_]);
     return true;
 }
 
-bool history_redo(PixelPainter paint) {
-    if (history.done == history.steps.size()) {
+bool History::redo() {
+    if (done_ == steps_.size()) {
         return false;
     }
-    apply_record(history.steps[history.done], paint);
-    ++history.done;
+    apply(steps_[done_]);
+    ++done_;
     return true;
 }
 
-void history_note_change() {
-    history.change_open = true;
+void History::mark_saved(const Image& saved) {
+    saved_known_ = true;
+    saved_anchor_ = done_;
+    xor_of(picture_, saved, scratch_);
+    encode(scratch_, saved_difference_);
 }
 
-bool history_change_open() {
-    return history.change_open;
+void History::saved_difference_into_scratch() const {
+    std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
+    xor_into(saved_difference_, scratch_);
+    const std::size_t from = std::min(saved_anchor_, done_);
+    const std::size_t to = std::max(saved_anchor_, done_);
+    for (std::size_t k = from; k < to; ++k) {
+        xor_into(steps_[k], scratch_);
+    }
 }
 
-const PicturePixels& history_picture() {
-    return history.picture;
+bool History::at_saved() const {
+    if (!saved_known_) {
+        return false;
+    }
+    if (saved_anchor_ == done_) {
+        return saved_difference_.empty();
+    }
+    saved_difference_into_scratch();
+    return std::all_of(scratch_.begin(), scratch_.end(), [](std::uint8_t v) { return v == 0; });
 }
 
-std::uint64_t history_serial() {
-    return history.serial;
+void History::drop_redo_steps() {
+    if (saved_known_ && saved_anchor_ > done_) {
+        // The saved picture lies among the steps about to go: it is kept
+        // against the picture as it stands instead.
+        saved_difference_into_scratch();
+        encode(scratch_, saved_difference_);
+        saved_anchor_ = done_;
+    }
+    while (steps_.size() > done_) {
+        bytes_ -= cost(steps_.back());
+        steps_.pop_back();
+    }
 }
 
-std::size_t history_undo_steps() {
-    return history.done;
-}
-
-std::size_t history_redo_steps() {
-    return history.steps.size() - history.done;
-}
-
-std::size_t history_bytes() {
-    return history.bytes;
+void History::drop_oldest_beyond_limits() {
+    while (steps_.size() > kHistoryMaxSteps || bytes_ > kHistoryBudgetBytes) {
+        if (saved_known_ && saved_anchor_ == 0) {
+            // Against the picture after the oldest step instead.
+            std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
+            xor_into(saved_difference_, scratch_);
+            xor_into(steps_.front(), scratch_);
+            encode(scratch_, saved_difference_);
+        } else if (saved_known_) {
+            --saved_anchor_;
+        }
+        bytes_ -= cost(steps_.front());
+        steps_.pop_front();
+        --done_;
+    }
 }
 
 } // namespace pixmora

@@ -3,7 +3,9 @@
 // values; the main loop derives its hit regions from the menu buttons'
 // outlines and the palette strip; the prompts and progress texts of save,
 // load, the help and the preview, and the pointer's range, come from here.
-// Where the picture and its zoom cells stand is canvas/picture.h's.
+// The picture's size on this screen is defined here too: the zoom box
+// holds 100 x 75 cells of 4 x 4 pixels and the Actual Picture Box 100 x 75
+// pixels. Which cell stands where is canvas/zoom_view.h's.
 #pragma once
 
 #include "platform/rect.h"
@@ -37,16 +39,27 @@ struct ScreenLayout {
     static constexpr int button_outline_colour = 54;
     static constexpr int button_label_colour = 31;
 
+    // The picture the editor starts with and what both boxes show of it:
+    // its cells, at a zoom of four in the zoom box, at true size in the
+    // Actual Picture Box.
+    static constexpr int picture_columns = 100;
+    static constexpr int picture_rows = 75;
+    static constexpr int zoom_cell_size = 4;
+
     // The zoom box: filled black, two outlines; the black inside holds
-    // the zoom cells of the picture (canvas/picture.h).
+    // the zoom cells of the picture, from the top-left corner of
+    // zoom_cells.
     static constexpr Rect zoom_box_fill{50, 50, 450, 350};
     static constexpr Rect zoom_box_outline_inner{49, 49, 450, 350};
     static constexpr Rect zoom_box_outline_outer{48, 48, 451, 351};
+    static constexpr Rect zoom_cells{50, 50, 50 + zoom_cell_size* picture_columns - 1,
+                                     50 + zoom_cell_size* picture_rows - 1};
 
-    // The Actual Picture Box; its black inside is the picture itself
-    // (canvas/picture.h).
+    // The Actual Picture Box; its black inside holds the picture itself
+    // in picture_area.
     static constexpr Rect picture_box{499, 49, 600, 125};
     static constexpr Rect picture_box_outline_outer{498, 49, 601, 126};
+    static constexpr Rect picture_area{500, 50, 500 + picture_columns - 1, 50 + picture_rows - 1};
 
     // The Selected Colours Box.
     static constexpr Rect foreground_swatch{501, 151, 549, 175};
@@ -96,6 +109,16 @@ struct ScreenLayout {
     static constexpr int pointer_start_x = 313;
     static constexpr int pointer_start_y = 247;
 };
+
+// Both views lie within the black inside of their boxes.
+static_assert(ScreenLayout::picture_area.x1 > ScreenLayout::picture_box.x1 &&
+              ScreenLayout::picture_area.x2 < ScreenLayout::picture_box.x2 &&
+              ScreenLayout::picture_area.y1 > ScreenLayout::picture_box.y1 &&
+              ScreenLayout::picture_area.y2 < ScreenLayout::picture_box.y2);
+static_assert(ScreenLayout::zoom_cells.x1 > ScreenLayout::zoom_box_outline_inner.x1 &&
+              ScreenLayout::zoom_cells.x2 < ScreenLayout::zoom_box_outline_inner.x2 &&
+              ScreenLayout::zoom_cells.y1 > ScreenLayout::zoom_box_outline_inner.y1 &&
+              ScreenLayout::zoom_cells.y2 < ScreenLayout::zoom_box_outline_inner.y2);
 
 // In drawing order; Help comes last, and its label is drawn before its
 // outline.

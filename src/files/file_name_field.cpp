@@ -16,19 +16,11 @@
 #include <vector>
 
 namespace pixmora {
-
-std::string picture_file_name;
-
 namespace {
 
 constexpr int kSlotCount = 50;
 constexpr int kCharacterAdvance = 8;
 constexpr std::string_view kCursorGlyph = "\xAE";
-constexpr char kBackspace = 8;
-constexpr char kEscape = 27;
-constexpr char kEnter = 13;
-constexpr char kTab = 9;
-constexpr std::string_view kUpKey{"\0H", 2};
 constexpr char kSeparator = '\\';
 
 // The row of names a second Tab shows: below the field's row, across the
@@ -37,12 +29,6 @@ constexpr int kNamesRowBelow = 20;
 constexpr int kNamesX = ScreenLayout::prompt_x;
 constexpr std::size_t kNamesRowLength = 78;
 constexpr std::string_view kNamesGap = "  ";
-
-// What outlives a call: the name last saved or loaded.
-struct FieldMemory {
-    std::string last_used;
-};
-FieldMemory memory;
 
 // The state of one call; nothing of it survives the call.
 struct Field {
@@ -112,14 +98,14 @@ void type_in(Field& field, std::string_view text) {
     }
 }
 
-void recall_last_name(Field& field) {
-    if (memory.last_used.empty()) {
+void recall_name(Field& field, std::string_view recalled) {
+    if (recalled.empty()) {
         return;
     }
     while (field.counter > 1) {
         delete_last(field);
     }
-    type_in(field, memory.last_used);
+    type_in(field, recalled);
 }
 
 bool is_name_character(char c) {
@@ -217,16 +203,16 @@ void show_names(Field& field) {
     field.names_shown = true;
 }
 
-void finish(Field& field, const std::string& name) {
+void finish(const Field& field) {
     if (field.names_shown) {
         blank_names_row(field);
     }
-    picture_file_name = name;
 }
 
 } // namespace
 
-void enter_file_name(int x0, int y, int text_colour, int background_colour) {
+std::string enter_file_name(int x0, int y, int text_colour, int background_colour,
+                            std::string_view recalled) {
     Field field;
     field.x0 = x0;
     field.y = y;
@@ -235,43 +221,32 @@ void enter_file_name(int x0, int y, int text_colour, int background_colour) {
     draw_cursor(field);
 
     for (;;) {
-        const std::string key = poll_key();
-        if (key.empty()) {
-            continue;
-        }
+        const std::string key = wait_for_key();
         const std::string k = capitalised(key);
         const bool after_tab = field.after_tab;
-        field.after_tab = key.size() == 1 && key[0] == kTab;
+        field.after_tab = key == dos_key::kTab;
         if (is_one_of(k, 'A', 'Z') && field.counter <= kSlotCount) {
             accept(field, k);
         } else if (is_one_of(k, '0', '9') && field.counter <= kSlotCount) {
             accept(field, k);
         } else if ((k == "\\" || k == ":" || k == ".") && field.counter <= kSlotCount - 1) {
             accept(field, k);
-        } else if (k.size() == 1 && k[0] == kBackspace && field.counter > 1) {
+        } else if (k == dos_key::kBackspace && field.counter > 1) {
             delete_last(field);
-        } else if (key.size() == 1 && key[0] == kEscape) {
-            finish(field, "");
-            return;
-        } else if (key.size() == 1 && key[0] == kEnter) {
-            finish(field, typed_name(field));
-            return;
+        } else if (key == dos_key::kEsc) {
+            finish(field);
+            return {};
+        } else if (key == dos_key::kEnter) {
+            finish(field);
+            return typed_name(field);
         } else if (field.after_tab && after_tab) {
             show_names(field);
         } else if (field.after_tab) {
             complete_name(field);
-        } else if (key == kUpKey) {
-            recall_last_name(field);
+        } else if (key == dos_key::kUp) {
+            recall_name(field, recalled);
         }
     }
-}
-
-void remember_file_name() {
-    memory.last_used = picture_file_name;
-}
-
-void forget_file_name() {
-    memory = FieldMemory{};
 }
 
 } // namespace pixmora

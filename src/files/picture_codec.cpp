@@ -311,7 +311,15 @@ std::string encode_values(const Values& values) {
 
 } // namespace
 
-std::string encode_picture(const PicturePixels& picture) {
+Image blank_picture(std::uint8_t colour) {
+    return Image(kPictureColumns, kPictureRows, colour);
+}
+
+std::string picture_size_text() {
+    return std::to_string(kPictureColumns) + "x" + std::to_string(kPictureRows);
+}
+
+std::string encode_picture(const Image& picture) {
     return encode_values(picture);
 }
 
@@ -319,10 +327,13 @@ std::string encode_picture(const PictureRecords& records) {
     return encode_values(records);
 }
 
-PicturePixels picture_of_records(const PictureRecords& records) {
-    PicturePixels picture{};
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        picture[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
+Image picture_of_records(const PictureRecords& records) {
+    Image picture = blank_picture();
+    // Through a plain pointer: a store of a byte could change the vector's
+    // own, which would then be read again for every pixel.
+    std::uint8_t* const pixels = picture.pixels().data();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        pixels[i] = static_cast<std::uint8_t>(records[i] & 0xFF);
     }
     return picture;
 }

@@ -6,7 +6,7 @@
 // blank and CR LF: colour 0 is the bytes 20 30 20 0D 0A.
 #pragma once
 
-#include "canvas/picture_size.h"
+#include "canvas/image.h"
 #include "platform/error_code.h"
 
 #include <array>
@@ -18,24 +18,37 @@
 
 namespace pixmora {
 
-// One record for each pixel, in the order of picture_pixel_index: record
-// n holds picture column n / 75 and row n % 75, so the file runs down the
-// left column first.
+// The picture a file holds: 100 columns of 75 pixels.
+constexpr int kPictureColumns = 100;
+constexpr int kPictureRows = 75;
+constexpr int kPicturePixels = kPictureColumns * kPictureRows;
+
+// One record for each pixel, column by column, each column from the top:
+// record n holds column n / 75 and row n % 75, the order an Image keeps
+// its pixels in, so the file runs down the left column first.
 constexpr int kPictureRecords = kPicturePixels;
+constexpr std::size_t record_index(Cell cell) {
+    return Image::index_of(cell, kPictureRows);
+}
 
 // The values of a whole file in record order, as read: a file may hold
 // values outside 0..255, which a picture takes by their low 8 bits.
 using PictureRecords = std::array<std::int16_t, kPictureRecords>;
 
+// A picture of the size a file holds, every pixel of the colour.
+Image blank_picture(std::uint8_t colour = 0);
+// That size as a message gives it: "100x75".
+std::string picture_size_text();
+
 // Appends the record of one value to out.
 void append_picture_record(std::string& out, int value);
-// The whole file of a picture, or of values as read: the 7500 records and
-// nothing after them.
-std::string encode_picture(const PicturePixels& picture);
+// The whole file of a picture of the file's size, or of values as read:
+// the 7500 records and nothing after them.
+std::string encode_picture(const Image& picture);
 std::string encode_picture(const PictureRecords& records);
 // The picture the values make: each pixel the value's low 8 bits, as the
 // editor draws it.
-PicturePixels picture_of_records(const PictureRecords& records);
+Image picture_of_records(const PictureRecords& records);
 
 // Reads values one by one from a window of bytes. When the window is used
 // up and refill is set, refill gives the next window (empty at the end of

@@ -3,22 +3,17 @@
 // repainted in both views as it is read.
 #include "files/picture_files.h"
 
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
-#include "canvas/edits.h"
 #include "canvas/layout.h"
-#include "canvas/picture.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
-#include "files/picture_title.h"
-#include "files/rescue.h"
 #include "platform/disk.h"
 #include "platform/errors.h"
-#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/process.h"
 #include "platform/text_rules.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,7 +24,9 @@ namespace {
 
 using L = ScreenLayout;
 
-constexpr int kTextSpaceX = L::prompt_x;
+// The editor's picture is the picture a file holds.
+static_assert(L::picture_columns == kPictureColumns && L::picture_rows == kPictureRows);
+
 constexpr int kTextSpaceY = L::prompt_y;
 constexpr int kScreenColour = L::screen_background;
 constexpr int kPromptColour = 43;
@@ -41,22 +38,28 @@ constexpr int kProgressColour = L::progress_colour;
 constexpr int kStripX = L::file_name_strip_x;
 constexpr int kStripY = L::file_name_strip_y;
 
-const std::string kPromptBlank(78, ' ');
-const std::string kProgressBlank(L::progress_blank_length, ' ');
-const std::string kStripBlank(50, ' ');
+// Runs of blanks that erase the prompt row, the progress text and the
+// name strip.
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+static_assert(kBlanks.size() >= 78);
+constexpr std::string_view kPromptBlank = kBlanks.substr(0, 78);
+constexpr std::string_view kProgressBlank = kBlanks.substr(0, L::progress_blank_length);
+constexpr std::string_view kStripBlank = kBlanks.substr(0, 50);
 
 // The picture reader takes the file in the pieces it comes in.
 std::span<const std::uint8_t> refill_from_file(void* context) {
     return file_read_some(*static_cast<const FileHandle*>(context));
 }
 
-// Draws the prompt, takes a name in the field and blanks the row again;
-// true when a name was entered.
-bool ask_for_name(std::string_view prompt) {
+// Draws the prompt, takes a name in the field and blanks the row again:
+// the name entered, or empty.
+std::string ask_for_name(const Editor& editor, std::string_view prompt) {
     draw_prompt(kPromptColour, prompt);
-    enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour);
+    std::string name = enter_file_name(kFieldX0, kTextSpaceY, kFieldTextColour, kScreenColour,
+                                       editor.document.file_name);
     draw_prompt(kPromptColour, kPromptBlank);
-    return !picture_file_name.empty();
+    return name;
 }
 
 void show_progress(std::string_view label, int column) {
@@ -70,60 +73,60 @@ void blank_progress() {
     draw_text(kDrawReplace, kProgressColour, kScreenColour, kProgressBlank, kProgressX, kProgressY);
 }
 
-void show_name_strip() {
+void show_name_strip(std::string_view name) {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, kStripBlank, kStripX, kStripY);
-    draw_text_down(kDrawReplace, kPromptColour, kScreenColour, picture_file_name, kStripX, kStripY);
+    draw_text_down(kDrawReplace, kPromptColour, kScreenColour, name, kStripX, kStripY);
 }
 
-// Load's steps once the name is entered: the file picture_file_name names
-// read into the picture and both views, then the name shown.
-void read_named_file() {
-    FileHandle file = file_open_input(picture_file_name);
+// Load's steps once the name is entered: the file of that name read into
+// the picture and both views, then the name shown.
+void read_named_file(Editor& editor, const std::string& name) {
+    const CursorHidden hidden;
+    FileHandle file = file_open_input(name);
     PictureReader reader;
     reader.refill = refill_from_file;
     reader.context = &file;
 
-    // Until the last value is read the picture is a mix of two; should the
-    // program end meanwhile, the old one is kept.
-    rescue_hold_current_picture();
-    begin_picture_change();
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const PictureValue read = read_picture_value(reader);
-            if (read.error) {
-                raise_error(*read.error);
+    {
+        const UndoStep step(editor);
+        // Until the last value is read the picture is a mix of two; should
+        // the program end meanwhile, the old one is kept.
+        const ReplacingPicture replacing(editor.document);
+        const Image& picture = editor.document.picture;
+        for (int c = 0; c < picture.width(); ++c) {
+            for (int r = 0; r < picture.height(); ++r) {
+                const PictureValue read = read_picture_value(reader);
+                if (read.error) {
+                    raise_error(*read.error);
+                }
+                paint_cell(editor, {c, r}, read.value);
             }
-            paint_picture_pixel(c, r, read.value);
+            show_progress("Percent Loaded : ", c);
+            keep_alive();
         }
-        show_progress("Percent Loaded : ", c);
-        keep_alive();
     }
-    rescue_release();
-    end_picture_change();
-    picture_loaded();
+    saved_as(editor.document, name);
     blank_progress();
     file_close(file);
-    remember_file_name();
-    show_name_strip();
-    mouse_show();
+    show_name_strip(name);
 }
 
 } // namespace
 
-void save_picture() {
+void save_picture(Editor& editor) {
     const ModalAction modal;
-    mouse_hide();
-    if (!ask_for_name("[Save] Please enter file name :")) {
-        mouse_show();
+    const CursorHidden hidden;
+    const std::string name = ask_for_name(editor, "[Save] Please enter file name :");
+    if (name.empty()) {
         return;
     }
-    const FileHandle file = file_open_output(picture_file_name);
-    const PicturePixels& picture = current_picture();
+    const FileHandle file = file_open_output(name);
+    const Image& picture = editor.document.picture;
     std::string column_text;
-    for (int c = 0; c < kPictureColumns; ++c) {
+    for (int c = 0; c < picture.width(); ++c) {
         column_text.clear();
-        for (int r = 0; r < kPictureRows; ++r) {
-            append_picture_record(column_text, pixel_of(picture, c, r));
+        for (int r = 0; r < picture.height(); ++r) {
+            append_picture_record(column_text, picture.at({c, r}));
         }
         file_write_text(file, column_text);
         show_progress("Percent Saved : ", c);
@@ -131,39 +134,26 @@ void save_picture() {
     }
     blank_progress();
     file_close(file);
-    picture_saved(picture);
-    remember_file_name();
-    show_name_strip();
-    mouse_show();
+    saved_as(editor.document, name);
+    show_name_strip(name);
 }
 
-void load_picture() {
+void load_picture(Editor& editor) {
     const ModalAction modal;
-    mouse_hide();
-    draw_prompt(kPromptColour, "Press [Y] to save current picture");
-    std::string key;
-    while (key.empty()) {
-        key = poll_key();
+    const CursorHidden hidden;
+    if (answers_yes(ask_yes_no(kPromptColour, "Press [Y] to save current picture",
+                               "press [Y] to save current picture"))) {
+        save_picture(editor);
     }
-    // Drawn in the screen colour on itself, the text leaves its whole box
-    // blank.
-    draw_text(kDrawReplace, kScreenColour, kScreenColour, "press [Y] to save current picture",
-              kTextSpaceX, kTextSpaceY);
-    if (answers_yes(key)) {
-        save_picture();
-    }
-    mouse_hide();
-    if (!ask_for_name("[Load] Please enter file name :")) {
-        mouse_show();
+    const std::string name = ask_for_name(editor, "[Load] Please enter file name :");
+    if (name.empty()) {
         return;
     }
-    read_named_file();
+    read_named_file(editor, name);
 }
 
-void load_named_picture(std::string_view name) {
-    picture_file_name = name;
-    mouse_hide();
-    read_named_file();
+void load_named_picture(Editor& editor, std::string_view name) {
+    read_named_file(editor, std::string(name));
 }
 
 } // namespace pixmora

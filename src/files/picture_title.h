@@ -5,24 +5,30 @@
 // counted from 0: "PIXMORA — NAME * — 12,40".
 #pragma once
 
-#include "canvas/history.h"
-#include "canvas/tools.h"
+#include "canvas/document.h"
+#include "canvas/image.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace pixmora {
 
-// A new run of the editor: no picture file open.
-void start_picture_title();
-// The picture was written to picture_file_name as given.
-void picture_saved(const PicturePixels& picture);
-// The picture was read from picture_file_name.
-void picture_loaded();
-// A new, blank picture: no file open.
-void picture_renewed();
-// Brings the window's title up to date, with the zoom cell the pointer is
-// on, if any; cheap when nothing has changed, and the window is told only
-// when the title's text changes.
-void show_picture_title(std::optional<ZoomCell> pointer_cell);
+// What the title was made from last time, and what it says.
+struct PictureTitle {
+    bool valid = false;
+    std::uint64_t serial = 0;
+    std::uint64_t naming = 0;
+    std::optional<Cell> cell;
+    std::string shown;
+};
+
+// A new run of the editor: no picture file open, and the window told so.
+void start_picture_title(PictureTitle& title);
+// Brings the window's title up to date with the document and the zoom
+// cell the pointer is on, if any; cheap when nothing has changed, and the
+// window is told only when the title's text changes.
+void show_picture_title(PictureTitle& title, const Document& document,
+                        std::optional<Cell> pointer_cell);
 
 } // namespace pixmora

@@ -1,8 +1,7 @@
-// Keeping the picture on the way out: the picture in memory, or the copy
-// an operation that replaces it took before it began.
+// Keeping the picture on the way out: the picture in memory, or the
+// picture as it was before a load that is replacing it.
 #include "files/rescue.h"
 
-#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
 #include "platform/process.h"
@@ -15,39 +14,23 @@
 #include <cstdlib>
 #include <string_view>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace pixmora {
 namespace {
 
-// The longest picture file: 7500 records of 7 bytes.
+// The longest picture file: a record of 7 bytes for each pixel.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 // Room for a folder's path, a rescue name and the line that names them.
 constexpr std::size_t kPathRoom = PATH_MAX + 32;
-constexpr std::size_t kFallbacks = 3;
 constexpr std::string_view kKeptLine = "PIXMORA: picture kept in ";
 constexpr std::string_view kLostLine =
     "PIXMORA: the picture could not be kept, neither here nor in ";
 constexpr std::string_view kKeptTitle = "PIXMORA \u2014 picture kept in ";
 
-struct RescueState {
-    bool armed = false;
-    bool holding = false;
-    PicturePixels held{};
-    // Everything below is put aside when the rescue is armed, so that it
-    // runs without memory: the file's bytes, with room for the longest
-    // picture; the folders tried after the current one; the path of the
-    // file, the line on standard error and the window's title.
-    std::string encoded;
-    std::array<std::string, kFallbacks> folders;
-    std::size_t folder_count = 0;
-    std::string path;
-    std::string line;
-    std::string title;
-    // Where rescue_keep_for_later kept the picture this run.
-    std::string kept_for_later;
-};
-RescueState state;
+using Room = Rescue::Room;
+constexpr std::size_t kFallbacks = std::tuple_size_v<decltype(Room::folders)>;
 
 // Appends what fits into the room put aside, never more.
 void append_within(std::string& out, std::string_view text) {
@@ -57,7 +40,7 @@ void append_within(std::string& out, std::string_view text) {
 // Makes the folder and those above it that are missing, for the user
 // only; done in place in the room put aside, which it leaves holding the
 // folder's path.
-bool make_folders(const std::string& folder) {
+bool make_folders(Room& state, const std::string& folder) {
     state.path.clear();
     append_within(state.path, folder);
     if (state.path.size() != folder.size()) {
@@ -101,7 +84,7 @@ bool make_private_folder(std::string& folder) {
 // Writes the picture under the first free rescue name in folder (empty:
 // the current folder); true with the path written left in state.path, or
 // false when the folder cannot take it.
-bool keep_in(const std::string& folder) {
+bool keep_in(Room& state, const std::string& folder) {
     if (!state.kept_for_later.empty() &&
         write_file_atomically(state.kept_for_later, state.encoded)) {
         state.path.clear();
@@ -130,9 +113,9 @@ bool keep_in(const std::string& folder) {
 // it: $XDG_STATE_HOME/pixmora (an absolute path only),
 // $HOME/.local/state/pixmora, and the user's private folder in the
 // system's temporary folder ($TMPDIR, else /tmp).
-void choose_fallbacks() {
+void choose_fallbacks(Room& state) {
     state.folder_count = 0;
-    auto add = [](std::string folder) {
+    auto add = [&state](std::string folder) {
         for (std::size_t n = 0; n < state.folder_count; ++n) {
             if (state.folders[n] == folder) {
                 return;
@@ -167,58 +150,45 @@ std::string rescue_file_name(int n) {
     return name;
 }
 
-void rescue_arm() {
-    state.armed = true;
-    state.holding = false;
-    state.encoded.reserve(kLongestPictureFile);
-    choose_fallbacks();
-    state.path.reserve(kPathRoom);
-    state.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
-    state.title.reserve(kKeptTitle.size() + kPathRoom);
+Rescue::Rescue(const Document& document) : document_(document) {}
+
+void Rescue::arm() {
+    armed_ = true;
+    room_.encoded.reserve(kLongestPictureFile);
+    choose_fallbacks(room_);
+    room_.path.reserve(kPathRoom);
+    room_.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
+    room_.title.reserve(kKeptTitle.size() + kPathRoom);
 }
 
-void rescue_hold_current_picture() {
-    state.held = current_picture();
-    state.holding = true;
-}
-
-void rescue_release() {
-    state.holding = false;
-}
-
-namespace {
-
-// The picture to keep, encoded into the room put aside for it; false when
-// it is all colour 0.
-bool encode_kept_picture() {
-    const PicturePixels& pixels = state.holding ? state.held : current_picture();
+bool Rescue::encode_kept_picture() {
+    const Image& pixels = document_.picture_to_keep();
     if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
         return false;
     }
     // The file holds the pixels in the order they are kept in.
-    state.encoded.clear();
+    room_.encoded.clear();
     for (const std::uint8_t value : pixels) {
-        append_picture_record(state.encoded, value);
+        append_picture_record(room_.encoded, value);
     }
     return true;
 }
 
-} // namespace
-
-void rescue_write() {
-    if (!state.armed) {
+void Rescue::write() {
+    if (!armed_) {
         return;
     }
-    state.armed = false;
+    armed_ = false;
     if (!encode_kept_picture()) {
         return;
     }
-    bool written = keep_in({});
+    Room& state = room_;
+    bool written = keep_in(state, {});
     for (std::size_t n = 0; !written && n < state.folder_count; ++n) {
         std::string& folder = state.folders[n];
         const bool last = n + 1 == state.folder_count;
-        if (last ? make_private_folder(folder) : make_folders(folder)) {
-            written = keep_in(folder);
+        if (last ? make_private_folder(folder) : make_folders(state, folder)) {
+            written = keep_in(state, folder);
         }
     }
     state.line.clear();
@@ -240,32 +210,24 @@ void rescue_write() {
     set_window_title(state.title);
 }
 
-void rescue_keep_for_later() {
-    if (!state.armed || !encode_kept_picture()) {
+void Rescue::keep_for_later() {
+    if (!armed_ || !encode_kept_picture()) {
         return;
     }
-    if (keep_in({})) {
-        state.kept_for_later = state.path;
+    if (keep_in(room_, {})) {
+        room_.kept_for_later = room_.path;
     }
 }
 
-std::string rescue_picture_file() {
-    if (!state.armed) {
+std::string Rescue::picture_file() const {
+    if (!armed_) {
         return {};
     }
-    const PicturePixels& pixels = state.holding ? state.held : current_picture();
     std::string bytes;
-    for (const std::uint8_t value : pixels) {
+    for (const std::uint8_t value : document_.picture_to_keep()) {
         append_picture_record(bytes, value);
     }
     return bytes;
-}
-
-void rescue_reset() {
-    state.armed = false;
-    state.holding = false;
-    state.encoded.clear();
-    state.kept_for_later.clear();
 }
 
 } // namespace pixmora

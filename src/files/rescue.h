@@ -10,6 +10,10 @@
 // system's temporary folder that takes it.
 #pragma once
 
+#include "canvas/document.h"
+
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,32 +27,55 @@ constexpr int kRescueSpareNames = 99;
 // The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99.
 std::string rescue_file_name(int n);
 
-// From now on the editor screen is up and holds the picture. Puts aside
-// the memory the rescue needs, so that it works when memory is exhausted,
-// and chooses the folders it falls back on.
-void rescue_arm();
-// An operation is about to replace the picture value by value (a load):
-// remember it as it stands now, so that a failure midway keeps this copy
-// rather than the half-changed picture.
-void rescue_hold_current_picture();
-// The operation finished: the picture in memory is the one to keep again.
-void rescue_release();
-// Keeps the picture unless it is all colour 0, names the file written in
-// one line on standard error and puts it in the window's title. Never
-// raises; does nothing before rescue_arm(), and nothing more once it has
-// run.
-void rescue_write();
-// The page the program runs in was hidden, perhaps for good: keeps the
-// picture as rescue_write does, but quietly, and the program goes on. The
-// first keep of a run takes a free rescue name; later ones, and a
-// rescue_write after them, replace that file with the picture as it
-// stands then.
-void rescue_keep_for_later();
-// The picture as it stands (as the rescue would keep it, all colour 0
-// included) in the picture file format; empty before rescue_arm().
-std::string rescue_picture_file();
-// Back to the state before rescue_arm(): nothing armed, nothing held.
-// For runs of the program that follow one another in one process.
-void rescue_reset();
+// The rescue of a document's picture.
+class Rescue {
+  public:
+    explicit Rescue(const Document& document);
+    Rescue(const Rescue&) = delete;
+    Rescue& operator=(const Rescue&) = delete;
+
+    // From now on the editor screen is up and holds the picture. Puts
+    // aside the memory the rescue needs, so that it works when memory is
+    // exhausted, and chooses the folders it falls back on.
+    void arm();
+    // Keeps the picture unless it is all colour 0 (the picture from before
+    // a load under way, if any), names the file written in one line on
+    // standard error and puts it in the window's title. Never raises; does
+    // nothing before arm(), and nothing more once it has run.
+    void write();
+    // The page the program runs in was hidden, perhaps for good: keeps the
+    // picture as write() does, but quietly, and the program goes on. The
+    // first keep of a run takes a free rescue name; later ones, and a
+    // write() after them, replace that file with the picture as it stands
+    // then.
+    void keep_for_later();
+    // The picture as it stands (as the rescue would keep it, all colour 0
+    // included) in the picture file format; empty before arm().
+    std::string picture_file() const;
+
+    // What is put aside when the rescue is armed, so that it runs without
+    // memory: the file's bytes, with room for the longest picture; the
+    // folders tried after the current one; the path of the file, the line
+    // on standard error and the window's title.
+    struct Room {
+        std::string encoded;
+        std::array<std::string, 3> folders;
+        std::size_t folder_count = 0;
+        std::string path;
+        std::string line;
+        std::string title;
+        // Where keep_for_later kept the picture this run.
+        std::string kept_for_later;
+    };
+
+  private:
+    // The picture to keep, encoded into the room put aside for it; false
+    // when it is all colour 0.
+    bool encode_kept_picture();
+
+    const Document& document_;
+    bool armed_ = false;
+    Room room_;
+};
 
 } // namespace pixmora

@@ -25,11 +25,6 @@ constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 constexpr std::string_view kHeader = "# PIXMORA settings, written by the editor\n";
 
-struct SettingsState {
-    Settings current;
-};
-SettingsState state;
-
 std::string settings_path() {
     const std::string folder = settings_folder();
     return folder.empty() ? folder : folder + "/" + std::string(kFileName);
@@ -135,23 +130,19 @@ std::string settings_folder() {
     return config_home.empty() ? config_home : config_home + "/pixmora";
 }
 
-void read_settings() {
-    state.current = Settings{};
+Settings read_settings() {
     const std::string path = settings_path();
     if (path.empty()) {
-        return;
+        return {};
     }
     if (const std::optional<std::string> text = read_small_file(path, kLongestFile)) {
-        state.current = parse(*text);
+        return parse(*text);
     }
+    return {};
 }
 
-const Settings& current_settings() {
-    return state.current;
-}
-
-void keep_settings(const Settings& settings) {
-    state.current = settings;
+void RunSettings::keep(const Settings& settings) {
+    current_ = settings;
     const std::string folder = settings_folder();
     if (folder.empty() || !make_folder_path(folder)) {
         return;
@@ -171,10 +162,6 @@ void keep_settings(const Settings& settings) {
     case FileKind::Other:
         return;
     }
-}
-
-void settings_reset() {
-    state = SettingsState{};
 }
 
 } // namespace pixmora

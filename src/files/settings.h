@@ -26,15 +26,20 @@ struct Settings {
 // The folder of the settings file; empty when no folder is known.
 std::string settings_folder();
 
-// Reads the settings file into the settings of the run.
-void read_settings();
-// The settings of the run: the defaults until read_settings.
-const Settings& current_settings();
-// Makes these the settings of the run and writes them to the settings
-// file, making its folder when it is missing.
-void keep_settings(const Settings& settings);
+// The settings the settings file holds: the defaults when there is none.
+Settings read_settings();
 
-// Back to the defaults, nothing read; for a fresh run in the same process.
-void settings_reset();
+// The settings of one run: the defaults until read() reads the file.
+class RunSettings {
+  public:
+    void read() { current_ = read_settings(); }
+    const Settings& current() const { return current_; }
+    // Makes these the settings of the run and writes them to the settings
+    // file, making its folder when it is missing.
+    void keep(const Settings& settings);
+
+  private:
+    Settings current_;
+};
 
 } // namespace pixmora

@@ -32,4 +32,10 @@ double seconds_since(double start_s) {
     return elapsed_s;
 }
 
+void spin_for(double seconds) {
+    const double start_s = seconds_since_midnight();
+    while (seconds_since(start_s) < seconds) {
+    }
+}
+
 } // namespace pixmora

@@ -12,4 +12,8 @@ float seconds_since_midnight();
 // start of the next day, so a wait across midnight ends too.
 double seconds_since(double start_s);
 
+// Reads the clock again and again until the seconds have passed: a pause
+// that leaves the keyboard and the mouse unread.
+void spin_for(double seconds);
+
 } // namespace pixmora

@@ -4,9 +4,13 @@
 
 #include "platform/error_code.h"
 
+#include <functional>
+
 namespace pixmora {
 
-using ErrorHandler = void (*)(ErrorCode);
+// A handler may carry what it works on (the program it keeps the picture
+// of); one that holds no more than a pointer or two needs no memory.
+using ErrorHandler = std::function<void(ErrorCode)>;
 
 // Installs the handler that every later failure is handed to. The handler
 // must not return: it ends the program. From then on an allocation that

@@ -239,6 +239,14 @@ std::string poll_key() {
     return text;
 }
 
+std::string wait_for_key() {
+    std::string key;
+    while (key.empty()) {
+        key = poll_key();
+    }
+    return key;
+}
+
 void discard_waiting_keys(std::string_view entry) {
     host::poll(host::PollSource::Keyboard);
     auto is_dropped = [entry](const Entry& waiting) {

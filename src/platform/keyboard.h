@@ -11,6 +11,8 @@ namespace pixmora {
 // ordinary key, two characters (code 0, then the scan code) for an
 // extended key. F1 is "\0" followed by 59.
 std::string poll_key();
+// Polls until a key comes, and gives it.
+std::string wait_for_key();
 
 // Takes every waiting key equal to entry out of the queue, keeping the
 // others in their order: for keys that must not act on what a screen
@@ -19,5 +21,32 @@ void discard_waiting_keys(std::string_view entry);
 
 // Either Shift key is held down now.
 bool shift_held();
+
+// The entries of the keys the program acts on, named once. An extended
+// key is NUL and its scan code; Ctrl with a letter is the letter's place
+// in the alphabet.
+namespace dos_key {
+inline constexpr std::string_view kBackspace = "\b";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kF1{"\0\x3b", 2};
+inline constexpr std::string_view kF2{"\0\x3c", 2};
+inline constexpr std::string_view kF3{"\0\x3d", 2};
+inline constexpr std::string_view kUp{"\0\x48", 2};
+inline constexpr std::string_view kDelete{"\0\x53", 2};
+inline constexpr std::string_view kAltMinus{"\0\x82", 2};
+inline constexpr std::string_view kAltEquals{"\0\x83", 2};
+inline constexpr std::string_view kCtrlA = "\x01";
+inline constexpr std::string_view kCtrlC = "\x03";
+inline constexpr std::string_view kCtrlG = "\x07";
+inline constexpr std::string_view kCtrlL = "\x0c";
+inline constexpr std::string_view kCtrlN = "\x0e";
+inline constexpr std::string_view kCtrlS = "\x13";
+inline constexpr std::string_view kCtrlV = "\x16";
+inline constexpr std::string_view kCtrlX = "\x18";
+inline constexpr std::string_view kCtrlY = "\x19";
+inline constexpr std::string_view kCtrlZ = "\x1a";
+} // namespace dos_key
 
 } // namespace pixmora

@@ -643,9 +643,15 @@ void mouse_show() {
     mark_cursor();
 }
 
-void mouse_hide() {
+bool mouse_hide() {
     mark_cursor();
+    const bool was_shown = kit.cursor_shown;
     kit.cursor_shown = false;
+    return was_shown;
+}
+
+bool mouse_shown() {
+    return kit.cursor_shown;
 }
 
 bool mouse_active() {
@@ -682,6 +688,23 @@ void mouse_status_after_press(int& x, int& y, int& buttons) {
         }
     }
     take_reading(x, y, buttons);
+}
+
+int wait_for_button(int& x, int& y) {
+    int buttons = 0;
+    while (buttons == 0) {
+        mouse_status(x, y, buttons);
+    }
+    return buttons;
+}
+
+void wait_until_no_button() {
+    int x = 0;
+    int y = 0;
+    int buttons = 1;
+    while (buttons != 0) {
+        mouse_status(x, y, buttons);
+    }
 }
 
 void mouse_drop_readings() {

@@ -62,9 +62,30 @@ int mouse_detect(); // 0 = no mouse driver
 // Starts mouse handling: default cursor, range = whole screen, hidden.
 void mouse_enter();
 void mouse_exit();
-// The cursor is drawn or removed; a flag, not a counter.
+// The cursor is drawn or removed; a flag, not a counter. mouse_hide tells
+// whether it was drawn.
 void mouse_show();
-void mouse_hide();
+bool mouse_hide();
+// Whether it is drawn now (mouse_show came last).
+bool mouse_shown();
+
+// Hides the cursor for its lifetime and puts it back as it was: shown
+// again only when it was shown before, so that a caller need not know
+// what its callees did.
+class CursorHidden {
+  public:
+    CursorHidden() : was_shown_(mouse_hide()) {}
+    ~CursorHidden() {
+        if (was_shown_) {
+            mouse_show();
+        }
+    }
+    CursorHidden(const CursorHidden&) = delete;
+    CursorHidden& operator=(const CursorHidden&) = delete;
+
+  private:
+    bool was_shown_;
+};
 // Position in pixels; buttons 1 = left, 2 = right, 4 = middle, summed.
 // Each call hands out one reading, the oldest not yet taken:
 // - a press or a release gives the position where it happened, so a pick
@@ -88,6 +109,12 @@ void mouse_status(int& x, int& y, int& buttons);
 // reading gives the press again, at its place, and the release follows.
 // Otherwise it is mouse_status.
 void mouse_status_after_press(int& x, int& y, int& buttons);
+// Reads the mouse again and again until a button is held; gives the
+// buttons, with the position in x and y.
+int wait_for_button(int& x, int& y);
+// Reads the mouse again and again until no button is held, so that a
+// click that closed a screen does not reach what comes after it.
+void wait_until_no_button();
 // Drops every reading not yet taken, clicks and drag ways alike: the next
 // mouse_status gives the position now and the buttons held now.
 void mouse_drop_readings();

@@ -25,14 +25,12 @@ struct HelpTable {
     }
 };
 
-extern HelpTable help_lines;
-
-// Fills help_lines from the built-in help data, each text cut or padded to
-// 76 characters.
-void read_help_lines();
+// The help table made from the built-in help data, each text cut or
+// padded to 76 characters.
+HelpTable read_help_lines();
 
 // Shows the help eight lines at a time with the two scroll arrows, until
 // the user clicks the right button.
-void show_help();
+void show_help(const HelpTable& help);
 
 } // namespace pixmora

@@ -10,9 +10,6 @@
 #include <utility>
 
 namespace pixmora {
-
-HelpTable help_lines;
-
 namespace {
 
 struct HelpRecord {
@@ -110,15 +107,17 @@ static_assert(std::size(kHelpData) == HelpTable::upper_bound - HelpTable::lower_
 
 } // namespace
 
-void read_help_lines() {
+HelpTable read_help_lines() {
+    HelpTable help;
     int index = HelpTable::lower_bound;
     for (const HelpRecord& record : kHelpData) {
         std::string text(record.text.substr(0, kHelpLineWidth));
         text.resize(kHelpLineWidth, ' ');
-        help_lines[index].text = std::move(text);
-        help_lines[index].colour = record.colour;
+        help[index].text = std::move(text);
+        help[index].colour = record.colour;
         ++index;
     }
+    return help;
 }
 
 } // namespace pixmora

@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "screens/help.h"
-#include "screens/mouse_waits.h"
 
 #include <algorithm>
 
@@ -20,6 +19,7 @@ constexpr int kTextX = ScreenLayout::prompt_x;
 constexpr int kFirstRowY = 337; // row n lies at 337 + 15 n
 constexpr int kRowStep = 15;
 constexpr int kLabelY = 330;
+// Lets a button held on an arrow scroll at a readable pace.
 constexpr double kPause_s = 0.15;
 
 constexpr int kLeftAlone = 1;
@@ -54,28 +54,22 @@ void draw_arrow_box() {
 
 // Draws the eight lines from top_index in their own colours, or erases
 // them by drawing the same texts in the screen colour.
-void draw_rows(int top_index, bool erase) {
+void draw_rows(const HelpTable& help, int top_index, bool erase) {
     for (int n = 1; n <= kRowsShown; ++n) {
-        const HelpLine& line = help_lines[top_index + n - 1];
+        const HelpLine& line = help[top_index + n - 1];
         const int colour = erase ? kScreenColour : line.colour;
         draw_text(kDrawReplace, colour, kScreenColour, line.text, kTextX,
                   kFirstRowY + kRowStep * n);
     }
 }
 
-// Lets a button held on an arrow scroll at a readable pace.
-void pause_before_waiting() {
-    const double start_s = seconds_since_midnight();
-    while (seconds_since(start_s) < kPause_s) {
+void close_help(const HelpTable& help, int top_index) {
+    {
+        const CursorHidden hidden;
+        draw_rows(help, top_index, true);
+        draw_text(kDrawReplace, kScreenColour, kScreenColour, "Help", kTextX, kLabelY);
+        fill_box(kDrawReplace, kScreenColour, 528, 328, 572, 352);
     }
-}
-
-void close_help(int top_index) {
-    mouse_hide();
-    draw_rows(top_index, true);
-    draw_text(kDrawReplace, kScreenColour, kScreenColour, "Help", kTextX, kLabelY);
-    fill_box(kDrawReplace, kScreenColour, 528, 328, 572, 352);
-    mouse_show();
     // The closing click is the help's own: held on into the editor, a
     // right button over the zoom box would paint a cell.
     wait_until_no_button();
@@ -83,27 +77,32 @@ void close_help(int top_index) {
 
 } // namespace
 
-void show_help() {
+void show_help(const HelpTable& help) {
     const int first_top = HelpTable::lower_bound;
     const int last_top = HelpTable::upper_bound - (kRowsShown - 1);
     int top_index = first_top;
     const ModalAction modal;
-    mouse_hide();
-    draw_arrow_box();
+    {
+        const CursorHidden hidden;
+        draw_arrow_box();
+    }
     for (;;) {
-        draw_rows(top_index, false);
-        mouse_show();
-        pause_before_waiting();
+        {
+            const CursorHidden hidden;
+            draw_rows(help, top_index, false);
+        }
+        spin_for(kPause_s);
         int x = 0;
         int y = 0;
         int buttons = wait_for_button(x, y);
         if (buttons == kRightAlone) {
-            close_help(top_index);
+            close_help(help, top_index);
             return;
         }
-        mouse_hide();
-        draw_rows(top_index, true);
-        mouse_show();
+        {
+            const CursorHidden hidden;
+            draw_rows(help, top_index, true);
+        }
         // A click that came and went at once is still on the arrow it hit.
         mouse_status_after_press(x, y, buttons);
         const bool on_up = x >= 530 && x <= 549 && y >= 330 && y <= 350;

@@ -3,13 +3,13 @@
 // painted into both views again.
 #include "screens/preview.h"
 
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
-#include "canvas/picture.h"
+#include "canvas/selection.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
 #include "platform/text_rules.h"
-#include "screens/mouse_waits.h"
 
 #include <string>
 
@@ -24,36 +24,30 @@ constexpr int kLowResTop = 50;
 
 } // namespace
 
-void paint_back_pixel(int c, int r) {
+void paint_back_pixel(Editor& editor, Cell cell) {
     // The fresh editor screen shows colour 0 already.
-    if (picture_pixel(c, r) != 0) {
-        restore_picture_cell(c, r);
+    if (editor.document.picture.at(cell) != 0) {
+        editor.view.show_cell(editor.document.picture, cell);
     }
     std::string text = "Percent Loaded : ";
-    append_number_text(text, c);
+    append_number_text(text, cell.c);
     text += '%';
     draw_text(kDrawReplace, L::progress_colour, L::screen_background, text, L::progress_x,
               L::progress_y);
 }
 
-void paint_back_preview() {
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            paint_back_pixel(c, r);
-        }
+void paint_back_preview(Editor& editor) {
+    for (const Cell cell : editor.document.picture.cells()) {
+        paint_back_pixel(editor, cell);
     }
 }
 
-void show_preview() {
+void show_preview(Editor& editor) {
     const ModalAction modal;
-    mouse_hide();
     set_mode_320x200();
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            draw_point(kDrawReplace, picture_pixel(c, r), c, kLowResTop + r);
-        }
+    for (const Cell cell : editor.document.picture.cells()) {
+        draw_point(kDrawReplace, editor.document.picture.at(cell), cell.c, kLowResTop + cell.r);
     }
-    mouse_show();
     draw_text(kDrawReplace, 31, 0, "Click To Continue", 1, 150);
     mouse_enter();
     mouse_set_cursor(brush_cursor());
@@ -64,10 +58,12 @@ void show_preview() {
     int x = 0;
     int y = 0;
     wait_for_button(x, y);
-    mouse_hide();
     set_mode_640x480();
     draw_editor_screen();
-    paint_back_preview();
+    // The frame and a floating piece went with the screen they were on.
+    forget_selection(editor, false);
+    editor.view.screen_blanked();
+    paint_back_preview(editor);
     draw_text(kDrawReplace, L::progress_colour, L::screen_background,
               std::string(L::progress_blank_length, ' '), L::progress_x, L::progress_y);
     mouse_enter();

@@ -3,6 +3,7 @@
 // shown for up to three seconds.
 #include "screens/title.h"
 
+#include "canvas/layout.h"
 #include "platform/console.h"
 
 #include <array>
@@ -63,8 +64,11 @@ std::string version_rule() {
     return " " + std::string(28, kRule) + " Version 2.41 " + std::string(2, kRule) + " ";
 }
 
-constexpr std::string_view kCredits = "PIXMORA sprite editor - 100x75 in 256 colours";
-static_assert(kCredits.size() == 45);
+// The credits line: the program and the pictures it makes.
+std::string credits() {
+    return "PIXMORA sprite editor - " + std::to_string(ScreenLayout::picture_columns) + "x" +
+           std::to_string(ScreenLayout::picture_rows) + " in 256 colours";
+}
 
 } // namespace
 
@@ -104,7 +108,7 @@ void show_title_screen() {
 
     console_locate(2, 1);
     console_write(std::string(kTextColumns, ' '), true);
-    centre_text(kCredits, 2);
+    centre_text(credits(), 2);
 
     console_wait(3.0);
 }

@@ -1,7 +1,7 @@
 // What the program is started with: --help and --version, which end it
 // before the window opens, or the name of a picture to open the editor
 // with. With no arguments the program starts as it always has.
-#include "files/picture_files.h"
+#include "canvas/layout.h"
 #include "platform/process.h"
 #include "shell/shell.h"
 
@@ -16,8 +16,9 @@ namespace {
 constexpr std::string_view kUsage = "Usage: pixmora [NAME]\n"
                                     "       pixmora --help | --version";
 
+// After the first line, which names the pictures' size.
 constexpr std::string_view kHelp =
-    "Edits 100x75 sprites in 256 colours in a window, working in the current\n"
+    " sprites in 256 colours in a window, working in the current\n"
     "folder, which holds the font file VUZAZU.FNT.\n"
     "\n"
     "NAME  a picture file to start with, loaded as Load loads it: letters a to z\n"
@@ -28,11 +29,6 @@ constexpr std::string_view kHelp =
     "--version  show the version and end\n"
     "\n"
     "pixmora-start [FOLDER | FILE] starts it in a folder of pictures; see pixmora(1).";
-
-struct CommandLine {
-    std::string start_picture;
-};
-CommandLine command_line;
 
 // Prints a text of several lines, one line at a time.
 void print_lines(void (*print_line)(std::string_view), std::string_view text) {
@@ -64,14 +60,17 @@ std::string as_typed(std::string_view name) {
 
 } // namespace
 
-void take_arguments(const std::vector<std::string>& arguments) {
+StartOptions take_arguments(const std::vector<std::string>& arguments) {
+    StartOptions options;
     bool options_end = false;
     bool named = false;
     for (const std::string& argument : arguments) {
         if (!options_end && argument == "--help") {
             print_lines(print_output_line, kUsage);
             print_output_line("");
-            print_lines(print_output_line, kHelp);
+            print_lines(print_output_line,
+                        "Edits " + std::to_string(ScreenLayout::picture_columns) + "x" +
+                            std::to_string(ScreenLayout::picture_rows) + std::string(kHelp));
             exit_program(0);
         }
         if (!options_end && argument == "--version") {
@@ -91,19 +90,10 @@ void take_arguments(const std::vector<std::string>& arguments) {
         if (named) {
             usage_error("one picture at a time, not " + argument + " as well");
         }
-        command_line.start_picture = as_typed(argument);
+        options.start_picture = as_typed(argument);
         named = true;
     }
-}
-
-void load_start_picture() {
-    if (!command_line.start_picture.empty()) {
-        load_named_picture(command_line.start_picture);
-    }
-}
-
-void command_line_reset() {
-    command_line = CommandLine{};
+    return options;
 }
 
 } // namespace pixmora

@@ -1,14 +1,16 @@
 // The editor's event loop: one keyboard read and one mouse read per pass,
 // then every trigger of the table in its fixed order. Each trigger that
-// holds runs its action at once, so one pass may run several, and later
-// rows see what earlier actions left in the state. The rows that choose a
-// tool come from the tools' own table (canvas/tools.h), one for each tool.
+// holds runs its command at once, so one pass may run several, and later
+// rows see what earlier commands left in the state. A row holds when the
+// mouse is in its region with its buttons, or when the key gives its
+// command (shell/key_map.h); the rows that choose a tool come from the
+// tools' own table (canvas/tools.h), one for each tool.
 #include "shell/main_loop.h"
 
+#include "canvas/colours.h"
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
-#include "canvas/edits.h"
 #include "canvas/layout.h"
-#include "canvas/picture.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
@@ -21,10 +23,12 @@
 #include "platform/text_rules.h"
 #include "screens/help.h"
 #include "screens/preview.h"
+#include "shell/key_map.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <array>
-#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,22 +37,6 @@ namespace pixmora {
 namespace {
 
 using L = ScreenLayout;
-
-// Extended keys arrive as NUL followed by the scan code.
-constexpr char kF1[] = {'\0', 59};
-constexpr char kF2[] = {'\0', 60};
-constexpr char kAltMinus[] = {'\0', static_cast<char>(130)};
-constexpr char kAltEquals[] = {'\0', static_cast<char>(131)};
-constexpr std::string_view extended(const char (&code)[2]) {
-    return {code, 2};
-}
-
-constexpr std::string_view kCtrlG = "\x07";
-constexpr std::string_view kCtrlL = "\x0c";
-constexpr std::string_view kCtrlS = "\x13";
-constexpr std::string_view kCtrlN = "\x0e";
-constexpr std::string_view kCtrlY = "\x19";
-constexpr std::string_view kCtrlZ = "\x1a";
 
 // A mouse region: x1 < x < x2 and y1 < y < y2, with exactly these buttons.
 struct MouseRegion {
@@ -62,9 +50,8 @@ struct MouseRegion {
 struct Trigger {
     std::string_view name;
     MouseRegion mouse;
-    std::array<std::string_view, 4> keys;   // empty entries match nothing
-    void (*action)(EditorState&) = nullptr; // null: the row chooses `tool`
-    Tool tool = Tool::Brush;
+    Command command = Command::Quit;
+    Tool tool = Tool::Brush; // for ChooseTool
 };
 
 constexpr int kLeft = 1;
@@ -98,7 +85,7 @@ constexpr MouseRegion exit_region() {
 
 // The black inside of the zoom box, where the zoom cells are.
 constexpr MouseRegion zoom_region(int buttons) {
-    return covering(kZoomArea, buttons);
+    return covering(L::zoom_cells, buttons);
 }
 
 // The palette strip without its last column and its top row.
@@ -107,138 +94,203 @@ constexpr MouseRegion palette_region(int buttons) {
     return covering({strip.x1, strip.y1 + 1, strip.x2 - 1, strip.y2}, buttons);
 }
 
-void wait_for_key(EditorState& state) {
-    do {
-        state.key = poll_key();
-    } while (state.key.empty());
-}
-
-void quit_prompt(EditorState& state) {
-    const ModalAction modal;
-    mouse_hide();
-    draw_prompt(L::prompt_colour, "Press [Y] to Quit");
-    wait_for_key(state);
-    // One character longer than the prompt, so its block covers it.
-    draw_prompt(L::screen_background, "Press [Y] for Quit");
-    if (answers_yes(state.key)) {
-        shutdown();
-    }
-    mouse_show();
-}
-
 void reset_to_start(EditorState& state) {
     state.foreground = static_cast<std::int16_t>(L::default_foreground);
     state.background = static_cast<std::int16_t>(L::default_background);
     state.tool = Tool::Brush;
 }
 
-void new_prompt(EditorState& state) {
+void quit_prompt(Program& program) {
     const ModalAction modal;
-    mouse_hide();
-    draw_prompt(L::prompt_colour, "Press [Y] for new");
-    wait_for_key(state);
-    draw_prompt(L::screen_background, "Press [Y] for new");
-    if (answers_yes(state.key)) {
-        begin_picture_change();
-        paint_picture(PicturePixels{});
-        draw_editor_screen();
-        end_picture_change();
-        forget_selection(true);
-        picture_renewed();
-        reset_to_start(state);
-        mouse_set_cursor(brush_cursor());
+    const CursorHidden hidden;
+    // The erasure is one character longer than the prompt, so its block
+    // covers it.
+    program.editor.state.key =
+        ask_yes_no(L::prompt_colour, "Press [Y] to Quit", "Press [Y] for Quit");
+    if (answers_yes(program.editor.state.key)) {
+        shutdown();
     }
-    mouse_show();
 }
 
-void history_key(std::string_view key) {
-    if (key != kCtrlZ && key != kCtrlY) {
+void new_prompt(Program& program) {
+    Editor& editor = program.editor;
+    const ModalAction modal;
+    const CursorHidden hidden;
+    editor.state.key = ask_yes_no(L::prompt_colour, "Press [Y] for new", "Press [Y] for new");
+    if (!answers_yes(editor.state.key)) {
         return;
     }
-    if (piece_floating()) {
-        if (key == kCtrlZ) {
-            drop_selection();
+    {
+        const UndoStep step(editor);
+        forget_selection(editor, true);
+        const Image& picture = editor.document.picture;
+        replace_picture(editor, Image(picture.width(), picture.height()));
+        draw_editor_screen();
+        editor.view.screen_blanked();
+    }
+    renewed(editor.document);
+    reset_to_start(editor.state);
+    mouse_set_cursor(brush_cursor());
+}
+
+// The help and the preview do not read the keyboard; the keys the key map
+// drops after them, pressed while they were shown, do nothing afterwards.
+void drop_editor_keys() {
+    for (const KeyBinding& binding : kKeyMap) {
+        if (binding.after_modal == AfterModal::Dropped) {
+            discard_waiting_keys(binding.key);
+        }
+    }
+}
+
+void toggle_cell_grid(Program& program) {
+    Settings settings = program.settings.current();
+    settings.cell_grid = !settings.cell_grid;
+    program.settings.keep(settings);
+    show_zoom_cell_grid(program);
+}
+
+// A floating piece is not in the picture yet: Ctrl+Z drops it, and
+// Ctrl+Y waits until it is placed or dropped.
+void history_key(Editor& editor, Command command) {
+    if (piece_floating(editor)) {
+        if (command == Command::Undo) {
+            drop_selection(editor);
         }
         return;
     }
-    const SelectionHidden hidden;
-    if (key == kCtrlZ) {
-        undo_change();
+    if (command == Command::Undo) {
+        undo_change(editor);
     } else {
-        redo_change();
+        redo_change(editor);
     }
 }
 
-// The help and the preview do not read the keyboard; an undo, redo, grid
-// or selection key pressed while they were shown is dropped rather than
-// acting afterwards.
-void drop_editor_keys() {
-    discard_waiting_keys(kCtrlZ);
-    discard_waiting_keys(kCtrlY);
-    discard_waiting_keys(kCtrlG);
-    discard_selection_keys();
-}
-
-void toggle_cell_grid() {
-    Settings settings = current_settings();
-    settings.cell_grid = !settings.cell_grid;
-    keep_settings(settings);
-    show_zoom_cell_grid();
-}
-
-void help(EditorState&) {
-    show_help();
-    drop_editor_keys();
-}
-
-void preview(EditorState& state) {
-    show_preview();
-    drop_editor_keys();
-    forget_selection(false);
-    // The preview comes back to a fresh editor screen with the Brush
-    // cursor; the state follows it.
-    reset_to_start(state);
+void run(Program& program, Command command, Tool tool) {
+    Editor& editor = program.editor;
+    EditorState& state = editor.state;
+    switch (command) {
+    case Command::Quit:
+        quit_prompt(program);
+        return;
+    case Command::Help:
+        show_help(program.help);
+        drop_editor_keys();
+        return;
+    case Command::ZoomBoxLeft:
+        zoom_box_press(editor, kLeft);
+        return;
+    case Command::ZoomBoxRight:
+        zoom_box_press(editor, kRight);
+        return;
+    case Command::ForegroundDown:
+        step_colour(state, WhichColour::Foreground, StepDirection::Down);
+        return;
+    case Command::ForegroundUp:
+        step_colour(state, WhichColour::Foreground, StepDirection::Up);
+        return;
+    case Command::BackgroundDown:
+        step_colour(state, WhichColour::Background, StepDirection::Down);
+        return;
+    case Command::BackgroundUp:
+        step_colour(state, WhichColour::Background, StepDirection::Up);
+        return;
+    case Command::Idrop:
+        pick_from_screen(editor);
+        return;
+    case Command::Load:
+        drop_selection(editor);
+        load_picture(editor);
+        return;
+    case Command::Save:
+        save_picture(editor);
+        return;
+    case Command::New:
+        new_prompt(program);
+        return;
+    case Command::PaletteLeft:
+        pick_palette_colour(state, WhichColour::Foreground);
+        return;
+    case Command::PaletteRight:
+        pick_palette_colour(state, WhichColour::Background);
+        return;
+    case Command::Preview:
+        show_preview(editor);
+        drop_editor_keys();
+        // The preview comes back to a fresh editor screen with the Brush
+        // cursor; the state follows it.
+        reset_to_start(state);
+        return;
+    case Command::SwapColours:
+        swap_colours(state);
+        return;
+    case Command::ChooseTool:
+        choose_tool(editor, tool);
+        return;
+    case Command::CellGrid:
+        toggle_cell_grid(program);
+        return;
+    case Command::Undo:
+    case Command::Redo:
+        history_key(editor, command);
+        return;
+    case Command::SelectAll:
+        select_all(editor);
+        return;
+    case Command::Copy:
+        copy_selection(editor);
+        return;
+    case Command::Cut:
+        cut_selection(editor);
+        return;
+    case Command::Paste:
+        paste_piece(editor);
+        return;
+    case Command::Delete:
+        delete_selection(editor);
+        return;
+    case Command::FlipLeftRight:
+        flip_selection(editor, FlipAxis::LeftRight);
+        return;
+    case Command::FlipTopBottom:
+        flip_selection(editor, FlipAxis::TopBottom);
+        return;
+    case Command::TurnClockwise:
+        turn_selection(editor, TurnDirection::Clockwise);
+        return;
+    case Command::TurnAnticlockwise:
+        turn_selection(editor, TurnDirection::Anticlockwise);
+        return;
+    case Command::PlacePiece:
+        place_piece(editor, true);
+        return;
+    case Command::DropSelection:
+        drop_selection(editor);
+        return;
+    }
 }
 
 // The rows of their own, in their order; the tools' rows follow them.
 // clang-format off
 constexpr std::array<Trigger, 16> kFixedTriggers{{
-    {"Exit", exit_region(), {}, quit_prompt},
-    {"Help", button_region("Help"), {extended(kF1)}, help},
-    {"zoom box, left", zoom_region(kLeft), {}, [](EditorState& s) { zoom_box_click(s, kLeft); }},
-    {"zoom box, right", zoom_region(kRight), {}, [](EditorState& s) { zoom_box_click(s, kRight); }},
-    {"foreground down", {}, {"-"},
-     [](EditorState& s) { step_colour(s, WhichColour::Foreground, StepDirection::Down); }},
-    {"foreground up", {}, {"=", "+"},
-     [](EditorState& s) { step_colour(s, WhichColour::Foreground, StepDirection::Up); }},
-    {"background down", {}, {extended(kAltMinus)},
-     [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Down); }},
-    {"background up", {}, {extended(kAltEquals)},
-     [](EditorState& s) { step_colour(s, WhichColour::Background, StepDirection::Up); }},
-    {"Idrop", button_region("Idrop"), {extended(kF2), "1", "i", "I"}, pick_from_screen},
-    {"Load", button_region("Load"), {kCtrlL}, [](EditorState&) {
-         drop_selection();
-         load_picture();
-     }},
-    {"Save", button_region("Save"), {kCtrlS}, [](EditorState&) { save_picture(); }},
-    {"New", button_region("New"), {kCtrlN}, new_prompt},
-    {"palette, left", palette_region(kLeft), {},
-     [](EditorState& s) { pick_palette_colour(s, WhichColour::Foreground); }},
-    {"palette, right", palette_region(kRight), {},
-     [](EditorState& s) { pick_palette_colour(s, WhichColour::Background); }},
-    {"320 Res", button_region("320 Res"), {}, preview},
-    {"swap colours", {}, {"x", "X"}, swap_colours},
+    {"Exit", exit_region(), Command::Quit},
+    {"Help", button_region("Help"), Command::Help},
+    {"zoom box, left", zoom_region(kLeft), Command::ZoomBoxLeft},
+    {"zoom box, right", zoom_region(kRight), Command::ZoomBoxRight},
+    {"foreground down", {}, Command::ForegroundDown},
+    {"foreground up", {}, Command::ForegroundUp},
+    {"background down", {}, Command::BackgroundDown},
+    {"background up", {}, Command::BackgroundUp},
+    {"Idrop", button_region("Idrop"), Command::Idrop},
+    {"Load", button_region("Load"), Command::Load},
+    {"Save", button_region("Save"), Command::Save},
+    {"New", button_region("New"), Command::New},
+    {"palette, left", palette_region(kLeft), Command::PaletteLeft},
+    {"palette, right", palette_region(kRight), Command::PaletteRight},
+    {"320 Res", button_region("320 Res"), Command::Preview},
+    {"swap colours", {}, Command::SwapColours},
 }};
 // clang-format on
-
-// A row that chooses the tool, by its menu button and its keys.
-constexpr Trigger tool_trigger(const ToolRow& row) {
-    Trigger trigger{row.name, button_region(row.menu_button), {}, nullptr, row.tool};
-    for (std::size_t k = 0; k < row.keys.size(); ++k) {
-        trigger.keys[k] = row.keys[k];
-    }
-    return trigger;
-}
 
 constexpr auto make_triggers() {
     std::array<Trigger, kFixedTriggers.size() + kToolRows.size()> rows{};
@@ -247,79 +299,104 @@ constexpr auto make_triggers() {
         rows[n++] = trigger;
     }
     for (const ToolRow& row : kToolRows) {
-        rows[n++] = tool_trigger(row);
+        rows[n++] =
+            Trigger{row.name, button_region(row.menu_button), Command::ChooseTool, row.tool};
     }
     return rows;
 }
 constexpr auto kTriggers = make_triggers();
 
+// Every command a key gives is a row's or acts before the rows.
+constexpr bool every_binding_has_its_command() {
+    for (const KeyBinding& binding : kKeyMap) {
+        bool found = acts_before_rows(binding.command);
+        for (const Trigger& trigger : kTriggers) {
+            found =
+                found || (trigger.command == binding.command &&
+                          (binding.command != Command::ChooseTool || trigger.tool == binding.tool));
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(every_binding_has_its_command());
+
 bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
-// The zoom cell under the pointer of the pass, when it is on one.
-std::optional<ZoomCell> pointer_cell(const EditorState& state) {
-    const MouseRegion zoom = zoom_region(0);
-    if (zoom.x1 < state.mouse_x && state.mouse_x < zoom.x2 && zoom.y1 < state.mouse_y &&
-        state.mouse_y < zoom.y2) {
-        return zoom_cell_under_cursor(state);
-    }
-    return std::nullopt;
+bool gives(const KeyBinding* binding, const Trigger& trigger) {
+    return binding != nullptr && binding->command == trigger.command &&
+           (trigger.command != Command::ChooseTool || binding->tool == trigger.tool);
 }
 
-bool holds(const Trigger& trigger, const EditorState& state) {
+// The binding of the pass's key as the rows have left it, looked up again
+// only when the key has changed.
+class KeyLookup {
+  public:
+    const KeyBinding* binding(const std::string& key) {
+        if (!looked_up_ || key != key_) {
+            key_ = key;
+            binding_ = binding_of(key);
+            looked_up_ = true;
+        }
+        return binding_;
+    }
+
+  private:
+    bool looked_up_ = false;
+    std::string key_;
+    const KeyBinding* binding_ = nullptr;
+};
+
+bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
     if (mouse_holds(trigger.mouse, state.mouse_x, state.mouse_y, state.buttons)) {
         return true;
     }
-    for (const std::string_view key : trigger.keys) {
-        if (!key.empty() && state.key == key) {
-            return true;
-        }
-    }
-    return false;
+    return !state.key.empty() && gives(keys.binding(state.key), trigger);
 }
 
 } // namespace
 
-void main_loop_pass(EditorState& state) {
+void main_loop_pass(Program& program) {
+    Editor& editor = program.editor;
+    EditorState& state = editor.state;
     state.key = poll_key();
     sample_mouse(state);
 
-    // A shape being dragged takes the whole pass until its release.
-    if (follow_drag(state)) {
-        finish_pass(state);
-        show_picture_title(pointer_cell(state));
+    // A drag takes the whole pass until its release.
+    if (follow_drag(editor)) {
+        finish_pass(editor);
+        show_picture_title(program.title, editor.document, pointer_cell(editor));
         return;
     }
 
-    // The selection's keys, undo, redo and the grid act on the key of the
-    // pass's own reading, before the rows: never on the answer to a prompt,
-    // which the rows go on testing. A floating piece is not in the picture
-    // yet: Ctrl+Z drops it, and Ctrl+Y waits until it is placed or dropped.
-    if (state.key == kCtrlG) {
-        toggle_cell_grid();
-    } else if (!selection_key(state)) {
-        history_key(state.key);
+    // The keys of the selection, undo, redo and the grid act on the key of
+    // the pass's own reading, before the rows: never on the answer to a
+    // prompt, which the rows go on testing.
+    KeyLookup keys;
+    if (!state.key.empty()) {
+        if (const KeyBinding* binding = keys.binding(state.key);
+            binding != nullptr && acts_before_rows(binding->command)) {
+            run(program, binding->command, binding->tool);
+        }
     }
 
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {
-        if (!holds(trigger, state)) {
-            continue;
-        }
-        if (trigger.action != nullptr) {
-            trigger.action(state);
-        } else {
-            choose_tool(state, trigger.tool);
+        if (holds(trigger, state, keys)) {
+            run(program, trigger.command, trigger.tool);
         }
     }
-    finish_pass(state);
-    show_picture_title(pointer_cell(state));
+    finish_pass(editor);
+    show_picture_title(program.title, editor.document, pointer_cell(editor));
 }
 
-void show_zoom_cell_grid() {
-    show_cell_grid(current_settings().cell_grid ? CellGrid{kZoomArea, kZoomCellSize, kZoomCellSize}
-                                                : CellGrid{});
+void show_zoom_cell_grid(const Program& program) {
+    show_cell_grid(program.settings.current().cell_grid ? program.editor.view.cell_grid()
+                                                        : CellGrid{});
 }
 
 std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
@@ -334,20 +411,18 @@ std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
 
 std::vector<std::string_view> trigger_rows_for_key(std::string_view key) {
     std::vector<std::string_view> rows;
+    const KeyBinding* binding = binding_of(key);
     for (const Trigger& trigger : kTriggers) {
-        for (const std::string_view k : trigger.keys) {
-            if (!k.empty() && k == key) {
-                rows.push_back(trigger.name);
-            }
+        if (gives(binding, trigger)) {
+            rows.push_back(trigger.name);
         }
     }
     return rows;
 }
 
-void main_loop() {
-    EditorState state;
+void main_loop(Program& program) {
     for (;;) {
-        main_loop_pass(state);
+        main_loop_pass(program);
     }
 }
 

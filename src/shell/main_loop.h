@@ -1,23 +1,23 @@
 // The editor's one event loop.
 #pragma once
 
-#include "canvas/editor_state.h"
-
 #include <string_view>
 #include <vector>
 
 namespace pixmora {
 
+struct Program;
+
 // Polls the keyboard and the mouse once per pass and runs every trigger
 // that holds, in the fixed order of the trigger table. Never returns.
-[[noreturn]] void main_loop();
+[[noreturn]] void main_loop(Program& program);
 
-// One pass of the loop over the given state.
-void main_loop_pass(EditorState& state);
+// One pass of the loop.
+void main_loop_pass(Program& program);
 
 // Asks the window for the zoom box's cell grid when the settings have it
 // on, and for none when they have it off.
-void show_zoom_cell_grid();
+void show_zoom_cell_grid(const Program& program);
 
 // The names of the rows of the trigger table, in their order, whose mouse
 // condition holds at (x, y) with these buttons, and those a key sets off.

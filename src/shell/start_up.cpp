@@ -1,12 +1,8 @@
 // The program's entry and its two exits: start-up with its hardware
 // checks, the quit path, and the one screen every failure ends on.
 #include "canvas/editor_screen.h"
-#include "canvas/edits.h"
-#include "canvas/history.h"
 #include "canvas/layout.h"
-#include "canvas/picture.h"
-#include "canvas/selection.h"
-#include "files/file_name_field.h"
+#include "files/picture_files.h"
 #include "files/picture_title.h"
 #include "files/rescue.h"
 #include "files/settings.h"
@@ -20,6 +16,7 @@
 #include "screens/help.h"
 #include "screens/title.h"
 #include "shell/main_loop.h"
+#include "shell/program.h"
 #include "shell/shell.h"
 
 #include <exception>
@@ -32,13 +29,13 @@ constexpr int kVideoMemoryNeededKb = 512;
 
 // The window was closed or the process was told to stop: keep the picture,
 // then leave as the quit prompt does.
-void close_requested() {
-    rescue_write();
+void close_requested(Program& program) {
+    program.rescue.write();
     shutdown();
 }
 
 // Everything from the title screen on.
-void run_program() {
+void run_program(Program& program, const StartOptions& options) {
     show_title_screen();
 
     // Each check ends the program quietly, except a missing mouse driver,
@@ -58,60 +55,52 @@ void run_program() {
         exit_program(0);
     }
 
-    open_editor();
-    load_start_picture();
-    main_loop();
+    open_editor(program);
+    if (!options.start_picture.empty()) {
+        load_named_picture(program.editor, options.start_picture);
+    }
+    main_loop(program);
 }
 
 } // namespace
 
-void open_editor() {
+void open_editor(Program& program) {
     set_mode_640x480();
 
-    read_help_lines();
+    program.help = read_help_lines();
     read_cursor_shapes();
     read_font_file();
 
     mouse_enter();
     mouse_set_cursor(brush_cursor());
-    start_blank_picture();
-    start_selection();
     draw_editor_screen();
-    rescue_arm();
-    start_picture_history();
-    start_picture_title();
-    read_settings();
-    show_zoom_cell_grid();
+    program.editor.view.screen_blanked();
+    program.rescue.arm();
+    start_history(program.editor);
+    start_picture_title(program.title);
+    program.settings.read();
+    show_zoom_cell_grid(program);
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
     mouse_show();
 }
 
-void program_reset() {
-    // The strokes under way and the window's title begin afresh with every
-    // open_editor; the history is emptied here as well, for its memory.
-    start_blank_picture();
-    start_selection();
-    history_start(PicturePixels{});
-    rescue_reset();
-    picture_file_name.clear();
-    settings_reset();
-    forget_file_name();
-    help_lines = HelpTable{};
-    command_line_reset();
+void arm_fatal_error(Program& program) {
+    arm_error_handler([&program](ErrorCode code) { show_fatal_error(program, code); });
 }
 
-void start_up() {
-    arm_error_handler(show_fatal_error);
-    register_for(Occasion::Close, close_requested);
-    register_for(Occasion::Hide, rescue_keep_for_later);
-    register_for(Occasion::Export, [] { hand_out_picture_file(rescue_picture_file()); });
+void start_up(Program& program, const StartOptions& options) {
+    arm_fatal_error(program);
+    register_for(Occasion::Close, program, close_requested);
+    register_for(Occasion::Hide, program.rescue, [](Rescue& rescue) { rescue.keep_for_later(); });
+    register_for(Occasion::Export, program.rescue,
+                 [](Rescue& rescue) { hand_out_picture_file(rescue.picture_file()); });
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();
     try {
-        run_program();
+        run_program(program, options);
     } catch (const std::exception&) {
         // What a library throws (a failed allocation where no handler is
         // asked, a text past its limit) is a failure like any other.
@@ -127,8 +116,8 @@ void shutdown() {
     exit_program(0);
 }
 
-void show_fatal_error(ErrorCode code) {
-    rescue_write();
+void show_fatal_error(Program& program, ErrorCode code) {
+    program.rescue.write();
 
     mouse_exit();
     set_text_mode();

@@ -32,15 +32,20 @@ bool cursor_is(const CursorShape& shape) {
 
 // The pointer over zoom cell (c, r).
 int cell_x(int c) {
-    return 50 + 4 * c + 1;
+    return test::cell_point(c, 0).x;
 }
 int cell_y(int r) {
-    return 50 + 4 * r + 2;
+    return test::cell_point(0, r).y;
 }
 
 void click(int x, int y, int button = 1) {
     sim::click(x, y, button, 0.02, 0.05);
 }
+void click(test::Point point, int button = 1) {
+    click(point.x, point.y, button);
+}
+
+using test::button_point;
 
 // Holds the button and moves the pointer one pixel every few milliseconds
 // along a row, as a hand does.
@@ -74,18 +79,18 @@ TEST_F(Drawing, ADragPaintsEveryCellAlongItsWay) {
     // x 60..300 covers cells 2..62 of row 37 and nothing beside them.
     Picture expected{};
     for (int c = 2; c <= 62; ++c) {
-        expected[picture_pixel_index(c, 37)] = 31;
+        expected[record_index({c, 37})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
 
 TEST_F(Drawing, ARightDragWithTheEraserBlanksItsWay) {
     drag_row(100, 200, 100);
-    sim::click(400, 15);        // Eraser
+    test::click_at(button_point("Eraser"));
     drag_row(150, 120, 100, 2); // cells 25..17 back to 0
     Picture expected{};
     for (int c = (100 - 50) / 4; c <= (200 - 50) / 4; ++c) {
-        expected[picture_pixel_index(c, 12)] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
+        expected[record_index({c, 12})] = c >= (120 - 50) / 4 && c <= (150 - 50) / 4 ? 0 : 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -121,7 +126,7 @@ TEST_F(Drawing, QuickClicksDrainedTogetherEachPaintTheirCell) {
             sim::move(cell_x(c), cell_y(r));
             sim::press(1);
             sim::release(1);
-            expected[picture_pixel_index(c, r)] = 31;
+            expected[record_index({c, r})] = 31;
         }
         take_all_readings();
         EXPECT_EQ(picture_on_screen(), expected);
@@ -138,7 +143,7 @@ TEST_F(Drawing, OneLongMotionWithTheButtonHeldPaintsEveryCellOnItsWay) {
     take_all_readings();
     Picture expected{};
     for (int c = 0; c < kPictureColumns; ++c) {
-        expected[picture_pixel_index(c, 37)] = 31;
+        expected[record_index({c, 37})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -172,7 +177,7 @@ TEST_F(Drawing, ADragOutOfTheWindowAndBackPaintsItsWholeWay) {
     take_all_readings();
     Picture expected{};
     for (int c = 0; c < kPictureColumns; ++c) {
-        expected[picture_pixel_index(c, 37)] = c <= 3 || c >= 73 ? 31 : 0;
+        expected[record_index({c, 37})] = c <= 3 || c >= 73 ? 31 : 0;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 
@@ -189,7 +194,7 @@ TEST_F(Drawing, ADragOutOfTheWindowAndBackPaintsItsWholeWay) {
     glide(x, y, cell_x(45), cell_y(10));
     take_all_readings();
     for (int r = 10; r < kPictureRows; ++r) {
-        expected[picture_pixel_index(20, r)] = 31;
+        expected[record_index({20, r})] = 31;
     }
     EXPECT_EQ(picture_on_screen(), expected);
 }
@@ -210,10 +215,10 @@ TEST_F(Drawing, APickHeldOnLeavesThePictureAlone) {
             click(cell_x(c), cell_y(20)); // 31 in front
         }
         if (std::string(hold.tool) == "Eraser") {
-            sim::click(400, 15);
+            test::click_at(button_point("Eraser"));
         }
         const Picture before = picture_on_screen();
-        sim::click(280, 15); // Idrop
+        test::click_at(button_point("Idrop"));
         test::settle(0.2);
         sim::move(cell_x(21), cell_y(20));
         sim::press(hold.button);
@@ -239,9 +244,9 @@ TEST_F(Drawing, APickHeldOnLeavesThePictureAlone) {
 
 TEST_F(Drawing, AQuickPickOnTheEraserButtonSwitchesTheTool) {
     click(cell_x(5), cell_y(5)); // 31 with the Brush
-    sim::click(280, 15);         // Idrop
+    test::click_at(button_point("Idrop"));
     test::settle(0.2);
-    click(390, 15); // the Eraser button's menu-bar colour, 34
+    click(button_point("Eraser")); // on the menu bar's colour, 34
     EXPECT_TRUE(test::region_is(501, 151, 509, 175, 34));
     EXPECT_TRUE(cursor_is(eraser_cursor()));
     // The left Eraser leaves a cell that is not the front colour; the
@@ -257,14 +262,14 @@ class DrawingPass : public test::SimTest {};
 
 TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
     ASSERT_TRUE(test::bring_up_editor());
-    EditorState state;
-    sim::move(280, 15); // the Idrop button, held
+    const EditorState& state = test::editor().state;
+    test::move_to(button_point("Idrop")); // held
     sim::press(1);
-    sim::start([&] { main_loop_pass(state); });
+    sim::start([] { main_loop_pass(test::program()); });
     sim::run_for(0.05);
     ASSERT_TRUE(sim::running());
     EXPECT_TRUE(cursor_is(idrop_cursor()));
-    sim::move(390, 15); // the Eraser button's menu-bar colour, 34
+    test::move_to(button_point("Eraser")); // on the menu bar's colour, 34
     sim::run_for(0.2);
     ASSERT_FALSE(sim::running()) << "the pass did not end with the pick";
     EXPECT_EQ(state.foreground, 34);
@@ -278,11 +283,11 @@ TEST_F(DrawingPass, AnEyeDropperPickOnAMenuButtonRunsThatButton) {
 TEST_F(Drawing, ASmallSpriteEndToEnd) {
     Picture expected{};
     auto set = [&](int c, int r, int colour) {
-        expected[picture_pixel_index(c, r)] = static_cast<std::int16_t>(colour);
+        expected[record_index({c, r})] = static_cast<std::int16_t>(colour);
     };
 
-    click(130, 35);                              // palette column 130: colour 40 in front
-    click(250, 40, 2);                           // palette column 250: colour 100 behind
+    click(test::palette_point(40));              // 40 in front
+    click(test::palette_point(100), 2);          // 100 behind
     drag_row(cell_x(10), cell_x(14), cell_y(5)); // cells 10..14 of row 5
     for (int c = 10; c <= 14; ++c) {
         set(c, 5, 40);
@@ -297,17 +302,17 @@ TEST_F(Drawing, ASmallSpriteEndToEnd) {
     click(cell_x(13), cell_y(7), 2);
     set(13, 7, 99);
 
-    sim::click(400, 15);             // Eraser
+    test::click_at(button_point("Eraser"));
     click(cell_x(12), cell_y(7));    // 42 is the front colour: erased
     click(cell_x(12), cell_y(6));    // 100 is not: kept
     click(cell_x(13), cell_y(7), 2); // any colour with the right button
     set(12, 7, 0);
     set(13, 7, 0);
 
-    sim::click(280, 15); // Idrop, then the picture pixel of cell (10, 5)
+    test::click_at(button_point("Idrop")); // then the picture pixel of cell (10, 5)
     test::settle(0.2);
-    click(510, 55);
-    sim::click(340, 15); // Brush
+    click(test::picture_point(10, 5));
+    test::click_at(button_point("Brush"));
     click(cell_x(99), cell_y(74));
     set(99, 74, 40);
 

@@ -1,7 +1,7 @@
 // Undo, redo and the Fill tool in the running editor on the simulated
 // machine: what becomes one step, what makes none, and that both views and
 // nothing else follow.
-#include "canvas/edits.h"
+#include "canvas/editor.h"
 #include "canvas/tools.h"
 #include "files/picture_codec.h"
 #include "platform/keyboard_host.h"
@@ -19,13 +19,18 @@
 namespace pixmora {
 namespace {
 
-// The middle of zoom cell (c, r) on the screen.
+// A point of zoom cell (c, r) on the screen.
 int cell_x(int c) {
-    return 50 + 4 * c + 2;
+    return test::cell_point(c, 0).x;
 }
 int cell_y(int r) {
-    return 50 + 4 * r + 2;
+    return test::cell_point(0, r).y;
 }
+
+// A point of the text space below the zoom box, off both views, and a
+// point anywhere on the preview's screen.
+constexpr test::Point kTextSpace{300, 400};
+constexpr test::Point kOnThePreview{100, 100};
 
 // The picture as both views show it (-1 where they disagree).
 PictureRecords picture() {
@@ -33,7 +38,7 @@ PictureRecords picture() {
 }
 
 int cell(const PictureRecords& pixels, int c, int r) {
-    return pixels[static_cast<std::size_t>(picture_pixel_index(c, r))];
+    return pixels[static_cast<std::size_t>(record_index({c, r}))];
 }
 
 PictureRecords uniform_picture(int colour) {
@@ -81,6 +86,10 @@ void release(int button = 1) {
 void click_at(int x, int y, int button = 1) {
     press_at(x, y, button);
     release(button);
+}
+
+void click_on(test::Point point, int button = 1) {
+    click_at(point.x, point.y, button);
 }
 
 void click_cell(int c, int r, int button = 1) {
@@ -155,7 +164,7 @@ TEST_F(Edits, AStrokeIsOneStepInBothViews) {
 TEST_F(Edits, EachStrokeItsOwnStepWhicheverToolAndButton) {
     drag_row(3, 0, 9); // Brush, left
     const PictureRecords first = picture();
-    click_at(400, 20);    // Eraser
+    click_on(test::button_point("Eraser"));
     drag_row(3, 4, 6, 2); // right Eraser: any colour
     const PictureRecords erased = picture();
     EXPECT_EQ(cell(erased, 5, 3), 0);
@@ -205,7 +214,7 @@ TEST_F(Edits, UndoAndRedoOfALoad) {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+            records[static_cast<std::size_t>(record_index({c, r}))] =
                 static_cast<std::int16_t>((c * 7 + r * 3) % 256);
         }
     }
@@ -265,8 +274,8 @@ TEST_F(Edits, EveryKeyOfABurstActs) {
     test::settle(5.0);
     PictureRecords want = blank_picture();
     for (int k = 0; k < 50; ++k) {
-        want[static_cast<std::size_t>(
-            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+        want[static_cast<std::size_t>(record_index({k % kPictureColumns, k / kPictureColumns}))] =
+            31;
     }
     EXPECT_EQ(picture(), want);
     // And so does a burst of redos after it, up to the last change.
@@ -275,8 +284,8 @@ TEST_F(Edits, EveryKeyOfABurstActs) {
     }
     test::settle(5.0);
     for (int k = 0; k < 300; ++k) {
-        want[static_cast<std::size_t>(
-            picture_pixel_index(k % kPictureColumns, k / kPictureColumns))] = 31;
+        want[static_cast<std::size_t>(record_index({k % kPictureColumns, k / kPictureColumns}))] =
+            31;
     }
     EXPECT_EQ(picture(), want);
 }
@@ -297,7 +306,7 @@ TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
     const KeyPress ctrl_y{Key::Z, kModCtrl, U'y'};
     click_cell(3, 4);
     PictureRecords painted = blank_picture();
-    painted[static_cast<std::size_t>(picture_pixel_index(3, 4))] = 31;
+    painted[static_cast<std::size_t>(record_index({3, 4}))] = 31;
     key(altgr(Key::I, U'i', U'\u2192'));
     key(altgr(Key::U, U'u', U'\u2193'));
     EXPECT_EQ(picture(), painted) << "AltGr+I or AltGr+U undid the click";
@@ -320,9 +329,9 @@ TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
     test::settle(0.5);
     sim::type("==");
     sim::key(Key::Equals, kModAlt);
-    click_at(400, 20); // Eraser
+    click_on(test::button_point("Eraser"));
     test::settle();
-    sim::move(300, 400);
+    test::move_to(kTextSpace);
     test::settle();
     const std::vector<std::uint8_t> before = around_picture();
 
@@ -337,7 +346,7 @@ TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {
     // erases, and the foreground is still 33.
     drag_row(30, 0, 0, 2);
     EXPECT_EQ(cell(picture(), 0, 30), 0);
-    click_at(340, 20); // Brush
+    click_on(test::button_point("Brush"));
     click_cell(0, 0);
     EXPECT_EQ(cell(picture(), 0, 0), 33);
 }
@@ -358,24 +367,24 @@ TEST_F(Edits, TheKeysDoNothingWhereOthersHaveTheKeyboard) {
     sim::key(Key::F1);
     test::settle(0.3);
     ctrl(Key::Z);
-    sim::move(300, 420);
+    test::move_to(kTextSpace);
     test::settle(0.2);
-    click_at(300, 420, 2);
+    click_on(kTextSpace, 2);
     test::settle(0.3);
     EXPECT_EQ(picture(), drawn);
 
     // The preview.
-    click_at(480, 20);
+    click_on(test::button_point("320 Res"));
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     ctrl(Key::Z);
     test::settle(0.2);
-    click_at(100, 100);
+    click_on(kOnThePreview);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
     EXPECT_EQ(picture(), drawn);
 
     // The answer to the quit and the new prompt.
-    click_at(30, 20);
+    click_on(test::button_point("Exit"));
     ctrl(Key::Z);
     ctrl(Key::N);
     ctrl(Key::Z);
@@ -443,6 +452,65 @@ TEST_F(Edits, FillFollowsSidesNotCorners) {
     EXPECT_EQ(std::count(filled.begin(), filled.end(), 32), 1);
 }
 
+TEST_F(Edits, FillTurnsBackIntoAPocket) {
+    // A square outline with, once it is opened, a gap in its right side
+    // low down: from outside, the fill passes the square, turns in at the
+    // gap and comes back leftwards to fill the inside.
+    constexpr int c1 = 20;
+    constexpr int r1 = 10;
+    constexpr int c2 = 40;
+    constexpr int r2 = 30;
+    constexpr int gap_from = 26; // rows of the gap in column c2
+    constexpr int gap_to = 29;
+    draw_square(c1, r1, c2, r2); // foreground 31
+    sim::type("=");              // foreground 32
+    const auto outline = [](int c, int r, bool open) {
+        const bool on =
+            (c == c1 || c == c2) ? r >= r1 && r <= r2 : (r == r1 || r == r2) && c > c1 && c < c2;
+        return on && !(open && c == c2 && r >= gap_from && r <= gap_to);
+    };
+    const auto inside = [](int c, int r) { return c > c1 && c < c2 && r > r1 && r < r2; };
+
+    struct Case {
+        const char* name;
+        bool open;
+        int c;
+        int r;
+        bool fills_outside;
+        bool fills_inside;
+    };
+    const Case cases[] = {
+        {"closed, from outside", false, 0, 0, true, false},
+        {"closed, from inside", false, 30, 20, false, true},
+        {"open, from outside", true, 0, 0, true, true},
+        {"open, from inside", true, 30, 20, true, true},
+        {"open, from the far corner", true, 99, 74, true, true},
+    };
+    bool opened = false;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.open && !opened) {
+            click_on(test::button_point("Eraser"));
+            for (int r = gap_from; r <= gap_to; ++r) {
+                click_cell(c2, r, 2); // the right Eraser: any colour
+            }
+            opened = true;
+        }
+        const PictureRecords before =
+            test::records_of([&](int c, int r) { return outline(c, r, opened) ? 31 : 0; });
+        ASSERT_EQ(picture(), before);
+        choose_fill();
+        click_cell(k.c, k.r);
+        EXPECT_EQ(picture(), test::records_of([&](int c, int r) {
+                      if (outline(c, r, k.open)) {
+                          return 31;
+                      }
+                      return (inside(c, r) ? k.fills_inside : k.fills_outside) ? 32 : 0;
+                  }));
+        undo();
+    }
+}
+
 TEST_F(Edits, FillOfTheWholePictureAndItsUndo) {
     choose_fill();
     click_cell(50, 40);
@@ -478,22 +546,23 @@ TEST_F(Edits, OneFillPerPressHoweverLongItIsHeld) {
 TEST(EditPasses, AFillNeedsAPressOfItsOwn) {
     test::ScratchFolder folder;
     ASSERT_TRUE(test::bring_up_editor());
-    EditorState state;
+    Editor& editor = test::editor();
+    EditorState& state = editor.state;
     state.buttons = 1;
     state.mouse_x = static_cast<std::int16_t>(cell_x(5));
     state.mouse_y = static_cast<std::int16_t>(cell_y(5));
     const auto pass = [&] {
         if (state.buttons == 1) {
-            zoom_box_click(state, 1);
+            zoom_box_press(editor, 1);
         }
-        finish_pass(state);
+        finish_pass(editor);
     };
     pass(); // the Brush paints cell (5, 5)
     state.tool = Tool::Fill;
     state.mouse_x = static_cast<std::int16_t>(cell_x(6));
     pass(); // the same press, now over a blank cell
     PictureRecords dot = blank_picture();
-    dot[static_cast<std::size_t>(picture_pixel_index(5, 5))] = 31;
+    dot[static_cast<std::size_t>(record_index({5, 5}))] = 31;
     EXPECT_EQ(picture(), dot);
 
     state.buttons = 0;
@@ -519,7 +588,7 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
     // The eye-dropper comes back to the tool's own cursor.
     sim::key(Key::F2);
     test::settle(0.3);
-    click_at(300, 400);
+    click_on(kTextSpace);
     test::settle();
     EXPECT_TRUE(cursor_is(fill_cursor()));
 
@@ -529,8 +598,8 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
         const CursorShape& (*cursor)();
     };
     const Case cases[] = {
-        {"Brush button", [] { click_at(340, 20); }, brush_cursor},
-        {"Eraser button", [] { click_at(400, 20); }, eraser_cursor},
+        {"Brush button", [] { click_on(test::button_point("Brush")); }, brush_cursor},
+        {"Eraser button", [] { click_on(test::button_point("Eraser")); }, eraser_cursor},
         {"New",
          [] {
              ctrl(Key::N);
@@ -539,9 +608,9 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
          brush_cursor},
         {"preview",
          [] {
-             click_at(480, 20);
+             click_on(test::button_point("320 Res"));
              test::settle(0.2);
-             click_at(100, 100);
+             click_on(kOnThePreview);
              test::settle(1.0);
          },
          brush_cursor},
@@ -550,7 +619,7 @@ TEST_F(Edits, TheFillToolAndItsCursor) {
         SCOPED_TRACE(c.name);
         choose_fill();
         c.choose();
-        sim::move(300, 400);
+        test::move_to(kTextSpace);
         test::settle();
         EXPECT_TRUE(cursor_is(c.cursor()));
         // A click in the zoom box paints or erases one cell, never fills.
@@ -572,7 +641,7 @@ TEST_F(Edits, TheKeptPictureIsThePictureAsItStands) {
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
     for (int c = 0; c <= 9; ++c) {
-        want[static_cast<std::size_t>(picture_pixel_index(c, 1))] = 31;
+        want[static_cast<std::size_t>(record_index({c, 1}))] = 31;
     }
     EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(want));
 }

@@ -1,7 +1,7 @@
 // The picture on the editor screen: where each pixel and its zoom cell
 // stand, painting them and reading them back.
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
-#include "canvas/picture.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "support/editor_session.h"
@@ -49,9 +49,9 @@ TEST_F(Picture, APixelIsPaintedIntoBothViewsAndNothingElse) {
                 want[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(k.colour);
             }
         }
-        paint_picture_pixel(k.c, k.r, k.colour);
+        paint_cell(test::editor(), {k.c, k.r}, k.colour);
         EXPECT_TRUE(sim::screen() == want);
-        EXPECT_EQ(read_picture_pixel(k.c, k.r), k.colour);
+        EXPECT_EQ(test::editor().view.read_cell({k.c, k.r}), k.colour);
     }
 }
 
@@ -64,14 +64,14 @@ TEST_F(Picture, ReadBackFromThePictureAreaColumnByColumn) {
         }
     }
     fill_box(kDrawReplace, 9, 50, 50, 449, 349);
-    PicturePixels pixels{};
-    read_picture(pixels);
+    Image pixels = blank_picture();
+    test::editor().view.read_picture(pixels);
     int wrong = 0;
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
             const int want = varied(c, r);
             wrong += pixels[static_cast<std::size_t>(c * 75 + r)] != want;
-            wrong += read_picture_pixel(c, r) != want;
+            wrong += test::editor().view.read_cell({c, r}) != want;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -80,14 +80,14 @@ TEST_F(Picture, ReadBackFromThePictureAreaColumnByColumn) {
 // A whole picture painted at once looks as if painted pixel by pixel, and
 // reads back as it was.
 TEST_F(Picture, AWholePictureIsPaintedAndReadBackUnchanged) {
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            pixels[static_cast<std::size_t>(picture_pixel_index(c, r))] =
+            pixels[static_cast<std::size_t>(record_index({c, r}))] =
                 static_cast<std::uint8_t>(varied(c, r));
         }
     }
-    paint_picture(pixels);
+    replace_picture(test::editor(), pixels);
     const std::vector<std::uint8_t> painted = sim::screen();
 
     ASSERT_TRUE(sim::call([] { draw_editor_screen(); }));
@@ -99,8 +99,8 @@ TEST_F(Picture, AWholePictureIsPaintedAndReadBackUnchanged) {
     }
     EXPECT_TRUE(painted == sim::screen());
 
-    PicturePixels read{};
-    read_picture(read);
+    Image read = blank_picture();
+    test::editor().view.read_picture(read);
     EXPECT_TRUE(read == pixels);
 }
 

@@ -3,8 +3,9 @@
 // quarter turns against small fixtures, each change of the picture one
 // undo step; Esc at each stage; the frame and a floating piece never in a
 // saved file, the preview or the rescue; the keys inert in modal states.
+#include "canvas/editor.h"
 #include "canvas/history.h"
-#include "canvas/picture.h"
+#include "canvas/layout.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_codec.h"
@@ -36,6 +37,9 @@ void settle() {
     test::settle(0.05);
 }
 
+// Anywhere on the preview's screen.
+constexpr test::Point kOnThePreview{160, 100};
+
 void press_cell(int c, int r) {
     sim::move(zoom_cell_x(c), zoom_cell_y(r));
     sim::press(1);
@@ -62,14 +66,14 @@ struct Block {
     int r = 0;
     std::vector<std::string> rows;
 };
-PicturePixels picture_of(const std::vector<Block>& blocks, int rest = 0) {
-    PicturePixels pixels{};
+Image picture_of(const std::vector<Block>& blocks, int rest = 0) {
+    Image pixels = blank_picture();
     pixels.fill(static_cast<std::uint8_t>(rest));
     for (const Block& block : blocks) {
         for (std::size_t j = 0; j < block.rows.size(); ++j) {
             for (std::size_t i = 0; i < block.rows[j].size(); ++i) {
                 const char ch = block.rows[j][i];
-                pixel_of(pixels, block.c + static_cast<int>(i), block.r + static_cast<int>(j)) =
+                pixels.at({block.c + static_cast<int>(i), block.r + static_cast<int>(j)}) =
                     static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
             }
         }
@@ -77,13 +81,13 @@ PicturePixels picture_of(const std::vector<Block>& blocks, int rest = 0) {
     return pixels;
 }
 
-::testing::AssertionResult same_picture(const PicturePixels& got, const PicturePixels& want) {
+::testing::AssertionResult same_picture(const Image& got, const Image& want) {
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            if (pixel_of(got, c, r) != pixel_of(want, c, r)) {
+            if (got.at({c, r}) != want.at({c, r})) {
                 return ::testing::AssertionFailure()
-                       << "pixel (" << c << ", " << r << ") is " << int{pixel_of(got, c, r)}
-                       << ", wanted " << int{pixel_of(want, c, r)};
+                       << "pixel (" << c << ", " << r << ") is " << int{got.at({c, r})}
+                       << ", wanted " << int{want.at({c, r})};
             }
         }
     }
@@ -92,7 +96,7 @@ PicturePixels picture_of(const std::vector<Block>& blocks, int rest = 0) {
 
 // The views as the screen shows them equal the picture in memory.
 ::testing::AssertionResult views_show_the_picture() {
-    PicturePixels shown{};
+    Image shown = blank_picture();
     const PictureRecords screen = test::picture_on_screen();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (screen[i] < 0) {
@@ -100,7 +104,7 @@ PicturePixels picture_of(const std::vector<Block>& blocks, int rest = 0) {
         }
         shown[i] = static_cast<std::uint8_t>(screen[i]);
     }
-    return same_picture(shown, current_picture());
+    return same_picture(shown, test::picture());
 }
 
 // The frame's dashes alternate light and dark along the border cells of
@@ -108,13 +112,14 @@ PicturePixels picture_of(const std::vector<Block>& blocks, int rest = 0) {
 bool frame_shown_at(const CellRect& rect) {
     for (const auto& [c, r] : {std::pair{rect.c1, rect.r1}, std::pair{rect.c2, rect.r2}}) {
         const int want = (c + r) % 2 == 0 ? 15 : 0;
-        if (sim::pixel(kPictureArea.x1 + c, kPictureArea.y1 + r) != want) {
+        if (sim::pixel(ScreenLayout::picture_area.x1 + c, ScreenLayout::picture_area.y1 + r) !=
+            want) {
             return false;
         }
     }
     // The zoom cell's top-left screen pixel is a dash of the frame.
-    const int x = kZoomArea.x1 + 4 * rect.c1;
-    const int y = kZoomArea.y1 + 4 * rect.r1;
+    const int x = ScreenLayout::zoom_cells.x1 + 4 * rect.c1;
+    const int y = ScreenLayout::zoom_cells.y1 + 4 * rect.r1;
     return sim::pixel(x, y) == ((x / 2 + y / 2) % 2 == 0 ? 15 : 0);
 }
 
@@ -124,17 +129,18 @@ class Selections : public test::SimTest {
         test::start_editor();
         ASSERT_TRUE(sim::running());
         // Background 5: the palette strip's band of colour 5, right button.
-        sim::move(50 + 2 * 5, 37);
+        test::move_to(test::palette_point(5));
         sim::press(2);
         settle();
         sim::release(2);
         settle();
     }
-    void show(const PicturePixels& picture) {
+    void show(const Image& picture) {
         // Between the program's turns the test may draw on the machine.
-        mouse_hide();
-        paint_picture(picture);
-        mouse_show();
+        {
+            const CursorHidden hidden;
+            replace_picture(test::editor(), picture);
+        }
         settle();
     }
     test::ScratchFolder folder;
@@ -338,33 +344,33 @@ TEST_F(Selections, OperationsOnSmallFixturesAreOneUndoStepEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const PicturePixels fixture = picture_of(c.fixture);
+        const Image fixture = picture_of(c.fixture);
         show(fixture);
-        const std::size_t steps = history_undo_steps();
+        const std::size_t steps = test::editor().document.history.undo_steps();
         c.act();
         if (c.rest >= 0) {
-            EXPECT_TRUE(same_picture(current_picture(), picture_of(c.want, c.rest)));
+            EXPECT_TRUE(same_picture(test::picture(), picture_of(c.want, c.rest)));
         } else {
             // Only the blocks given are checked.
             for (const Block& block : c.want) {
-                const PicturePixels want = picture_of({block});
+                const Image want = picture_of({block});
                 for (std::size_t j = 0; j < block.rows.size(); ++j) {
                     for (std::size_t i = 0; i < block.rows[j].size(); ++i) {
                         const int col = block.c + static_cast<int>(i);
                         const int row = block.r + static_cast<int>(j);
-                        EXPECT_EQ(picture_pixel(col, row), pixel_of(want, col, row))
+                        EXPECT_EQ(test::picture().at({col, row}), want.at({col, row}))
                             << "(" << col << ", " << row << ")";
                     }
                 }
             }
         }
-        EXPECT_EQ(history_undo_steps(), steps + c.steps);
+        EXPECT_EQ(test::editor().document.history.undo_steps(), steps + c.steps);
         type_key(Key::Escape);
         EXPECT_TRUE(views_show_the_picture());
         for (std::size_t n = 0; n < c.steps; ++n) {
             type_key(Key::Z, kModCtrl);
         }
-        EXPECT_TRUE(same_picture(current_picture(), fixture));
+        EXPECT_TRUE(same_picture(test::picture(), fixture));
         EXPECT_TRUE(views_show_the_picture());
     }
 }
@@ -372,34 +378,35 @@ TEST_F(Selections, OperationsOnSmallFixturesAreOneUndoStepEach) {
 // The frame and a floating piece show in both views over the picture,
 // which stays as it was; moving the piece shows what was under it again.
 TEST_F(Selections, FrameAndFloatingPieceAreShownOverThePicture) {
-    const PicturePixels fixture = picture_of({{10, 10, {"12", "34"}}}, 7);
+    const Image fixture = picture_of({{10, 10, {"12", "34"}}}, 7);
     show(fixture);
     type_key(Key::M);
     EXPECT_EQ(tool_name(Tool::Select), "Select");
     drag_cells(10, 10, 11, 11);
-    EXPECT_TRUE(selection_marked());
+    EXPECT_TRUE(selection_marked(test::editor()));
     EXPECT_TRUE(frame_shown_at({10, 10, 11, 11}));
-    EXPECT_TRUE(same_picture(current_picture(), fixture));
+    EXPECT_TRUE(same_picture(test::picture(), fixture));
     type_key(Key::C, kModCtrl);
     type_key(Key::V, kModCtrl);
-    ASSERT_TRUE(piece_floating());
+    ASSERT_TRUE(piece_floating(test::editor()));
     drag_cells(10, 10, 30, 20);
-    EXPECT_EQ(selection_rect(), (CellRect{30, 20, 31, 21}));
+    EXPECT_EQ(selection_rect(test::editor()), (CellRect{30, 20, 31, 21}));
     EXPECT_TRUE(frame_shown_at({30, 20, 31, 21}));
     // Inside the frame's dashes the piece's own colours.
     EXPECT_TRUE(test::region_is(zoom_cell_x(31), zoom_cell_y(20), zoom_cell_x(31) + 1,
                                 zoom_cell_y(20) + 1, 2));
-    EXPECT_TRUE(same_picture(current_picture(), fixture));
+    EXPECT_TRUE(same_picture(test::picture(), fixture));
     // Where the piece was pasted the picture shows again.
-    EXPECT_EQ(sim::pixel(kPictureArea.x1 + 10, kPictureArea.y1 + 10), 1);
+    EXPECT_EQ(sim::pixel(ScreenLayout::picture_area.x1 + 10, ScreenLayout::picture_area.y1 + 10),
+              1);
     EXPECT_TRUE(test::region_is(zoom_cell_x(10) - 1, zoom_cell_y(10) - 1, zoom_cell_x(10) + 2,
                                 zoom_cell_y(10) + 2, 1));
     // Choosing another tool places the piece.
-    const std::size_t steps = history_undo_steps();
+    const std::size_t steps = test::editor().document.history.undo_steps();
     type_key(Key::B);
-    EXPECT_FALSE(piece_floating());
-    EXPECT_EQ(history_undo_steps(), steps + 1);
-    EXPECT_TRUE(same_picture(current_picture(),
+    EXPECT_FALSE(piece_floating(test::editor()));
+    EXPECT_EQ(test::editor().document.history.undo_steps(), steps + 1);
+    EXPECT_TRUE(same_picture(test::picture(),
                              picture_of({{10, 10, {"12", "34"}}, {30, 20, {"12", "34"}}}, 7)));
     EXPECT_TRUE(views_show_the_picture());
 }
@@ -407,40 +414,40 @@ TEST_F(Selections, FrameAndFloatingPieceAreShownOverThePicture) {
 // Esc at each stage: during the band, with a selection, with a floating
 // piece, and while the piece is dragged; none is a change of the picture.
 TEST_F(Selections, EscDropsWhatIsUnderWayAtEachStage) {
-    const PicturePixels fixture = picture_of({{0, 0, {"12"}}});
+    const Image fixture = picture_of({{0, 0, {"12"}}});
     show(fixture);
-    const std::size_t steps = history_undo_steps();
+    const std::size_t steps = test::editor().document.history.undo_steps();
     type_key(Key::M);
 
     press_cell(0, 0);
     move_to_cell(5, 5);
     type_key(Key::Escape);
-    EXPECT_FALSE(selection_marked());
+    EXPECT_FALSE(selection_marked(test::editor()));
     EXPECT_TRUE(views_show_the_picture());
     move_to_cell(8, 8);
     release();
-    EXPECT_FALSE(selection_marked()) << "the press is spent after Esc";
+    EXPECT_FALSE(selection_marked(test::editor())) << "the press is spent after Esc";
     EXPECT_TRUE(views_show_the_picture());
 
     drag_cells(0, 0, 1, 0);
-    ASSERT_TRUE(selection_marked());
+    ASSERT_TRUE(selection_marked(test::editor()));
     type_key(Key::Escape);
-    EXPECT_FALSE(selection_marked());
+    EXPECT_FALSE(selection_marked(test::editor()));
     EXPECT_TRUE(views_show_the_picture());
 
     drag_cells(0, 0, 1, 0);
     type_key(Key::C, kModCtrl);
     type_key(Key::V, kModCtrl);
-    ASSERT_TRUE(piece_floating());
+    ASSERT_TRUE(piece_floating(test::editor()));
     type_key(Key::Escape);
-    EXPECT_FALSE(piece_floating());
+    EXPECT_FALSE(piece_floating(test::editor()));
     EXPECT_TRUE(views_show_the_picture());
 
     type_key(Key::V, kModCtrl);
     press_cell(0, 0);
     move_to_cell(20, 20);
     type_key(Key::Escape);
-    EXPECT_FALSE(piece_floating());
+    EXPECT_FALSE(piece_floating(test::editor()));
     release();
     EXPECT_TRUE(views_show_the_picture());
 
@@ -448,15 +455,15 @@ TEST_F(Selections, EscDropsWhatIsUnderWayAtEachStage) {
     drag_cells(0, 0, 1, 0);
     press_cell(50, 50);
     release();
-    EXPECT_FALSE(selection_marked());
+    EXPECT_FALSE(selection_marked(test::editor()));
     EXPECT_TRUE(views_show_the_picture());
 
     // Ctrl+Z takes back a floating piece, not the last change.
     type_key(Key::V, kModCtrl);
     type_key(Key::Z, kModCtrl);
-    EXPECT_FALSE(piece_floating());
-    EXPECT_TRUE(same_picture(current_picture(), fixture));
-    EXPECT_EQ(history_undo_steps(), steps);
+    EXPECT_FALSE(piece_floating(test::editor()));
+    EXPECT_TRUE(same_picture(test::picture(), fixture));
+    EXPECT_EQ(test::editor().document.history.undo_steps(), steps);
     EXPECT_TRUE(views_show_the_picture());
 }
 
@@ -466,45 +473,45 @@ TEST_F(Selections, UndoUnderTheFrameKeepsIt) {
     type_key(Key::M);
     drag_cells(0, 0, 1, 0);
     type_key(Key::H);
-    EXPECT_EQ(picture_pixel(0, 0), 2);
+    EXPECT_EQ(test::picture().at({0, 0}), 2);
     type_key(Key::Z, kModCtrl);
-    EXPECT_EQ(picture_pixel(0, 0), 1);
-    EXPECT_TRUE(selection_marked());
+    EXPECT_EQ(test::picture().at({0, 0}), 1);
+    EXPECT_TRUE(selection_marked(test::editor()));
     EXPECT_TRUE(frame_shown_at({0, 0, 1, 0}));
     type_key(Key::Y, kModCtrl);
-    EXPECT_EQ(picture_pixel(0, 0), 2);
+    EXPECT_EQ(test::picture().at({0, 0}), 2);
     EXPECT_TRUE(frame_shown_at({0, 0, 1, 0}));
 }
 
 // With a frame and a floating piece on view, a save, the preview and the
 // rescue hold the picture in memory alone.
 TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
-    const PicturePixels fixture = picture_of({{0, 0, {"12", "34"}}}, 6);
+    const Image fixture = picture_of({{0, 0, {"12", "34"}}}, 6);
     show(fixture);
     type_key(Key::M);
     drag_cells(0, 0, 1, 1);
     type_key(Key::C, kModCtrl);
     type_key(Key::V, kModCtrl);
     drag_cells(0, 0, 40, 40);
-    ASSERT_TRUE(piece_floating());
+    ASSERT_TRUE(piece_floating(test::editor()));
 
     sim::key_and_run(Key::S, kModCtrl);
     sim::type("SEL.DAT\r");
     test::settle(2.0);
     EXPECT_EQ(test::read_file("SEL.DAT"), encode_picture(fixture));
-    EXPECT_TRUE(piece_floating()) << "a save leaves the piece floating";
+    EXPECT_TRUE(piece_floating(test::editor())) << "a save leaves the piece floating";
 
-    sim::click(486, 20);
+    test::click_at(test::button_point("320 Res"));
     test::settle(0.5);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            ASSERT_EQ(sim::pixel(c, 50 + r), pixel_of(fixture, c, r)) << c << ", " << r;
+            ASSERT_EQ(sim::pixel(c, 50 + r), fixture.at({c, r})) << c << ", " << r;
         }
     }
-    sim::click(160, 100);
+    test::click_at(kOnThePreview);
     test::settle(0.2);
-    EXPECT_FALSE(piece_floating()) << "the preview comes back to the Brush";
+    EXPECT_FALSE(piece_floating(test::editor())) << "the preview comes back to the Brush";
     EXPECT_TRUE(views_show_the_picture());
 
     type_key(Key::A, kModCtrl);
@@ -519,12 +526,12 @@ TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
 // The keys do nothing while a prompt, the name field, the help or the
 // preview has them, nor afterwards.
 TEST_F(Selections, KeysAreInertInModalStates) {
-    const PicturePixels fixture = picture_of({{0, 0, {"12"}}});
+    const Image fixture = picture_of({{0, 0, {"12"}}});
     show(fixture);
     type_key(Key::M);
     drag_cells(0, 0, 1, 0);
     type_key(Key::C, kModCtrl);
-    const std::size_t steps = history_undo_steps();
+    const std::size_t steps = test::editor().document.history.undo_steps();
     struct Press {
         Key key;
         unsigned mods;
@@ -540,21 +547,21 @@ TEST_F(Selections, KeysAreInertInModalStates) {
         std::function<void()> close;
     };
     const Modal modals[] = {
-        {"the quit prompt", [] { sim::click(30, 20); }, [] {}},
+        {"the quit prompt", [] { test::click_at(test::button_point("Exit")); }, [] {}},
         {"the new prompt", [] { type_key(Key::N, kModCtrl); }, [] {}},
         {"the name field", [] { type_key(Key::S, kModCtrl); }, [] { type_key(Key::Escape); }},
         {"the help", [] { type_key(Key::F1); },
          [] {
-             sim::click(300, 200, 2);
+             test::click_at(test::cell_point(60, 40), 2);
              settle();
          }},
         {"the preview",
          [] {
-             sim::click(486, 20);
+             test::click_at(test::button_point("320 Res"));
              test::settle(0.5);
          },
          [] {
-             sim::click(160, 100);
+             test::click_at(kOnThePreview);
              test::settle(0.2);
          }},
     };
@@ -567,13 +574,13 @@ TEST_F(Selections, KeysAreInertInModalStates) {
             m.close();
             settle();
             ASSERT_TRUE(sim::running());
-            EXPECT_TRUE(same_picture(current_picture(), fixture));
-            EXPECT_EQ(history_undo_steps(), steps);
-            EXPECT_FALSE(piece_floating());
+            EXPECT_TRUE(same_picture(test::picture(), fixture));
+            EXPECT_EQ(test::editor().document.history.undo_steps(), steps);
+            EXPECT_FALSE(piece_floating(test::editor()));
             if (std::string_view{m.what} != "the preview") {
                 // The preview comes back to the Brush, without a selection.
-                EXPECT_TRUE(selection_marked());
-                EXPECT_EQ(selection_rect(), (CellRect{0, 0, 1, 0}));
+                EXPECT_TRUE(selection_marked(test::editor()));
+                EXPECT_EQ(selection_rect(test::editor()), (CellRect{0, 0, 1, 0}));
             }
         }
     }
@@ -587,7 +594,7 @@ TEST_F(Selections, RandomRunsKeepTheViewsOnThePicture) {
     const auto any = [&](int from, int to) {
         return std::uniform_int_distribution<int>(from, to)(random);
     };
-    PicturePixels start{};
+    Image start = blank_picture();
     for (std::size_t i = 0; i < start.size(); ++i) {
         start[i] = static_cast<std::uint8_t>(any(0, 3) == 0 ? any(1, 9) : 0);
     }
@@ -601,8 +608,8 @@ TEST_F(Selections, RandomRunsKeepTheViewsOnThePicture) {
             drag_cells(any(0, 99), any(0, 74), any(0, 99), any(0, 74));
             break;
         case 1:
-            if (piece_floating()) {
-                const CellRect rect = selection_rect();
+            if (piece_floating(test::editor())) {
+                const CellRect rect = selection_rect(test::editor());
                 const int c = std::clamp(rect.c1, 0, 99);
                 const int r = std::clamp(rect.r1, 0, 74);
                 drag_cells(c, r, any(0, 99), any(0, 74));
@@ -639,19 +646,19 @@ TEST_F(Selections, RandomRunsKeepTheViewsOnThePicture) {
             type_key(Key::Z, kModCtrl);
             break;
         }
-        const bool framed = selection_marked() || piece_floating();
-        const CellRect rect = selection_rect();
+        const bool framed = selection_marked(test::editor()) || piece_floating(test::editor());
+        const CellRect rect = selection_rect(test::editor());
         const PictureRecords screen = test::picture_on_screen();
         int wrong = 0;
         for (int c = 0; c < kPictureColumns; ++c) {
             for (int r = 0; r < kPictureRows; ++r) {
                 const bool inside = c >= rect.c1 && c <= rect.c2 && r >= rect.r1 && r <= rect.r2;
                 const bool border = c == rect.c1 || c == rect.c2 || r == rect.r1 || r == rect.r2;
-                if (framed && inside && (border || piece_floating())) {
+                if (framed && inside && (border || piece_floating(test::editor()))) {
                     continue;
                 }
-                const auto i = static_cast<std::size_t>(picture_pixel_index(c, r));
-                wrong += screen[i] != current_picture()[i] ? 1 : 0;
+                const auto i = static_cast<std::size_t>(record_index({c, r}));
+                wrong += screen[i] != test::picture()[i] ? 1 : 0;
             }
         }
         ASSERT_EQ(wrong, 0);
@@ -661,10 +668,10 @@ TEST_F(Selections, RandomRunsKeepTheViewsOnThePicture) {
     EXPECT_TRUE(views_show_the_picture());
     // Ctrl+Z in the run may have taken back the fixture too: all the way
     // back is the blank picture the editor started with.
-    while (history_undo_steps() > 0) {
+    while (test::editor().document.history.undo_steps() > 0) {
         type_key(Key::Z, kModCtrl);
     }
-    EXPECT_TRUE(same_picture(current_picture(), PicturePixels{}));
+    EXPECT_TRUE(same_picture(test::picture(), blank_picture()));
     EXPECT_TRUE(views_show_the_picture());
 }
 

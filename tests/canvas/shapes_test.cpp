@@ -3,13 +3,14 @@
 // release, Esc, leaving the zoom box, both buttons, one undo step each);
 // the tool keys and X; and the picture in memory against both views after
 // every kind of change.
+#include "canvas/editor.h"
 #include "canvas/history.h"
-#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "hosts/sim/sim.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/screen_host.h"
+#include "shell/key_map.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
@@ -27,19 +28,19 @@ namespace {
 
 // The cells of a mask as rows of '#' and '.', the top-left w x h of the
 // picture.
-std::vector<std::string> rows_of(const ShapeMask& mask, int w, int h) {
+std::vector<std::string> rows_of(const CellMask& mask, int w, int h) {
     std::vector<std::string> rows;
     for (int r = 0; r < h; ++r) {
         std::string row;
         for (int c = 0; c < w; ++c) {
-            row += mask[static_cast<std::size_t>(picture_pixel_index(c, r))] ? '#' : '.';
+            row += mask[static_cast<std::size_t>(record_index({c, r}))] ? '#' : '.';
         }
         rows.push_back(row);
     }
     return rows;
 }
 
-int cells_of(const ShapeMask& mask) {
+int cells_of(const CellMask& mask) {
     return static_cast<int>(std::count(mask.begin(), mask.end(), true));
 }
 
@@ -50,7 +51,7 @@ TEST(ShapeCells, LineCellsAreDrawLinesPoints) {
         detect_svga();
         set_mode_640x480();
     }));
-    const ZoomCell ends[][2] = {
+    const Cell ends[][2] = {
         {{10, 10}, {10, 10}}, {{0, 0}, {99, 0}},  {{0, 0}, {0, 74}},    {{0, 0}, {99, 74}},
         {{99, 74}, {0, 0}},   {{5, 40}, {93, 7}}, {{93, 7}, {5, 40}},   {{20, 3}, {27, 70}},
         {{27, 70}, {20, 3}},  {{0, 74}, {74, 0}}, {{50, 30}, {51, 60}}, {{50, 30}, {97, 31}},
@@ -58,7 +59,7 @@ TEST(ShapeCells, LineCellsAreDrawLinesPoints) {
     for (const auto& end : ends) {
         SCOPED_TRACE(::testing::Message() << "(" << end[0].c << ", " << end[0].r << ") to ("
                                           << end[1].c << ", " << end[1].r << ")");
-        ShapeMask mask{};
+        CellMask mask = blank_picture();
         line_cells(end[0], end[1], false, mask);
         fill_screen(0);
         draw_line(kDrawReplace, 7, end[0].c, end[0].r, end[1].c, end[1].r);
@@ -66,7 +67,7 @@ TEST(ShapeCells, LineCellsAreDrawLinesPoints) {
         for (int c = 0; c < kPictureColumns; ++c) {
             for (int r = 0; r < kPictureRows; ++r) {
                 const bool drawn = sim::pixel(c, r) == 7;
-                wrong += drawn != mask[static_cast<std::size_t>(picture_pixel_index(c, r))];
+                wrong += drawn != mask[static_cast<std::size_t>(record_index({c, r}))];
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -77,8 +78,8 @@ TEST(ShapeCells, RectanglesAndEllipsesMatchTheirFixtures) {
     struct Case {
         const char* what;
         ShapeCells cells;
-        ZoomCell from;
-        ZoomCell to;
+        Cell from;
+        Cell to;
         bool square;
         std::vector<std::string> want;
     };
@@ -153,7 +154,7 @@ TEST(ShapeCells, RectanglesAndEllipsesMatchTheirFixtures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShapeMask mask{};
+        CellMask mask = blank_picture();
         c.cells(c.from, c.to, c.square, mask);
         const int w = static_cast<int>(c.want.front().size());
         const int h = static_cast<int>(c.want.size());
@@ -170,21 +171,21 @@ TEST(ShapeCells, RectanglesAndEllipsesMatchTheirFixtures) {
 // Shapes reaching past the picture keep the cells inside it, as far as the
 // shape would have gone.
 TEST(ShapeCells, ShapesAreClippedToThePicture) {
-    ShapeMask line{};
+    CellMask line = blank_picture();
     line_cells({90, 70}, {120, 80}, false, line);
     // The line from (90, 70) toward (120, 80) climbs one row in three.
-    EXPECT_TRUE(line[static_cast<std::size_t>(picture_pixel_index(90, 70))]);
-    EXPECT_TRUE(line[static_cast<std::size_t>(picture_pixel_index(99, 73))]);
+    EXPECT_TRUE(line[static_cast<std::size_t>(record_index({90, 70}))]);
+    EXPECT_TRUE(line[static_cast<std::size_t>(record_index({99, 73}))]);
     EXPECT_EQ(cells_of(line), 10);
 
-    ShapeMask filled{};
+    CellMask filled = blank_picture();
     filled_rectangle_cells({-5, -5}, {2, 3}, false, filled);
     EXPECT_EQ(cells_of(filled), 3 * 4);
-    ShapeMask outline{};
+    CellMask outline = blank_picture();
     rectangle_cells({-5, -5}, {2, 3}, false, outline);
     EXPECT_EQ(rows_of(outline, 4, 5),
               (std::vector<std::string>{"..#.", "..#.", "..#.", "###.", "...."}));
-    ShapeMask circle{};
+    CellMask circle = blank_picture();
     filled_ellipse_cells({-50, -50}, {149, 124}, false, circle);
     EXPECT_EQ(cells_of(circle), kPicturePixels) << "the middle of a huge ellipse is all picture";
 }
@@ -211,10 +212,10 @@ bool cursor_is(const CursorShape& shape) {
 // The views as the screen shows them equal the picture in memory.
 ::testing::AssertionResult views_show_the_picture() {
     const PictureRecords shown = test::picture_on_screen();
-    const PicturePixels& picture = current_picture();
+    const Image& picture = test::picture();
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            const auto i = static_cast<std::size_t>(picture_pixel_index(c, r));
+            const auto i = static_cast<std::size_t>(record_index({c, r}));
             if (shown[i] != picture[i]) {
                 return ::testing::AssertionFailure()
                        << "pixel (" << c << ", " << r << ") is " << int{picture[i]}
@@ -226,9 +227,9 @@ bool cursor_is(const CursorShape& shape) {
 }
 
 // The cells of the screen's views that show the colour, as a mask.
-ShapeMask shown_in(int colour) {
+CellMask shown_in(int colour) {
     const PictureRecords shown = test::picture_on_screen();
-    ShapeMask mask{};
+    CellMask mask = blank_picture();
     for (std::size_t i = 0; i < mask.size(); ++i) {
         mask[i] = shown[i] == colour;
     }
@@ -264,7 +265,7 @@ class ToolRows : public test::SimTest {
 // one undo step.
 TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
     // Background 5: the palette strip's band of colour 5, right button.
-    sim::move(50 + 2 * 5, 37);
+    test::move_to(test::palette_point(5));
     sim::press(2);
     settle();
     release(2);
@@ -287,23 +288,23 @@ TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
             const int colour = button == 1 ? 31 : 5;
             type_key(c.key, c.mods);
             EXPECT_TRUE(cursor_is(row.cursor()));
-            const std::size_t steps = history_undo_steps();
-            const PicturePixels before = current_picture();
+            const std::size_t steps = test::editor().document.history.undo_steps();
+            const Image before = test::picture();
 
-            ShapeMask want{};
+            CellMask want = blank_picture();
             row.shape({10, 12}, {30, 40}, false, want);
             press_cell(10, 12, button);
             move_to_cell(50, 60);
             move_to_cell(30, 40);
             EXPECT_EQ(shown_in(colour), want) << "the band shows the shape to the pointer";
-            EXPECT_TRUE(current_picture() == before) << "nothing is in memory before the release";
+            EXPECT_TRUE(test::picture() == before) << "nothing is in memory before the release";
             release(button);
             EXPECT_TRUE(views_show_the_picture());
             EXPECT_EQ(shown_in(colour), want);
-            EXPECT_EQ(history_undo_steps(), steps + 1);
+            EXPECT_EQ(test::editor().document.history.undo_steps(), steps + 1);
 
             type_key(Key::Z, kModCtrl);
-            EXPECT_TRUE(current_picture() == before);
+            EXPECT_TRUE(test::picture() == before);
             EXPECT_TRUE(views_show_the_picture());
         }
     }
@@ -313,23 +314,23 @@ TEST_F(ToolRows, EveryShapeToolDragsCommitsAndUndoesInOneStep) {
 // under it.
 TEST_F(ToolRows, RightButtonShiftAndTheBandRestoringThePicture) {
     // Background 5: the palette strip's band of colour 5, right button.
-    sim::move(50 + 2 * 5, 37);
+    test::move_to(test::palette_point(5));
     sim::press(2);
     settle();
     release(2);
     press_cell(20, 25); // a foreground cell for the band to cross
     release();
-    const PicturePixels under = current_picture();
+    const Image under = test::picture();
 
     type_key(Key::U, kModShift);
     press_cell(10, 25, 2);
     move_to_cell(40, 28);
-    EXPECT_EQ(shown_in(5)[static_cast<std::size_t>(picture_pixel_index(20, 25))], true);
+    EXPECT_EQ(shown_in(5)[static_cast<std::size_t>(record_index({20, 25}))], true);
     move_to_cell(15, 26); // back: the cell shows the picture again
-    EXPECT_EQ(test::picture_on_screen()[static_cast<std::size_t>(picture_pixel_index(20, 25))], 31);
+    EXPECT_EQ(test::picture_on_screen()[static_cast<std::size_t>(record_index({20, 25}))], 31);
     sim::hold_shift(true);
     move_to_cell(13, 26);
-    ShapeMask square{};
+    CellMask square = blank_picture();
     filled_rectangle_cells({10, 25}, {13, 28}, false, square);
     EXPECT_EQ(shown_in(5), square);
     release(2);
@@ -337,7 +338,7 @@ TEST_F(ToolRows, RightButtonShiftAndTheBandRestoringThePicture) {
     EXPECT_TRUE(views_show_the_picture());
     int changed = 0;
     for (std::size_t i = 0; i < under.size(); ++i) {
-        changed += under[i] != current_picture()[i];
+        changed += under[i] != test::picture()[i];
     }
     EXPECT_EQ(changed, 16);
 }
@@ -347,21 +348,21 @@ TEST_F(ToolRows, RightButtonShiftAndTheBandRestoringThePicture) {
 // buttons under a drag do not act.
 TEST_F(ToolRows, EscCancelsAndADragOutsideTheBoxCommitsWhatIsShown) {
     type_key(Key::L);
-    const PicturePixels blank = current_picture();
+    const Image blank = test::picture();
     press_cell(10, 10);
     move_to_cell(60, 60);
     type_key(Key::Escape);
     EXPECT_TRUE(views_show_the_picture());
-    EXPECT_TRUE(current_picture() == blank);
+    EXPECT_TRUE(test::picture() == blank);
     release();
-    EXPECT_TRUE(current_picture() == blank) << "the release after Esc commits nothing";
-    EXPECT_EQ(history_undo_steps(), 0U);
+    EXPECT_TRUE(test::picture() == blank) << "the release after Esc commits nothing";
+    EXPECT_EQ(test::editor().document.history.undo_steps(), 0U);
 
     // Out past the right edge and over the Actual Picture Box.
     press_cell(90, 10);
     move_to(560, 90);
-    ShapeMask want{};
-    line_cells({90, 10}, zoom_cell_at(560, 90), false, want);
+    CellMask want = blank_picture();
+    line_cells({90, 10}, test::editor().view.cell_at(560, 90), false, want);
     EXPECT_EQ(shown_in(31), want);
     // Over the menu bar's Exit button and back: no prompt, still dragging.
     move_to(30, 15);
@@ -369,7 +370,7 @@ TEST_F(ToolRows, EscCancelsAndADragOutsideTheBoxCommitsWhatIsShown) {
     release();
     EXPECT_TRUE(views_show_the_picture());
     EXPECT_EQ(shown_in(31), want);
-    EXPECT_EQ(history_undo_steps(), 1U);
+    EXPECT_EQ(test::editor().document.history.undo_steps(), 1U);
     EXPECT_TRUE(sim::running());
 }
 
@@ -397,7 +398,7 @@ TEST_F(ToolRows, ToolKeysAndTheSwap) {
     sim::press(1);
     settle();
     release();
-    EXPECT_EQ(std::count(current_picture().begin(), current_picture().end(), 31), kPicturePixels);
+    EXPECT_EQ(std::count(test::picture().begin(), test::picture().end(), 31), kPicturePixels);
 
     type_key(Key::X);
     EXPECT_EQ(sim::pixel(502, 152), 0) << "foreground swatch";
@@ -422,12 +423,11 @@ TEST_F(ToolRows, ToolKeysAndTheSwap) {
 
 // Keys and rows by name: every tool's keys set off its row and no other.
 TEST(TriggerTable, EveryToolKeySetsOffItsOwnRow) {
-    for (const ToolRow& row : kToolRows) {
-        for (const std::string_view key : row.keys) {
-            if (!key.empty()) {
-                EXPECT_EQ(trigger_rows_for_key(key), std::vector<std::string_view>{row.name})
-                    << row.name;
-            }
+    for (const KeyBinding& binding : kKeyMap) {
+        if (binding.command == Command::ChooseTool) {
+            const std::string_view name = tool_name(binding.tool);
+            EXPECT_EQ(trigger_rows_for_key(binding.key), std::vector<std::string_view>{name})
+                << name;
         }
     }
     EXPECT_EQ(trigger_rows_for_key("x"), std::vector<std::string_view>{"swap colours"});

@@ -1,8 +1,9 @@
 // The drawing tools against a freshly drawn editor screen on the simulated
 // machine: the zoom cells, the Brush and the Eraser, colour stepping, the
 // swatch numbers, the palette strip and the eye-dropper.
+#include "canvas/colours.h"
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
-#include "canvas/picture.h"
 #include "canvas/tools.h"
 #include "hosts/sim/sim.h"
 #include "platform/font_data.h"
@@ -109,7 +110,7 @@ class Tools : public test::SimTest {
     }
 
     void start_pick() {
-        sim::start([this] { pick_from_screen(state); });
+        sim::start([] { pick_from_screen(test::editor()); });
     }
 
     // The left button goes down at (x, y) and the pass that will start the
@@ -124,7 +125,7 @@ class Tools : public test::SimTest {
     }
 
     test::ScratchFolder folder;
-    EditorState state;
+    EditorState& state = test::editor().state;
 };
 
 // --- Zoom cells ------------------------------------------------------------
@@ -143,7 +144,7 @@ TEST_P(ToolsCells, ABrushClickPaintsTheCellUnderThePointerAndItsPicturePixelOnly
     state.mouse_x = static_cast<std::int16_t>(cell.mouse_x);
     state.mouse_y = static_cast<std::int16_t>(cell.mouse_y);
     const std::vector<std::uint8_t> before = sim::screen();
-    run([&] { zoom_box_click(state, 1); });
+    run([&] { zoom_box_press(test::editor(), 1); });
 
     std::vector<Point> expected;
     for (int y = 0; y < kHeight; ++y) {
@@ -190,17 +191,17 @@ TEST_P(ToolsBrushAndEraser, PaintOrLeaveTheCellUnderThePointer) {
     use_tool(tc.tool);
     state.foreground = 7;
     state.background = 9;
-    state.mouse_x = 131;
-    state.mouse_y = 132;
-    sim::move(131, 132);
+    const test::Point cell = test::cell_point(20, 20);
+    state.mouse_x = static_cast<std::int16_t>(cell.x);
+    state.mouse_y = static_cast<std::int16_t>(cell.y);
+    test::move_to(cell);
     run([&] {
-        mouse_hide();
-        paint_picture_pixel(20, 20, tc.cell_before);
+        const CursorHidden hidden;
+        paint_cell(test::editor(), {20, 20}, tc.cell_before);
         draw_point(kDrawReplace, tc.picture_before, 520, 70);
-        mouse_show();
     });
 
-    run([&] { zoom_box_click(state, tc.button); });
+    run([&] { zoom_box_press(test::editor(), tc.button); });
 
     for (int y = 130; y <= 133; ++y) {
         for (int x = 130; x <= 133; ++x) {
@@ -300,10 +301,9 @@ TEST_F(Tools, SwatchNumbersAreABlankAndDigitsInTheBuiltInFont) {
 
 TEST_F(Tools, TheLoadedFontIsBackAfterASwatchNumber) {
     run([&] {
-        mouse_hide();
+        const CursorHidden hidden;
         show_colour(state, WhichColour::Background);
         draw_text(kDrawReplace, 40, 41, "A", 20, 400);
-        mouse_show();
     });
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "A", 20, 400, 40, 41));
 }
@@ -361,9 +361,8 @@ TEST_P(ToolsEyeDropper, TakesThePixelUnderTheClickAndRestoresTheToolCursor) {
     const PickCase pc = GetParam();
     use_tool(pc.tool);
     run([] {
-        mouse_hide();
-        paint_picture_pixel(10, 10, 77); // zoom (90..93, 90..93), picture (510, 60)
-        mouse_show();
+        const CursorHidden hidden;
+        paint_cell(test::editor(), {10, 10}, 77); // zoom (90..93, 90..93), picture (510, 60)
     });
     sim::move(300, 300);
     start_pick();
@@ -493,9 +492,8 @@ INSTANTIATE_TEST_SUITE_P(DoubleClick, ToolsPickWait,
 
 TEST_F(Tools, APickTakesThePixelWhereTheButtonWentDown) {
     run([] {
-        mouse_hide();
-        paint_picture_pixel(10, 10, 77); // zoom x 90..93
-        mouse_show();
+        const CursorHidden hidden;
+        paint_cell(test::editor(), {10, 10}, 77); // zoom x 90..93
     });
     start_pick();
     sim::run_for(0.2);

@@ -82,6 +82,7 @@ e2e_setup() {
     [ -x "$binary" ] || { echo "not a program: $binary" >&2; exit 2; }
     work="$(mktemp -d "${TMPDIR:-/tmp}/pixmora-e2e.XXXXXX")"
     : >"$work/pids"
+    read_places
     # The settings the program remembers (the cell grid) are the test's
     # own, never the user's.
     export XDG_CONFIG_HOME="$work/config"
@@ -370,13 +371,14 @@ check_pixels() {
 # A zoom cell (c, r) and its picture pixel show colour k: the cell's four
 # corners in the zoom box and the pixel in the Actual Picture Box.
 check_cells() { # "c r colour"...
-    local entry c r k x y
+    local entry c r k x y far
+    far=$((zoom_size - 1))
     for entry in "$@"; do
         read -r c r k <<<"$entry"
-        x=$((50 + 4 * c))
-        y=$((50 + 4 * r))
-        check_pixels 640 "$x $y $k" "$((x + 3)) $y $k" "$x $((y + 3)) $k" "$((x + 3)) $((y + 3)) $k" \
-            "$((500 + c)) $((50 + r)) $k" || {
+        x=$((zoom_x + zoom_size * c))
+        y=$((zoom_y + zoom_size * r))
+        check_pixels 640 "$x $y $k" "$((x + far)) $y $k" "$x $((y + far)) $k" \
+            "$((x + far)) $((y + far)) $k" "$((picture_x + c)) $((picture_y + r)) $k" || {
             problem="cell ($c, $r): $problem"
             return 1
         }
@@ -407,6 +409,39 @@ shows() {
     "$@"
 }
 
+# --- Places of the editor screen ------------------------------------------------
+
+# Where the buttons, the cells and the palette strip stand, as the program's
+# own layout gives them (pixmora-render-screen, built beside the program).
+zoom_x=0
+zoom_y=0
+zoom_size=0
+picture_x=0
+picture_y=0
+palette_x=0
+palette_y=0
+read_places() {
+    local kind a b c
+    "$(dirname "$binary")/pixmora-render-screen" places "$work/places" ||
+        { echo "no places from pixmora-render-screen beside $binary" >&2; exit 2; }
+    while read -r kind a b c; do
+        case "$kind" in
+        zoom) zoom_x=$a zoom_y=$b zoom_size=$c ;;
+        picture) picture_x=$a picture_y=$b ;;
+        palette) palette_x=$a palette_y=$b ;;
+        esac
+    done <"$work/places"
+}
+
+# The middle of zoom cell (c, r) in mode pixels, one coordinate at a time.
+cell_x() { echo $((zoom_x + zoom_size * $1 + zoom_size / 2)); }
+cell_y() { echo $((zoom_y + zoom_size * $1 + zoom_size / 2)); }
+
+# A point of the menu button with that label, on the menu bar's colour.
+button_point() { # label
+    awk -v label="${1// /_}" '$1 == "button" && $2 == label { print $3, $4 }' "$work/places"
+}
+
 # --- Input ---------------------------------------------------------------------
 
 point_at() { # mode x y
@@ -425,13 +460,23 @@ click_at() { # mode x y button [hold s]
     xdotool mouseup "$4"
 }
 
-# Clicks zoom cell (c, r), which lies at (50 + 4c, 50 + 4r)-(53 + 4c, 53 + 4r),
-# and waits for its picture pixel to take the colour expected, before the
-# pointer moves on and could be taken for where the click was.
+# A click on a menu button, or on the palette strip's band of a colour.
+click_button() { # label [button] [hold s]
+    local x y
+    read -r x y <<<"$(button_point "$1")"
+    click_at 640 "$x" "$y" "${2:-1}" "${3:-0.08}"
+}
+click_palette() { # colour button
+    click_at 640 $((palette_x + 2 * $1)) "$palette_y" "$2"
+}
+
+# Clicks zoom cell (c, r) and waits for its picture pixel to take the
+# colour expected, before the pointer moves on and could be taken for
+# where the click was.
 paint() { # c r button colour
-    click_at 640 $((52 + 4 * $1)) $((52 + 4 * $2)) "$3"
+    click_at 640 "$(cell_x "$1")" "$(cell_y "$2")" "$3"
     wait_until 10 "a click on cell ($1, $2) to paint it in colour $4" \
-        shows check_pixels 640 "$((500 + $1)) $((50 + $2)) $4"
+        shows check_pixels 640 "$((picture_x + $1)) $((picture_y + $2)) $4"
 }
 
 # A drag as a hand makes it: the left button held along a straight line

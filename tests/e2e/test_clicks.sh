@@ -25,7 +25,7 @@ for ((i = 0; i < 1000; i++)); do
     c=$(((i * 37) % 100))
     r=$(((i / 100) * 7 + 3))
     cells+=("$c $r 31")
-    args+=(mousemove --window "$window" "$(wx $((52 + 4 * c)))" "$(wy $((52 + 4 * r)))" mousedown 1 mouseup 1)
+    args+=(mousemove --window "$window" "$(wx "$(cell_x "$c")")" "$(wy "$(cell_y "$r")")" mousedown 1 mouseup 1)
 done
 xdotool "${args[@]}"
 park_pointer
@@ -38,18 +38,19 @@ start_pixmora idrop
 pass_title
 # Colour 50 (palette column 150) on cell (10, 10), then colour 40 (column
 # 130) in front.
-click_at 640 150 37 1
+click_palette 50 1
 paint 10 10 1 50
-click_at 640 130 37 1
+click_palette 40 1
 wait_until 10 "the foreground swatch to show colour 40" shows check_pixels 640 "503 153 40"
 # The first click starts the pick; the second comes and goes inside its wait
 # and is not the pick, whatever colour of the Idrop button lies under it.
-point_at 640 280 15
+read -r idrop_x idrop_y <<<"$(button_point Idrop)"
+point_at 640 "$idrop_x" "$idrop_y"
 sleep 0.1
 xdotool click --repeat 2 --delay 100 1
 sleep 0.5
 shows check_pixels 640 "503 153 40" || fail "the double-click took a colour: $problem"
-click_at 640 $((52 + 4 * 10)) $((52 + 4 * 10)) 1
+click_at 640 "$(cell_x 10)" "$(cell_y 10)" 1
 park_pointer
 wait_until 10 "the pick of cell (10, 10) to set the foreground to 50" \
     shows check_pixels 640 "503 153 50"

@@ -15,7 +15,8 @@ start_display
 # --- A button held through the quit prompt -------------------------------------
 start_pixmora quit-held
 pass_title
-point_at 640 30 20
+read -r exit_x exit_y <<<"$(button_point Exit)"
+point_at 640 "$exit_x" "$exit_y"
 sleep 0.1
 xdotool mousedown 1
 wait_until 10 "the quit prompt" shows rect_has 640 10 355 130 366 31

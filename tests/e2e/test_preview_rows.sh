@@ -21,7 +21,7 @@ picture_fill=1 write_picture "$run_dir/STRIPES.DAT" "${stripes[@]}"
 load_by_keys stripes.dat
 wait_until 10 "the striped picture" shows check_cells "0 0 14" "0 1 1" "99 74 14" "50 73 1"
 
-click_at 640 485 20 1
+click_button "320 Res"
 preview_shown() { shoot && check_pixels 320 "50 50 14" "50 51 1" "50 124 14" "50 125 0"; }
 wait_until 10 "the 320x200 preview" preview_shown
 # The pointer away from the picture.

@@ -12,10 +12,6 @@ start_display
 start_pixmora selection
 pass_title
 
-# The screen point inside zoom cell (c, r).
-cell_x() { echo $((50 + 4 * $1 + 1)); }
-cell_y() { echo $((50 + 4 * $1 + 1)); }
-
 # The L: cells (2, 2) to (7, 3) filled, and the leg (2, 4) to (2, 7).
 original_shown() {
     shoot && check_cells "2 2 31" "7 3 31" "2 7 31" "3 5 0" "7 5 0" &&

@@ -83,7 +83,7 @@ preview_points=("5 55 4" "50 90 40" "99 50 100" "0 124 200" "60 110 14" "98 123 
     "0 125 0" "100 50 0" "4 55 0" "5 54 0")
 preview_shown() { shoot && check_pixels 320 "${preview_points[@]}" && rect_has 320 1 150 136 163 31; }
 # A click as long as a hand makes it does not end the preview at once.
-click_at 640 485 20 1 0.3
+click_button "320 Res" 1 0.3
 wait_until 10 "the 320x200 preview" preview_shown
 sleep 0.5
 shows preview_shown || fail "the preview did not stay: $problem"
@@ -102,7 +102,7 @@ wait_until 15 "the editor screen with the picture painted back" back
 paint 70 10 1 31
 
 # --- Exit --------------------------------------------------------------------
-click_at 640 30 20 1
+click_button Exit
 wait_until 10 "the quit prompt" shows rect_has 640 10 355 145 368 31
 press y
 wait_for_end

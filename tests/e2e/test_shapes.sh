@@ -22,12 +22,12 @@ rectangle_is() { # colour
 }
 
 press l
-drag_left 71 91 231 91
+drag_left "$(cell_x 5)" "$(cell_y 10)" "$(cell_x 45)" "$(cell_y 10)"
 park_pointer
 wait_until 10 "the line in both views" line_is 31
 
 press shift+u
-drag_left 91 171 171 251
+drag_left "$(cell_x 10)" "$(cell_y 30)" "$(cell_x 30)" "$(cell_y 50)"
 park_pointer
 wait_until 10 "the filled rectangle in both views" rectangle_is 31
 line_is 31 || fail "the line is gone after the rectangle: $problem"

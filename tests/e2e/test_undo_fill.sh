@@ -16,7 +16,7 @@ stroke_is() { # colour: cells 2 to 20 of row 37 in both views
 
 # A stroke with the left button along row 37, cells 2 to 20 (screen x 60
 # to 132 in the zoom box).
-drag_left 60 200 132 200
+drag_left "$(cell_x 2)" "$(cell_y 37)" "$(cell_x 20)" "$(cell_y 37)"
 park_pointer
 wait_until 10 "the stroke in both views" stroke_is 31
 
@@ -28,10 +28,10 @@ wait_until 10 "Ctrl+Y to bring the stroke back" stroke_is 31
 # A closed square of cells (10, 10)-(20, 20) in colour 31, then F3 and a
 # click inside it in colour 32: the inside takes 32, the outline and the
 # outside keep theirs.
-drag_left 92 92 132 92
-drag_left 92 132 132 132
-drag_left 92 92 92 132
-drag_left 132 92 132 132
+drag_left "$(cell_x 10)" "$(cell_y 10)" "$(cell_x 20)" "$(cell_y 10)"
+drag_left "$(cell_x 10)" "$(cell_y 20)" "$(cell_x 20)" "$(cell_y 20)"
+drag_left "$(cell_x 10)" "$(cell_y 10)" "$(cell_x 10)" "$(cell_y 20)"
+drag_left "$(cell_x 20)" "$(cell_y 10)" "$(cell_x 20)" "$(cell_y 20)"
 park_pointer
 outline_drawn() {
     shoot && rect_only 640 510 60 520 60 31 && rect_only 640 510 70 520 70 31 &&
@@ -39,7 +39,7 @@ outline_drawn() {
 }
 wait_until 10 "the square's outline" outline_drawn
 press equal F3
-click_at 640 112 112 1
+click_at 640 "$(cell_x 15)" "$(cell_y 15)" 1
 park_pointer
 filled() {
     shoot && rect_only 640 511 61 519 69 32 && rect_only 640 94 94 129 129 32 &&

@@ -22,13 +22,16 @@ void plain_screen() {
     fill_screen(126);
 }
 
+// What the field yielded last; "left over" until it has.
+std::string yielded;
+
 // Starts the field on a fresh machine and types keys into it.
 void run_field(const std::string& keys, int x0 = kX0, int y = kY, int text = 31, int bg = 126) {
     test::reset();
-    picture_file_name = "left over";
+    yielded = "left over";
     sim::start([=] {
         plain_screen();
-        enter_file_name(x0, y, text, bg);
+        yielded = enter_file_name(x0, y, text, bg);
     });
     sim::type(keys);
 }
@@ -71,7 +74,7 @@ void expect_each(const std::vector<FieldCase>& cases) {
         const std::vector<std::uint8_t> want = expected_field(c.shown);
         run_field(c.keys);
         EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_EQ(yielded, c.name) << c.what;
         EXPECT_TRUE(sim::screen() == want) << c.what;
     }
 }
@@ -111,10 +114,10 @@ TEST(FileNameField, WaitsForEnterOrEsc) {
     run_field("abc");
     sim::run_for(2.0);
     EXPECT_TRUE(sim::running());
-    EXPECT_EQ(picture_file_name, "left over") << "assigned before Enter or Esc";
+    EXPECT_EQ(yielded, "left over") << "assigned before Enter or Esc";
     sim::type("\r");
     EXPECT_FALSE(sim::running());
-    EXPECT_EQ(picture_file_name, "ABC");
+    EXPECT_EQ(yielded, "ABC");
 }
 
 TEST(FileNameField, ExtendedKeysAreIgnored) {
@@ -126,7 +129,7 @@ TEST(FileNameField, ExtendedKeysAreIgnored) {
     sim::key_and_run(Key::S, kModCtrl);
     sim::type("b\r");
     EXPECT_FALSE(sim::running());
-    EXPECT_EQ(picture_file_name, "AB");
+    EXPECT_EQ(yielded, "AB");
     EXPECT_TRUE(sim::screen() == want);
 }
 
@@ -190,14 +193,14 @@ TEST(FileNameField, TakesWhatEveryLayoutTypes) {
             sim::run_for(0.05);
         }
         EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_EQ(yielded, c.name) << c.what;
     }
 }
 
 TEST(FileNameField, PlaceAndColoursFollowTheArguments) {
     const std::vector<std::uint8_t> want = expected_field("X", 0, 100, 10, 3);
     run_field("x\r", 0, 100, 10, 3);
-    EXPECT_EQ(picture_file_name, "X");
+    EXPECT_EQ(yielded, "X");
     EXPECT_TRUE(sim::screen() == want);
 }
 
@@ -206,10 +209,8 @@ TEST(FileNameField, EveryCallStartsEmpty) {
     std::vector<std::string> names;
     sim::start([&] {
         plain_screen();
-        enter_file_name(kX0, kY, 31, 126);
-        names.push_back(picture_file_name);
-        enter_file_name(kX0, kY, 31, 126);
-        names.push_back(picture_file_name);
+        names.push_back(enter_file_name(kX0, kY, 31, 126));
+        names.push_back(enter_file_name(kX0, kY, 31, 126));
     });
     sim::type("ab\rc\r");
     EXPECT_FALSE(sim::running());
@@ -315,18 +316,16 @@ TEST(FileNameField, UpBringsBackTheNameLastUsed) {
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> want = expected_field(c.name);
         test::reset();
-        picture_file_name = c.remembered;
-        remember_file_name();
-        picture_file_name = "left over";
-        sim::start([] {
+        yielded = "left over";
+        sim::start([&c] {
             plain_screen();
-            enter_file_name(kX0, kY, 31, 126);
+            yielded = enter_file_name(kX0, kY, 31, 126, c.remembered);
         });
         sim::type(c.typed);
         sim::key_and_run(Key::Up);
         sim::type(c.after + "\r");
         EXPECT_FALSE(sim::running()) << c.what;
-        EXPECT_EQ(picture_file_name, c.name) << c.what;
+        EXPECT_EQ(yielded, c.name) << c.what;
         EXPECT_TRUE(sim::screen() == want) << c.what;
     }
 }

@@ -72,16 +72,16 @@ inline void prepare_editor(const Picture& picture) {
 // painted in the default foreground, colour 31, by a click in its cell.
 inline void start_editor_with_a_cell(const sim::Config& config = {}) {
     test::reset(config);
-    sim::start(start_up, 4.0);
+    sim::start(test::run_program, 4.0);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    click_at(cell_point(10, 20));
 }
 
 // The picture start_editor_with_a_cell paints.
 inline PictureRecords one_cell_picture() {
     PictureRecords records{};
-    records[std::size_t(picture_pixel_index(10, 20))] = 31;
+    records[std::size_t(record_index({10, 20}))] = 31;
     return records;
 }
 

@@ -38,10 +38,10 @@ TEST(PictureCodec, WholeFileHasSevenThousandFiveHundredRecordsInColumnOrder) {
     full.fill(255);
     EXPECT_EQ(encode_picture(full).size(), 52'500u);
 
-    EXPECT_EQ(picture_pixel_index(0, 0), 0);
-    EXPECT_EQ(picture_pixel_index(0, 74), 74);
-    EXPECT_EQ(picture_pixel_index(1, 0), 75);
-    EXPECT_EQ(picture_pixel_index(99, 74), 7499);
+    EXPECT_EQ(record_index({0, 0}), 0);
+    EXPECT_EQ(record_index({0, 74}), 74);
+    EXPECT_EQ(record_index({1, 0}), 75);
+    EXPECT_EQ(record_index({99, 74}), 7499);
 }
 
 // One input and what comes out of it value by value; the reading ends in

@@ -33,10 +33,10 @@ struct ErrorCase {
 
 void run(Operation operation, const std::string& typed) {
     if (operation == Operation::Save) {
-        sim::start([] { save_picture(); });
+        sim::start([] { save_picture(test::editor()); });
         sim::type(typed + "\r");
     } else {
-        sim::start([] { load_picture(); });
+        sim::start([] { load_picture(test::editor()); });
         sim::type("n" + typed + "\r");
     }
     sim::run_for(0.5);

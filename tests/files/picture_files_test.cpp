@@ -30,13 +30,13 @@ void keep_screen_and_end(ErrorCode code) {
     exit_program(0);
 }
 
-void run_with_keys(void (*operation)(), const std::string& keys, bool keep_screen = false) {
+void run_with_keys(void (*operation)(Editor&), const std::string& keys, bool keep_screen = false) {
     raised.reset();
     sim::start([=] {
         if (keep_screen) {
             arm_error_handler(keep_screen_and_end);
         }
-        operation();
+        operation(test::editor());
     });
     sim::type(keys);
     sim::run_for(0.5);
@@ -73,10 +73,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::vector<std::uint8_t> finished_screen(const Picture& picture, const std::string& name) {
     prepare_editor(picture);
     EXPECT_TRUE(sim::call([&] {
-        mouse_hide();
+        const CursorHidden hidden;
         draw_text_down(kDrawReplace, 43, 126, std::string(50, ' '), 35, 27);
         draw_text_down(kDrawReplace, 43, 126, name, 35, 27);
-        mouse_show();
     }));
     return sim::screen();
 }
@@ -160,7 +159,7 @@ TEST_F(PictureSave, EmptyNameWritesNothingAndLeavesTheScreen) {
 
 TEST_F(PictureSave, PromptAndFieldWithThePointerHidden) {
     prepare_editor(varied);
-    sim::start([] { save_picture(); });
+    sim::start([] { save_picture(test::editor()); });
     sim::type("ab");
     const std::vector<std::uint8_t> screen = sim::screen();
     EXPECT_TRUE(shows_text(screen, 10, 355, "[Save] Please enter file name :", 43, 126));
@@ -351,7 +350,7 @@ TEST_F(PictureLoad, OfferToSaveFirst) {
     for (const auto& c : cases) {
         prepare_editor(varied);
         const std::vector<std::uint8_t> before = sim::screen();
-        sim::start([] { load_picture(); });
+        sim::start([] { load_picture(test::editor()); });
         sim::run_for(0.5);
         EXPECT_TRUE(shows_text(sim::screen(), 10, 355, offer, 43, 126)) << c.what;
         EXPECT_FALSE(pointer_shown());
@@ -377,7 +376,7 @@ TEST_F(PictureLoad, OfferToSaveFirst) {
 
 TEST_F(PictureLoad, ExtendedKeyAtTheOfferSkipsTheSave) {
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::key_and_run(Key::Left);
     EXPECT_TRUE(shows_text(sim::screen(), 10, 355, "[Load] Please enter file name :", 43, 126));
     sim::type("\x1b");
@@ -387,7 +386,7 @@ TEST_F(PictureLoad, ExtendedKeyAtTheOfferSkipsTheSave) {
 TEST_F(PictureLoad, SaveFromTheOfferThenLoad) {
     write_file("OTHER.DAT", encode_picture(records_of(uniform(17))));
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("yKEPT.DAT\r");
     // The save showed the pointer again; the load hides it once more.
     EXPECT_FALSE(pointer_shown());
@@ -403,7 +402,7 @@ TEST_F(PictureLoad, SaveFromTheOfferThenLoad) {
 // picture again.
 void expect_saved_again_by_up(const std::string& name, const PictureRecords& picture) {
     write_file(name, std::string_view("replaced"));
-    sim::start([] { save_picture(); });
+    sim::start([] { save_picture(test::editor()); });
     sim::key_and_run(Key::Up);
     sim::type("\r");
     sim::run_for(0.5);
@@ -434,7 +433,7 @@ TEST_F(PictureLoad, UpInTheFieldGivesTheNameLastSavedOrLoaded) {
 
     // So is a picture named at the start, as typed.
     prepare_editor(varied);
-    sim::start([] { load_named_picture("other.dat"); });
+    sim::start([] { load_named_picture(test::editor(), "other.dat"); });
     sim::run_for(0.5);
     expect_saved_again_by_up("OTHER.DAT", records_of(uniform(17)));
 }

@@ -10,7 +10,8 @@
 namespace pixmora {
 namespace {
 
-void click_at(int x, int y, int button = 1) {
+void click_on(test::Point point, int button = 1) {
+    const auto [x, y] = point;
     sim::move(x, y);
     sim::press(button);
     test::settle();
@@ -21,11 +22,12 @@ void click_at(int x, int y, int button = 1) {
 // Where the editor screen shows only its background, off the zoom box.
 constexpr int kParkX = 620;
 constexpr int kParkY = 250;
+constexpr test::Point kPark{kParkX, kParkY};
 
 // A click on zoom cell (c, r), the pointer taken off the zoom box after
 // it, so that the title shows no cell.
 void paint(int c, int r) {
-    click_at(50 + 4 * c + 1, 50 + 4 * r + 1);
+    click_on(test::cell_point(c, r));
     sim::move(kParkX, kParkY);
     test::settle();
 }
@@ -76,9 +78,9 @@ TEST(PictureTitle, FollowsSavesLoadsChangesAndUndo) {
         {"a click that changes no cell", [] { paint(2, 2); }, "PIXMORA" + dash + "DOG.PIC"},
         {"the preview and back",
          [] {
-             click_at(480, 20);
+             click_on(test::button_point("320 Res"));
              test::settle(0.2);
-             click_at(kParkX, kParkY);
+             click_on(kPark);
              test::settle(1.0);
              // The pointer comes back to the middle of its range.
              sim::move(kParkX, kParkY);
@@ -152,7 +154,7 @@ TEST(PictureTitle, EndsWithThePointersCellWhileItIsInTheZoomBox) {
 
     // Painting under the pointer: the mark and the cell together, and a
     // new picture keeps the cell.
-    sim::move(50 + 4 * 12 + 1, 50 + 4 * 40 + 2);
+    test::move_to(test::cell_point(12, 40));
     test::settle();
     ctrl(Key::Z);
     EXPECT_EQ(sim::window_title(), "PIXMORA" + dash + "HERO.DAT" + dash + "12,40");
@@ -173,16 +175,16 @@ TEST(PictureTitle, StaysWhileOthersHaveTheKeyboard) {
         void (*close)();
     };
     const Case cases[] = {
-        {"the quit prompt", [] { click_at(30, 20); }, [] { sim::type("n"); }},
+        {"the quit prompt", [] { click_on(test::button_point("Exit")); }, [] { sim::type("n"); }},
         {"the name field", [] { ctrl(Key::S); }, [] { sim::type("\x1b"); }},
         {"the help", [] { sim::key(Key::F1); },
          [] {
-             click_at(300, 420, 2);
+             click_on(kPark, 2);
              test::settle(0.3);
          }},
-        {"the preview", [] { click_at(480, 20); },
+        {"the preview", [] { click_on(test::button_point("320 Res")); },
          [] {
-             click_at(kParkX, kParkY);
+             click_on(kPark);
              test::settle(1.0);
          }},
     };

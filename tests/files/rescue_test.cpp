@@ -35,7 +35,7 @@ TEST_F(PictureRescue, FailedLoadKeepsThePictureFromBeforeIt) {
     }
     write_file("HALF.DAT", half + " 40000 \r\n");
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("nHALF.DAT\r");
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 6);
@@ -45,7 +45,7 @@ TEST_F(PictureRescue, FailedLoadKeepsThePictureFromBeforeIt) {
 
 TEST_F(PictureRescue, FailedSaveKeepsTheScreen) {
     prepare_editor(varied);
-    sim::start([] { save_picture(); });
+    sim::start([] { save_picture(test::editor()); });
     sim::type("NODIR\\X.DAT\r");
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 76);
@@ -55,11 +55,11 @@ TEST_F(PictureRescue, FailedSaveKeepsTheScreen) {
 TEST_F(PictureRescue, FinishedLoadIsWhatIsKeptAfterIt) {
     write_file("NEW.DAT", encode_picture(records_of(uniform(9))));
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("nNEW.DAT\r");
     sim::run_for(0.5);
     ASSERT_FALSE(sim::running());
-    sim::start([] { save_picture(); });
+    sim::start([] { save_picture(test::editor()); });
     sim::type("NODIR\\X.DAT\r");
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 76);
@@ -69,14 +69,14 @@ TEST_F(PictureRescue, FinishedLoadIsWhatIsKeptAfterIt) {
 TEST_F(PictureRescue, KeptPictureLoadsLikeAnyOther) {
     write_file("PIXMORA.REC", "an earlier rescue");
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("nNOSUCH.DAT\r");
     sim::run_for(0.5);
     ASSERT_EQ(fatal_error_code(), 53);
     EXPECT_EQ(kept(), "an earlier rescue");
 
     prepare_editor(all_zero);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("npixmora.r01\r");
     sim::run_for(0.5);
     EXPECT_FALSE(sim::exited());
@@ -85,17 +85,17 @@ TEST_F(PictureRescue, KeptPictureLoadsLikeAnyOther) {
 
 TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
     prepare_editor(all_zero);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("nNOSUCH.DAT\r");
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 53);
     EXPECT_FALSE(fs::exists("PIXMORA.REC"));
     EXPECT_EQ(sim::stderr_text(), "");
 
-    // Before the editor screen is up there is no picture to keep.
+    // Before the editor screen is up there is no picture to keep: a rescue
+    // that was never armed keeps nothing.
     prepare_editor(varied);
-    rescue_reset();
-    ASSERT_TRUE(sim::call([] { rescue_write(); }));
+    ASSERT_TRUE(sim::call([] { Rescue(test::editor().document).write(); }));
     EXPECT_FALSE(fs::exists("PIXMORA.REC"));
 }
 
@@ -105,59 +105,56 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
 TEST_F(PictureRescue, KeepingForLaterReplacesOnlyItsOwnFile) {
     write_file("PIXMORA.REC", "an earlier rescue");
     prepare_editor(varied);
-    ASSERT_TRUE(sim::call([] { rescue_keep_for_later(); }));
+    ASSERT_TRUE(sim::call([] { test::program().rescue.keep_for_later(); }));
     EXPECT_EQ(kept(), "an earlier rescue");
     EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(varied)));
     EXPECT_EQ(sim::stderr_text(), "");
 
     paint_picture_of(uniform(9));
-    ASSERT_TRUE(sim::call([] { rescue_keep_for_later(); }));
+    ASSERT_TRUE(sim::call([] { test::program().rescue.keep_for_later(); }));
     EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(uniform(9))));
 
     paint_picture_of(uniform(5));
     std::string exported;
-    ASSERT_TRUE(sim::call([&] { exported = rescue_picture_file(); }));
+    ASSERT_TRUE(sim::call([&] { exported = test::program().rescue.picture_file(); }));
     EXPECT_EQ(exported, encode_picture(records_of(uniform(5))));
-    ASSERT_TRUE(sim::call([] { rescue_write(); }));
+    ASSERT_TRUE(sim::call([] { test::program().rescue.write(); }));
     EXPECT_EQ(read_file("PIXMORA.R01"), encode_picture(records_of(uniform(5))));
     EXPECT_FALSE(fs::exists("PIXMORA.R02"));
     EXPECT_EQ(kept(), "an earlier rescue");
 
     // Before the editor screen is up there is nothing to export.
-    rescue_reset();
-    EXPECT_EQ(rescue_picture_file(), "");
+    EXPECT_EQ(Rescue(test::editor().document).picture_file(), "");
 }
 
 // The whole program: start-up, one brush stroke, then the window closes.
 TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     test::reset();
-    rescue_reset();
-    sim::start([] { start_up(); }, 4.0);
+    sim::start(test::run_program, 4.0);
     ASSERT_TRUE(sim::running());
     // The zoom cell of picture pixel (10, 20), in the default foreground.
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    click_at(cell_point(10, 20));
     sim::close_window();
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
     PictureRecords want{};
-    want[std::size_t(picture_pixel_index(10, 20))] = 31;
+    want[std::size_t(record_index({10, 20}))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
     EXPECT_NE(sim::stderr_text().find("PIXMORA.REC"), std::string::npos);
 }
 
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {
     test::reset();
-    rescue_reset();
-    sim::start([] { start_up(); }, 4.0);
-    sim::click(50 + 4 * 99, 50 + 4 * 74);
+    sim::start(test::run_program, 4.0);
+    click_at(cell_point(99, 74));
     sim::key_and_run(Key::L, kModCtrl);
     sim::type("nHALF");
     sim::close_window();
     sim::run_for(0.5);
     EXPECT_TRUE(sim::exited());
     PictureRecords want{};
-    want[std::size_t(picture_pixel_index(99, 74))] = 31;
+    want[std::size_t(record_index({99, 74}))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
 }
 
@@ -175,7 +172,7 @@ class RescueNames : public ScratchFolderTest {};
 std::string keep_now(const std::function<void()>& prepare_folders = [] {}) {
     prepare_editor(varied);
     prepare_folders();
-    EXPECT_TRUE(sim::call([] { rescue_write(); }));
+    EXPECT_TRUE(sim::call([] { test::program().rescue.write(); }));
     return sim::stderr_text();
 }
 

@@ -50,14 +50,11 @@ TEST(SettingsFile, KnownLinesAreTakenAndOthersIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::write_file(file, c.text);
-        settings_reset();
-        read_settings();
-        EXPECT_EQ(current_settings().cell_grid, c.cell_grid);
+        EXPECT_EQ(read_settings().cell_grid, c.cell_grid);
     }
     // A missing file.
     fs::remove(file);
-    read_settings();
-    EXPECT_FALSE(current_settings().cell_grid);
+    EXPECT_FALSE(read_settings().cell_grid);
 }
 
 // What is under the settings file's name decides whether it is read and
@@ -135,11 +132,11 @@ TEST(SettingsFile, OnlyARegularFileOfOursIsReadAndReplaced) {
             type == fs::file_type::fifo ? open(settings.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         int outcome = 0;
         const auto run = [&] {
-            settings_reset();
-            read_settings();
-            const bool read_on = current_settings().cell_grid;
-            keep_settings(Settings{true});
-            return (read_on ? 1 : 0) + (current_settings().cell_grid ? 2 : 0);
+            RunSettings run_settings;
+            run_settings.read();
+            const bool read_on = run_settings.current().cell_grid;
+            run_settings.keep(Settings{true});
+            return (read_on ? 1 : 0) + (run_settings.current().cell_grid ? 2 : 0);
         };
         if (c.as_nobody && as_root) {
             fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
@@ -176,9 +173,7 @@ TEST(SettingsFile, OnlyARegularFileOfOursIsReadAndReplaced) {
         }
         // What reads the file next finds the new setting, where it was ours.
         if (!c.afterwards.empty()) {
-            settings_reset();
-            read_settings();
-            EXPECT_TRUE(current_settings().cell_grid);
+            EXPECT_TRUE(read_settings().cell_grid);
         }
         // Nothing else appeared beside it.
         std::size_t entries = 0;

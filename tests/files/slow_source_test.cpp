@@ -56,10 +56,10 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
         ASSERT_TRUE(sim::running());
         EXPECT_TRUE(shows_text(sim::screen(), 25, 360, "Percent Loaded :  3%", 31, 126));
         const PictureRecords shown = picture_on_screen();
-        EXPECT_EQ(shown[std::size_t(picture_pixel_index(3, 74))], 9);
-        EXPECT_EQ(shown[std::size_t(picture_pixel_index(4, 9))], 9);
-        EXPECT_EQ(shown[std::size_t(picture_pixel_index(4, 10))], 0);
-        EXPECT_EQ(shown[std::size_t(picture_pixel_index(10, 20))], 31);
+        EXPECT_EQ(shown[std::size_t(record_index({3, 74}))], 9);
+        EXPECT_EQ(shown[std::size_t(record_index({4, 9}))], 9);
+        EXPECT_EQ(shown[std::size_t(record_index({4, 10}))], 0);
+        EXPECT_EQ(shown[std::size_t(record_index({10, 20}))], 31);
 
         e.end();
         sim::run_for(0.1);
@@ -75,7 +75,7 @@ TEST_F(SlowSource, PipeThatStopsShowsItsProgressAndEndsOnAClose) {
 TEST_F(SlowSource, PipeWithoutAWriterWaitsAliveAndLoadsWhatComes) {
     ASSERT_EQ(mkfifo("LATE", 0600), 0);
     prepare_editor(varied);
-    sim::start([] { load_picture(); });
+    sim::start([] { load_picture(test::editor()); });
     sim::type("nLATE\r");
     sim::run_for(5.0);
     ASSERT_TRUE(sim::running());
@@ -118,7 +118,7 @@ TEST_F(SlowSource, SaveToASlowPipeFinishesAsItIsRead) {
     ASSERT_GE(reader, 0);
     ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
     prepare_editor(varied);
-    sim::start([] { save_picture(); });
+    sim::start([] { save_picture(test::editor()); });
     sim::type("OUT\r");
     sim::run_for(2.0);
     EXPECT_TRUE(sim::running()) << "the save did not wait for the pipe";

@@ -4,8 +4,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using CommandLine = ConverterTest;
 using PngSizes = ConverterTest;
 
@@ -199,7 +199,7 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
     ASSERT_EQ(run("palette vga.hex").status, 0);
     save_picture("W.DAT", picture_with_box(10, 20, 16, 16, 1));
     save_picture("W2.DAT", picture_with_box(11, 20, 16, 16, 2));
-    save_picture("BLANK.DAT", PicturePixels{});
+    save_picture("BLANK.DAT", blank_picture());
     ASSERT_EQ(run("export W.DAT s16.png --crop 10,20,16,16").status, 0);
     ASSERT_EQ(run("export W.DAT s16x2.png --crop 10,20,16,16 --scale 2").status, 0);
     ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT --crop 10,20,16,16").status, 0);
@@ -271,7 +271,7 @@ TEST_F(PngSizes, OutputsAreAsSmallAsOptipngMakesThem) {
     for (const std::string& name : walk) {
         walk_names += " " + name;
     }
-    PicturePixels gradient{};
+    Image gradient = blank_picture();
     for (std::size_t i = 0; i < gradient.size(); ++i) {
         gradient[i] = std::uint8_t(16 + (i / 75) * 15 / 99 + (i % 75) / 5);
     }

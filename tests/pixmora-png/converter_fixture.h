@@ -32,9 +32,8 @@ inline void put_file(const fs::path& path, const std::string& bytes) {
 
 // A picture of colour background with a box of other colours in it, each
 // pixel's colour from its place and seed, none of them background.
-inline PicturePixels picture_with_box(int x, int y, int w, int h, int seed,
-                                      std::uint8_t background = 0) {
-    PicturePixels pixels{};
+inline Image picture_with_box(int x, int y, int w, int h, int seed, std::uint8_t background = 0) {
+    Image pixels = blank_picture();
     pixels.fill(background);
     for (int r = y; r < y + h; ++r) {
         for (int c = x; c < x + w; ++c) {
@@ -42,7 +41,7 @@ inline PicturePixels picture_with_box(int x, int y, int w, int h, int seed,
             if (colour == background) {
                 colour = static_cast<std::uint8_t>(background + 1);
             }
-            pixel_of(pixels, c, r) = colour;
+            pixels.at({c, r}) = colour;
         }
     }
     return pixels;
@@ -83,12 +82,12 @@ class ConverterTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    void save_picture(const std::string& name, const PicturePixels& pixels) const {
+    void save_picture(const std::string& name, const Image& pixels) const {
         put_file(dir_ / name, picture_file_text(pixels));
     }
 
-    PicturePixels picture_at(const std::string& name) const {
-        PicturePixels pixels{};
+    Image picture_at(const std::string& name) const {
+        Image pixels = blank_picture();
         FileIdentity identity;
         std::string error;
         EXPECT_TRUE(load_picture(path(name), pixels, identity, error)) << error;

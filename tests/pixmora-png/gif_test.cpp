@@ -9,8 +9,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using AnimatedGifs = ConverterTest;
 
 namespace {
@@ -51,7 +51,7 @@ int repeat_count(const GifFileType* gif) {
 
 TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
     std::vector<std::string> paths;
-    std::vector<PicturePixels> pictures;
+    std::vector<Image> pictures;
     for (int i = 0; i < 4; ++i) {
         pictures.push_back(picture_with_box(20 + 2 * i, 30, 16, 16, i));
         const std::string name = std::string("W").append(std::to_string(i)).append(".DAT");
@@ -59,7 +59,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
         save_picture(name, pictures.back());
     }
     // Every index once, 248 to 255 among them, in the last frame.
-    PicturePixels every{};
+    Image every = blank_picture();
     for (int n = 0; n < 7500; ++n) {
         every[std::size_t(n)] = std::uint8_t(n % 256);
     }
@@ -124,7 +124,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
             for (int y = 0; y < box.h * scale; ++y) {
                 for (int x = 0; x < box.w * scale; ++x) {
                     const int want =
-                        pixel_of(pictures[std::size_t(f)], box.x + x / scale, box.y + y / scale);
+                        pictures[std::size_t(f)].at({box.x + x / scale, box.y + y / scale});
                     ASSERT_EQ(image.RasterBits[y * box.w * scale + x], want) << x << "," << y;
                 }
             }
@@ -134,7 +134,7 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
 
 TEST_F(AnimatedGifs, RefusalsWriteNothing) {
     save_picture("A.DAT", picture_with_box(0, 0, 4, 4, 1));
-    PicturePixels blank{};
+    Image blank = blank_picture();
     save_picture("B.DAT", blank);
     struct Case {
         GifOptions options;

@@ -14,7 +14,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
+using pixmora::blank_picture;
+using pixmora::Image;
 using Outputs = ConverterTest;
 
 namespace {
@@ -85,9 +86,9 @@ int gif_frames(const std::string& path) {
     return ok ? frames : -1;
 }
 
-PicturePixels noise(unsigned seed) {
+Image noise(unsigned seed) {
     std::mt19937 random(seed);
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     for (auto& p : pixels) {
         p = static_cast<std::uint8_t>(random() & 0xFF);
     }
@@ -244,10 +245,10 @@ TEST_F(Outputs, WholeTogetherOrNotAtAllAndNeverAnInput) {
     ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT").status, 0);
     // Two frames, the second of three-digit colours: its file is 52,500
     // bytes, the first's 37,500.
-    PicturePixels high{};
+    Image high = blank_picture();
     high.fill(200);
     save_picture("HIGH.DAT", high);
-    save_picture("ZERO.DAT", PicturePixels{});
+    save_picture("ZERO.DAT", blank_picture());
     ASSERT_EQ(run("sheet big.png ZERO.DAT HIGH.DAT").status, 0);
     // 6400x4800 and 8192x4096 in RGBA, in one colour: small files whose
     // pixels take 123 and 134 MB.

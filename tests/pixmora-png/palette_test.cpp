@@ -9,8 +9,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using PaletteFiles = ConverterTest;
 
 namespace {
@@ -239,11 +239,11 @@ TEST_F(PaletteFiles, ImportWithAPaletteKeepsEveryIndexWithinThe248) {
         options.dither = dither;
         options.transparent = 251;
         ASSERT_TRUE(import_sprite(path("photo.png"), path("out.dat"), options, error)) << error;
-        const PicturePixels got = picture_at("out.dat");
+        const Image got = picture_at("out.dat");
         std::set<int> used;
         for (int r = 0; r < 75; ++r) {
             for (int c = 0; c < 100; ++c) {
-                const int index = pixel_of(got, c, r);
+                const int index = got.at({c, r});
                 if (c == 50) {
                     ASSERT_EQ(index, 251) << "transparent at " << r;
                 } else {
@@ -254,8 +254,8 @@ TEST_F(PaletteFiles, ImportWithAPaletteKeepsEveryIndexWithinThe248) {
         }
         EXPECT_GT(used.size(), 20u);
         if (!dither) {
-            EXPECT_EQ(pixel_of(got, 1, 0), 44);
-            EXPECT_EQ(pixel_of(got, 2, 0), 0);
+            EXPECT_EQ(got.at({1, 0}), 44);
+            EXPECT_EQ(got.at({2, 0}), 0);
         }
     }
     // Without a palette the same image is refused (its colours are not VGA

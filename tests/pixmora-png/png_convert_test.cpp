@@ -126,7 +126,7 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const Colour c = palette[static_cast<std::size_t>(
-                    records[static_cast<std::size_t>(picture_pixel_index(x / scale, y / scale))])];
+                    records[static_cast<std::size_t>(record_index({x / scale, y / scale}))])];
                 std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
                 p[0] = c.r;
                 p[1] = c.g;
@@ -156,12 +156,12 @@ TEST_F(PngConversion, ImportTakesEveryWholeEnlargementUpToItsLimit) {
         test::rgb_png_header(limit_w, limit_h) +
         test::png_chunk("IDAT", test::zeros_compressed(std::size_t{limit_h} * (1 + 3 * limit_w))) +
         test::png_chunk("IEND", "");
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     pixels.fill(7);
     ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(at_limit.data()), at_limit.size(),
                            false, vga(), pixels, error))
         << error;
-    EXPECT_EQ(pixels, PicturePixels{});
+    EXPECT_EQ(pixels, blank_picture());
     for (const std::uint32_t scale : {std::uint32_t(kMaxImportScale) + 1, std::uint32_t{10000}}) {
         const std::string too_big =
             test::rgb_png_header(kPictureColumns * scale, kPictureRows * scale) +
@@ -240,14 +240,14 @@ TEST_F(PngConversion, ExportTakesTheLowEightBitsAsTheEditorDraws) {
     PictureRecords records{};
     records[0] = 300;
     records[1] = -1;
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     write_bytes(path("in.pic"), encode_picture(records));
     std::string error;
     ASSERT_TRUE(export_picture(path("in.pic"), path("out.png"), 1, error)) << error;
     const auto png = read_bytes(path("out.png"));
     ASSERT_TRUE(decode_png(png.data(), png.size(), false, vga(), pixels, error)) << error;
-    EXPECT_EQ(pixel_of(pixels, 0, 0), 44);  // column 0, row 0
-    EXPECT_EQ(pixel_of(pixels, 0, 1), 255); // column 0, row 1
+    EXPECT_EQ(pixels.at({0, 0}), 44);  // column 0, row 0
+    EXPECT_EQ(pixels.at({0, 1}), 255); // column 0, row 1
 }
 
 TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
@@ -266,13 +266,13 @@ TEST_F(PngConversion, RgbColoursMapToTheLowestPaletteIndex) {
     put(3, 0, palette[15]);
     put(4, 0, palette[200], 0); // fully transparent
     const auto png = rgba_png(100, 75, rgba);
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     std::string error;
     ASSERT_TRUE(decode_png(png.data(), png.size(), false, palette, pixels, error)) << error;
-    EXPECT_EQ(pixel_of(pixels, 1, 0), 44);
-    EXPECT_EQ(pixel_of(pixels, 2, 0), 0);
-    EXPECT_EQ(pixel_of(pixels, 3, 0), 15);
-    EXPECT_EQ(pixel_of(pixels, 4, 0), 0);
+    EXPECT_EQ(pixels.at({1, 0}), 44);
+    EXPECT_EQ(pixels.at({2, 0}), 0);
+    EXPECT_EQ(pixels.at({3, 0}), 15);
+    EXPECT_EQ(pixels.at({4, 0}), 0);
 }
 
 TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
@@ -310,7 +310,7 @@ TEST_F(PngConversion, ExportWithATransparentIndexWritesItsTrnsChunk) {
         const PictureRecords records = every_index_picture();
         for (int c = 0; c < 100; ++c) {
             for (int r = 0; r < 75; ++r) {
-                const bool clear = records[std::size_t(picture_pixel_index(c, r))] == index;
+                const bool clear = records[std::size_t(record_index({c, r}))] == index;
                 const auto alpha = rgba[std::size_t(((2 * r) * 200 + 2 * c) * 4 + 3)];
                 ASSERT_EQ(alpha, clear ? 0 : 255) << "pixel (" << c << ", " << r << ")";
             }
@@ -342,8 +342,8 @@ TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) 
 
     // An indexed PNG in the VGA palette whose index 9 is transparent.
     PictureRecords records{};
-    records[std::size_t(picture_pixel_index(5, 5))] = 9;
-    records[std::size_t(picture_pixel_index(6, 5))] = 44;
+    records[std::size_t(record_index({5, 5}))] = 9;
+    records[std::size_t(record_index({6, 5}))] = 44;
     write_bytes(path("in.pic"), encode_picture(records));
     std::string error;
     ASSERT_TRUE(export_picture(path("in.pic"), path("keyed.png"), 1, error, std::uint8_t{9}))
@@ -357,8 +357,8 @@ TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) 
         std::vector<std::pair<int, int>> pixels; // (picture place, index)
     };
     // The places of pixels (0, 0) to (3, 0).
-    constexpr int kRow0[] = {picture_pixel_index(0, 0), picture_pixel_index(1, 0),
-                             picture_pixel_index(2, 0), picture_pixel_index(3, 0)};
+    constexpr int kRow0[] = {record_index({0, 0}), record_index({1, 0}), record_index({2, 0}),
+                             record_index({3, 0})};
     const Case cases[] = {
         {"RGBA, no index", rgb_png, {}, {{0, 44}, {kRow0[1], 0}, {kRow0[2], 0}, {kRow0[3], 15}}},
         {"RGBA, index 7",
@@ -372,15 +372,15 @@ TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) 
         {"indexed, the same index",
          keyed_png,
          std::uint8_t{9},
-         {{picture_pixel_index(5, 5), 9}, {picture_pixel_index(6, 5), 44}, {0, 0}}},
+         {{record_index({5, 5}), 9}, {record_index({6, 5}), 44}, {0, 0}}},
         {"indexed, another index",
          keyed_png,
          std::uint8_t{3},
-         {{picture_pixel_index(5, 5), 3}, {picture_pixel_index(6, 5), 44}, {0, 0}}},
+         {{record_index({5, 5}), 3}, {record_index({6, 5}), 44}, {0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PicturePixels pixels{};
+        Image pixels = blank_picture();
         ASSERT_TRUE(
             decode_png(c.png.data(), c.png.size(), false, palette, pixels, error, c.transparent))
             << error;
@@ -398,8 +398,8 @@ TEST_F(PngConversion, ImportTurnsFullyTransparentPixelsIntoTheTransparentIndex) 
     const auto text = read_bytes(path("out.pic"));
     const DecodedPicture back = decode_picture(text);
     ASSERT_FALSE(back.error);
-    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(1, 0))], 7);
-    EXPECT_EQ(back.records[std::size_t(picture_pixel_index(3, 0))], 15);
+    EXPECT_EQ(back.records[std::size_t(record_index({1, 0}))], 7);
+    EXPECT_EQ(back.records[std::size_t(record_index({3, 0}))], 15);
 }
 
 TEST_F(PngConversion, OffPaletteColourIsRefusedWithItsPlaceUnlessNearest) {
@@ -412,13 +412,13 @@ TEST_F(PngConversion, OffPaletteColourIsRefusedWithItsPlaceUnlessNearest) {
     p[1] = 251;
     p[2] = 253;
     const auto png = rgba_png(100, 75, rgba);
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     std::string error;
     EXPECT_FALSE(decode_png(png.data(), png.size(), false, vga(), pixels, error));
     EXPECT_NE(error.find("(7, 5)"), std::string::npos) << error;
     EXPECT_NE(error.find("#FAFBFD"), std::string::npos) << error;
     ASSERT_TRUE(decode_png(png.data(), png.size(), true, vga(), pixels, error)) << error;
-    EXPECT_EQ(pixel_of(pixels, 7, 5), 15);
+    EXPECT_EQ(pixels.at({7, 5}), 15);
 }
 
 TEST_F(PngConversion, RefusesWhatIsNotAPictureAndWritesNothing) {
@@ -489,13 +489,13 @@ TEST_F(PngConversion, ChunksBeyondWhatAPictureNeedsAreRefused) {
          "image data is more than"},
     };
     // The same image data in a file of the right shape is taken.
-    PicturePixels pixels{};
+    Image pixels = blank_picture();
     std::string error;
     const std::string fine = picture_header + test::png_chunk("IDAT", image_data) + end;
     ASSERT_TRUE(decode_png(reinterpret_cast<const std::uint8_t*>(fine.data()), fine.size(), true,
                            vga(), pixels, error))
         << error;
-    EXPECT_EQ(pixels, PicturePixels{});
+    EXPECT_EQ(pixels, blank_picture());
     EXPECT_LT(cases[0].png.size(), 120u);
     for (const Case& c : cases) {
         error.clear();

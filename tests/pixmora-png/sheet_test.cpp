@@ -6,8 +6,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using SpriteSheets = ConverterTest;
 using Json = nlohmann::json;
 
@@ -265,11 +265,11 @@ TEST_F(SpriteSheets, CellsInsideAMargin) {
     ASSERT_EQ(listing("out").size(), 4u);
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
-        const PicturePixels got = picture_at("out/" + frame_file_name(n + 1, 4));
-        EXPECT_EQ(pixel_of(got, 0, 0), 40 + n);
-        EXPECT_EQ(pixel_of(got, kCell - 1, kCell - 1), 20 + n);
-        EXPECT_EQ(pixel_of(got, kCell, 0), 7);
-        EXPECT_EQ(pixel_of(got, 0, kCell), 7);
+        const Image got = picture_at("out/" + frame_file_name(n + 1, 4));
+        EXPECT_EQ(got.at({0, 0}), 40 + n);
+        EXPECT_EQ(got.at({kCell - 1, kCell - 1}), 20 + n);
+        EXPECT_EQ(got.at({kCell, 0}), 7);
+        EXPECT_EQ(got.at({0, kCell}), 7);
     }
 }
 
@@ -296,9 +296,9 @@ TEST_F(SpriteSheets, OnlyTheFramesBoxesAreMapped) {
     cut.json = path("s.json");
     std::string error;
     ASSERT_TRUE(unsheet(path("s.png"), path("out"), cut, error)) << error;
-    const PicturePixels got = picture_at("out/FRAME001.DAT");
-    EXPECT_EQ(pixel_of(got, 9, 8), 15);
-    EXPECT_EQ(pixel_of(got, 10, 0), 0);
+    const Image got = picture_at("out/FRAME001.DAT");
+    EXPECT_EQ(got.at({9, 8}), 15);
+    EXPECT_EQ(got.at({10, 0}), 0);
     cut.json = path("t.json");
     EXPECT_FALSE(unsheet(path("s.png"), path("out2"), cut, error));
     EXPECT_NE(error.find("pixel (39, 19) has colour #01FFFF"), std::string::npos) << error;
@@ -412,7 +412,7 @@ TEST(SheetFrames, JsonThatDoesNotMatchTheImageIsRefused) {
 // cannot be written leaves no PNG either.
 TEST_F(SpriteSheets, RefusalsWriteNothing) {
     save_picture("A.DAT", picture_with_box(0, 0, 10, 10, 1));
-    PicturePixels blank{};
+    Image blank = blank_picture();
     save_picture("B.DAT", blank);
     std::string error;
     SheetOptions trim_all;

@@ -7,8 +7,8 @@
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
-using pixmora::PicturePixels;
-using pixmora::pixel_of;
+using pixmora::blank_picture;
+using pixmora::Image;
 using SpritePngs = ConverterTest;
 
 namespace {
@@ -70,13 +70,12 @@ TEST_F(SpritePngs, ExportCropAndTrimWriteJustTheBox) {
         const DecodedImage image = read_png_as_is(path("out.png"));
         ASSERT_EQ(image.width, c.expected.w * c.scale);
         ASSERT_EQ(image.height, c.expected.h * c.scale);
-        const PicturePixels picture = picture_at(c.picture);
+        const Image picture = picture_at(c.picture);
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 const int c_x = c.expected.x + x / c.scale;
                 const int c_y = c.expected.y + y / c.scale;
-                ASSERT_EQ(image.pixels[std::size_t(y * image.width + x)],
-                          pixel_of(picture, c_x, c_y))
+                ASSERT_EQ(image.pixels[std::size_t(y * image.width + x)], picture.at({c_x, c_y}))
                     << x << "," << y;
             }
         }
@@ -85,7 +84,7 @@ TEST_F(SpritePngs, ExportCropAndTrimWriteJustTheBox) {
 
 TEST_F(SpritePngs, ExportRefusesBoxesOutsideAndPicturesOfNothingButTheTrimColour) {
     save_picture("pic.dat", picture_with_box(10, 10, 5, 5, 3));
-    PicturePixels plain{};
+    Image plain = blank_picture();
     plain.fill(7);
     save_picture("plain.dat", plain);
     struct Case {
@@ -114,8 +113,8 @@ TEST_F(SpritePngs, ExportRefusesBoxesOutsideAndPicturesOfNothingButTheTrimColour
 // into a picture of the fill colour when the rest is that colour, and over
 // the original (--into) whatever the rest is.
 TEST_F(SpritePngs, CropThenImportAtGivesThePictureBack) {
-    const PicturePixels sprite_on_3 = picture_with_box(40, 30, 20, 12, 4, 3);
-    PicturePixels busy = picture_with_box(0, 0, 100, 75, 9);
+    const Image sprite_on_3 = picture_with_box(40, 30, 20, 12, 4, 3);
+    Image busy = picture_with_box(0, 0, 100, 75, 9);
     save_picture("on3.dat", sprite_on_3);
     save_picture("busy.dat", busy);
     for (const int scale : {1, 2, 5}) {
@@ -135,7 +134,7 @@ TEST_F(SpritePngs, CropThenImportAtGivesThePictureBack) {
         ASSERT_TRUE(export_sprite(path("busy.dat"), path("b.png"),
                                   ExportOptions{scale, {}, {Box{90, 60, 10, 15}, {}}}, error))
             << error;
-        PicturePixels base{};
+        Image base = blank_picture();
         base.fill(200);
         save_picture("base.dat", base);
         ImportOptions over;
@@ -143,12 +142,11 @@ TEST_F(SpritePngs, CropThenImportAtGivesThePictureBack) {
         over.scale = scale;
         over.into = path("base.dat");
         ASSERT_TRUE(import_sprite(path("b.png"), path("over.dat"), over, error)) << error;
-        const PicturePixels got = picture_at("over.dat");
+        const Image got = picture_at("over.dat");
         for (int r = 0; r < 75; ++r) {
             for (int c = 0; c < 100; ++c) {
                 const bool inside = c >= 90 && r >= 60;
-                ASSERT_EQ(pixel_of(got, c, r), inside ? pixel_of(busy, c, r) : 200)
-                    << c << "," << r;
+                ASSERT_EQ(got.at({c, r}), inside ? busy.at({c, r}) : 200) << c << "," << r;
             }
         }
     }
@@ -196,12 +194,12 @@ TEST_F(SpritePngs, ImportAtTakesSmallPngsAndRefusesThoseThatDoNotFit) {
             EXPECT_FALSE(fs::exists(path("out.dat")));
             continue;
         }
-        const PicturePixels got = picture_at("out.dat");
+        const Image got = picture_at("out.dat");
         for (int r = 0; r < 75; ++r) {
             for (int col = 0; col < 100; ++col) {
                 const bool inside = col >= c.lands.x && col < c.lands.x + c.lands.w &&
                                     r >= c.lands.y && r < c.lands.y + c.lands.h;
-                ASSERT_EQ(pixel_of(got, col, r), inside ? 15 : 9) << col << "," << r;
+                ASSERT_EQ(got.at({col, r}), inside ? 15 : 9) << col << "," << r;
             }
         }
     }

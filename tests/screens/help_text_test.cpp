@@ -9,14 +9,14 @@ namespace pixmora {
 namespace {
 
 TEST(HelpText, EveryLineIsExactlyTheLineWidth) {
-    read_help_lines();
+    const HelpTable help_lines = read_help_lines();
     for (int i = HelpTable::lower_bound; i <= HelpTable::upper_bound; ++i) {
         EXPECT_EQ(help_lines[i].text.size(), 76u) << "entry " << i;
     }
 }
 
 TEST(HelpText, LinesAreCutOrPaddedAndKeepTheirColours) {
-    read_help_lines();
+    const HelpTable help_lines = read_help_lines();
     struct Case {
         int index;
         int colour;

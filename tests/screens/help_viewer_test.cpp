@@ -65,7 +65,7 @@ class HelpViewer : public test::SimTest {
             detect_svga();
             set_mode_640x480();
             fill_screen(126);
-            read_help_lines();
+            test::program().help = read_help_lines();
             mouse_enter();
             mouse_set_range(4, 18, 622, 477);
             mouse_show();
@@ -73,7 +73,7 @@ class HelpViewer : public test::SimTest {
     }
 
     static void open() {
-        sim::start([] { show_help(); }, 0.3);
+        sim::start([] { show_help(test::program().help); }, 0.3);
         ASSERT_TRUE(sim::running());
     }
 

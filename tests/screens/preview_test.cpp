@@ -1,7 +1,7 @@
 // The 320x200 preview run on its own against a prepared editor screen,
 // driven through the simulated machine.
+#include "canvas/editor.h"
 #include "canvas/editor_screen.h"
-#include "canvas/picture.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
 #include "platform/resources.h"
@@ -39,12 +39,11 @@ void prepare(const Picture& picture, bool file_name) {
     ASSERT_TRUE(test::bring_up_editor(test::system_font_image()));
     test::paint_picture_of(picture);
     ASSERT_TRUE(sim::call([&] {
-        mouse_hide();
+        const CursorHidden hidden;
         if (file_name) {
             draw_text_down(kDrawReplace, 43, 126, "SPRITE.PIC", 35, 27);
         }
         mouse_set_cursor(eraser_cursor());
-        mouse_show();
     }));
 }
 
@@ -69,7 +68,7 @@ bool cursor_is(const CursorShape& shape) {
 // The click on "320 Res" is still held when the preview starts.
 void start_preview_with_button_held() {
     sim::press(1);
-    sim::start([] { show_preview(); }, 0.2);
+    sim::start([] { show_preview(test::editor()); }, 0.2);
     ASSERT_TRUE(sim::running());
 }
 
@@ -124,7 +123,7 @@ TEST_F(Preview, AnyButtonEndsIt) {
     for (int bit : {1, 2, 4}) {
         SCOPED_TRACE(bit);
         prepare(all_zero, false);
-        sim::start([] { show_preview(); }, 0.2);
+        sim::start([] { show_preview(test::editor()); }, 0.2);
         ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
         sim::click(50, 50, bit);
         EXPECT_FALSE(sim::running());
@@ -135,27 +134,27 @@ TEST_F(Preview, AnyButtonEndsIt) {
 TEST_F(Preview, AllBlankPictureLeavesTheFreshEditorScreen) {
     const std::vector<std::uint8_t> expected = expected_editor_screen(all_zero);
     prepare(all_zero, false);
-    sim::start([] { show_preview(); }, 0.2);
+    sim::start([] { show_preview(test::editor()); }, 0.2);
     sim::click(50, 50);
     ASSERT_FALSE(sim::running());
     EXPECT_TRUE(sim::screen() == expected);
-    EXPECT_TRUE(current_picture() == PicturePixels{});
+    EXPECT_TRUE(test::picture() == blank_picture());
 }
 
 // The progress text counts the columns as they are painted back, drawn
 // after every pixel whether the pixel is painted or not.
 TEST_F(Preview, ProgressCountsTheColumnsOfABlankPicture) {
     const std::vector<std::uint8_t> blank_editor = expected_editor_screen(all_zero);
-    ASSERT_TRUE(current_picture() == PicturePixels{});
+    ASSERT_TRUE(test::picture() == blank_picture());
     for (int c : {0, 1, 9, 10, 73, 99}) {
         for (int r : {0, 74}) {
-            ASSERT_TRUE(sim::call([=] { paint_back_pixel(c, r); }));
+            ASSERT_TRUE(sim::call([=] { paint_back_pixel(test::editor(), {c, r}); }));
             EXPECT_TRUE(shows_text(sim::screen(), 25, 360,
                                    "Percent Loaded :  " + std::to_string(c) + "%", 31, 126))
                 << c << "," << r;
         }
     }
-    ASSERT_TRUE(sim::call([] { paint_back_preview(); }));
+    ASSERT_TRUE(sim::call([] { paint_back_preview(test::editor()); }));
     EXPECT_TRUE(shows_text(sim::screen(), 25, 360, "Percent Loaded :  99%", 31, 126));
     // Nothing but the progress text changed.
     std::vector<std::uint8_t> screen = sim::screen();

@@ -1,5 +1,6 @@
 // The help and the preview reached from the running editor: what the main
 // loop finds when they hand back to it.
+#include "canvas/layout.h"
 #include "files/picture_codec.h"
 #include "files/rescue.h"
 #include "hosts/sim/sim.h"
@@ -21,15 +22,29 @@ namespace {
 
 using test::settle;
 
-// Zoom-box point (x, y) and the picture pixel of its cell.
-int picture_pixel_under(int x, int y) {
-    return sim::pixel(500 + (x - 50) / 4, 50 + (y - 50) / 4);
+// The colour the Actual Picture Box shows for cell (c, r).
+int shown_at(Cell cell) {
+    const test::Point point = test::picture_point(cell.c, cell.r);
+    return sim::pixel(point.x, point.y);
+}
+
+// Whether cell (c, r)'s zoom cell shows the colour all over.
+::testing::AssertionResult zoom_cell_is(Cell cell, int colour) {
+    const Rect box = test::editor().view.zoom_rect(cell);
+    return test::region_is(box.x1, box.y1, box.x2, box.y2, colour);
+}
+
+void click_cell(Cell cell, int button = 1) {
+    test::click_at(test::cell_point(cell.c, cell.r), button);
 }
 
 // Where the pointer stands after the preview: the middle of its range,
 // inside the zoom box.
-constexpr int kCentreX = 313;
-constexpr int kCentreY = 247;
+constexpr int kCentreX = ScreenLayout::pointer_start_x;
+constexpr int kCentreY = ScreenLayout::pointer_start_y;
+
+// Anywhere on the preview's screen.
+constexpr test::Point kOnThePreview{160, 100};
 
 bool brush_cursor_shown() {
     const CursorView view = cursor_view();
@@ -42,13 +57,13 @@ class ScreensInEditor : public test::SimTest {
     void SetUp() override { test::start_editor(); }
 
     static void open_preview() {
-        sim::click(486, 20);
+        test::click_at(test::button_point("320 Res"));
         settle(0.5);
         ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     }
 
     static void end_preview() {
-        sim::click(160, 100);
+        test::click_at(kOnThePreview);
         ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
     }
 
@@ -56,8 +71,9 @@ class ScreensInEditor : public test::SimTest {
 };
 
 TEST_F(ScreensInEditor, PreviewStaysUntilTheNextClickWhichPaintsNothing) {
-    sim::click(200, 200);
-    ASSERT_EQ(picture_pixel_under(200, 200), 31);
+    const Cell cell{37, 37};
+    click_cell(cell);
+    ASSERT_EQ(shown_at(cell), 31);
 
     open_preview();
     settle(2.0);
@@ -66,32 +82,34 @@ TEST_F(ScreensInEditor, PreviewStaysUntilTheNextClickWhichPaintsNothing) {
 
     end_preview();
     settle(0.2);
-    EXPECT_EQ(picture_pixel_under(200, 200), 31);
-    EXPECT_TRUE(test::region_is(50 + 4 * 37, 50 + 4 * 37, 53 + 4 * 37, 53 + 4 * 37, 31));
+    EXPECT_EQ(shown_at(cell), 31);
+    EXPECT_TRUE(zoom_cell_is(cell, 31));
     int x = 0;
     int y = 0;
     mouse_position(x, y);
     EXPECT_EQ(x, kCentreX);
     EXPECT_EQ(y, kCentreY);
-    EXPECT_EQ(picture_pixel_under(kCentreX, kCentreY), 0);
-    EXPECT_TRUE(test::region_is(310, 246, 313, 249, 0));
+    const Cell centre = test::editor().view.cell_at(kCentreX, kCentreY);
+    EXPECT_EQ(shown_at(centre), 0);
+    EXPECT_TRUE(zoom_cell_is(centre, 0));
 }
 
 TEST_F(ScreensInEditor, HelpClosedOverTheZoomBoxPaintsNothing) {
     // A background colour that shows on the black zoom box.
-    sim::click(100, 40, 2);
+    test::click_at(test::palette_point(25), 2);
     sim::key(Key::F1);
     settle(0.3);
     ASSERT_EQ(sim::pixel(528, 328), 33);
 
-    sim::click(200, 200, 2);
+    const Cell cell{37, 37};
+    click_cell(cell, 2);
     EXPECT_TRUE(test::region_is(528, 328, 572, 352, 126));
-    EXPECT_EQ(picture_pixel_under(200, 200), 0);
-    EXPECT_TRUE(test::region_is(198, 198, 201, 201, 0));
+    EXPECT_EQ(shown_at(cell), 0);
+    EXPECT_TRUE(zoom_cell_is(cell, 0));
 
     // The same right click, now in the editor, paints the cell.
-    sim::click(200, 200, 2);
-    EXPECT_EQ(picture_pixel_under(200, 200), 25);
+    click_cell(cell, 2);
+    EXPECT_EQ(shown_at(cell), 25);
 }
 
 TEST_F(ScreensInEditor, PreviewTakesAwayTheFileNameStrip) {
@@ -110,9 +128,9 @@ TEST_F(ScreensInEditor, PreviewTakesAwayTheFileNameStrip) {
 }
 
 TEST_F(ScreensInEditor, AfterThePreviewTheBrushAndTheDefaultColours) {
-    sim::click(420, 20); // Eraser
+    test::click_at(test::button_point("Eraser"));
     sim::key(Key::Equals);
-    sim::click(100, 40, 2);
+    test::click_at(test::palette_point(25), 2);
     settle(0.1);
     ASSERT_FALSE(brush_cursor_shown());
 
@@ -125,22 +143,23 @@ TEST_F(ScreensInEditor, AfterThePreviewTheBrushAndTheDefaultColours) {
 
     // The left button paints the foreground, as the Brush does, and the
     // right button the background.
-    sim::click(300, 100);
-    EXPECT_EQ(picture_pixel_under(300, 100), 31);
-    sim::click(300, 100, 2);
-    EXPECT_EQ(picture_pixel_under(300, 100), 0);
+    const Cell cell{62, 12};
+    click_cell(cell);
+    EXPECT_EQ(shown_at(cell), 31);
+    click_cell(cell, 2);
+    EXPECT_EQ(shown_at(cell), 0);
 }
 
 // While the preview is up the picture is nowhere on the screen; closing the
 // window then still keeps it.
 TEST_F(ScreensInEditor, WindowClosedDuringThePreviewKeepsThePicture) {
-    sim::click(50 + 4 * 10 + 1, 50 + 4 * 20 + 2);
+    click_cell({10, 20});
     open_preview();
     sim::close_window();
     settle(0.5);
     ASSERT_TRUE(sim::exited());
     PictureRecords want{};
-    want[static_cast<std::size_t>(picture_pixel_index(10, 20))] = 31;
+    want[static_cast<std::size_t>(record_index({10, 20}))] = 31;
     std::ifstream kept(std::string(kRescueFileName), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, encode_picture(want));

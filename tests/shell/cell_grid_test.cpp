@@ -1,7 +1,7 @@
 // The zoom box's cell grid: Ctrl+G asks the window for lines between the
 // zoom cells or takes them away, the screen itself never changes, and the
 // choice is remembered in the settings file for the next run.
-#include "canvas/picture.h"
+#include "canvas/layout.h"
 #include "files/settings.h"
 #include "platform/keyboard_host.h"
 #include "support/editor_session.h"
@@ -18,7 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const CellGrid kZoomGrid{kZoomArea, kZoomCellSize, kZoomCellSize};
+const CellGrid kZoomGrid{ScreenLayout::zoom_cells, ScreenLayout::zoom_cell_size,
+                         ScreenLayout::zoom_cell_size};
+
+// A point of the text space below the zoom box, and anywhere on the
+// preview's screen.
+constexpr test::Point kTextSpace{300, 420};
+constexpr test::Point kOnThePreview{100, 100};
 
 void ctrl_g() {
     sim::key(Key::G, kModCtrl);
@@ -114,22 +120,22 @@ TEST_F(CellGridTest, CtrlGDoesNothingWhereOthersHaveTheKeyboard) {
     sim::key(Key::F1);
     test::settle(0.3);
     ctrl_g();
-    sim::move(300, 420);
+    test::move_to(kTextSpace);
     test::settle(0.2);
-    sim::click(300, 420, 2);
+    test::click_at(kTextSpace, 2);
     test::settle(0.3);
 
     // The preview.
-    sim::click(480, 20);
+    test::click_at(test::button_point("320 Res"));
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     ctrl_g();
     test::settle(0.2);
-    sim::click(100, 100);
+    test::click_at(kOnThePreview);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
 
     // The answer to the quit and the new prompt.
-    sim::click(30, 20);
+    test::click_at(test::button_point("Exit"));
     ctrl_g();
     sim::key(Key::N, kModCtrl);
     test::settle();

@@ -22,12 +22,7 @@ class CommandLine : public ScratchFolderTest {};
 void start_with(const std::vector<std::string>& arguments) {
     test::reset();
     write_file("VUZAZU.FNT", system_font_image());
-    sim::start(
-        [arguments] {
-            take_arguments(arguments);
-            start_up();
-        },
-        3.5);
+    sim::start([arguments] { start_up(test::program(), take_arguments(arguments)); }, 3.5);
     settle(1.0);
     sim::move(620, 250);
     settle();

@@ -68,7 +68,7 @@ TEST_F(Endings, FatalErrorScreenStaysOnViewUntilDismissed) {
 
 TEST_F(Endings, MissingMouseLinesStayOnViewUntilAKey) {
     test::reset({.mouse = false, .last_message_stays = true});
-    sim::start(start_up, 30.0);
+    sim::start(test::run_program, 30.0);
     ASSERT_TRUE(sim::last_message_on_view());
     EXPECT_EQ(text_line(3), "MOUSE REQUIRED (Driver has not been installed)");
     EXPECT_EQ(sim::window_title(), "PIXMORA");
@@ -89,7 +89,7 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
         {"Exit and Y",
          {.last_message_stays = true},
          [] {
-             sim::click(30, 20);
+             test::click_at(test::button_point("Exit"));
              sim::key(Key::Y);
          }},
         {"no SVGA card", {.svga = false, .last_message_stays = true}, [] {}},
@@ -98,7 +98,7 @@ TEST_F(Endings, BlankFinalScreenEndsAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::reset(c.config);
-        sim::start(start_up, 4.0);
+        sim::start(test::run_program, 4.0);
         c.end();
         sim::run_for(0.5);
         EXPECT_TRUE(sim::exited());
@@ -130,7 +130,7 @@ TEST_F(Endings, SignalDuringTheTitleEndsWithStatusZero) {
     for (const bool display : {true, false}) {
         SCOPED_TRACE(display ? "with a display" : "without one");
         test::reset({.svga = display});
-        sim::start(start_up, 1.0);
+        sim::start(test::run_program, 1.0);
         ASSERT_TRUE(sim::running());
         std::raise(SIGTERM);
         sim::run_for(0.1);
@@ -145,7 +145,7 @@ TEST_F(Endings, BrokenPipeChangesNothing) {
     std::raise(SIGPIPE);
     sim::run_for(0.5);
     EXPECT_TRUE(sim::running());
-    sim::click(30, 20);
+    test::click_at(test::button_point("Exit"));
     sim::key_and_run(Key::Y, kModNone, 0.5);
     EXPECT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
@@ -159,10 +159,10 @@ enum class Operation { Save, Load };
 // memory run out after `allowed` more allocations from there.
 void run_out_of_memory_in(Operation operation, long allowed) {
     if (operation == Operation::Save) {
-        sim::start([] { save_picture(); });
+        sim::start([] { save_picture(test::editor()); });
         sim::type("OLD.DAT");
     } else {
-        sim::start([] { load_picture(); });
+        sim::start([] { load_picture(test::editor()); });
         sim::type("nNEW.DAT");
     }
     sim::key(Key::Enter);
@@ -205,7 +205,7 @@ TEST_F(Endings, ExhaustedMemoryAlwaysWritesTheLineThatNamesTheRescue) {
         SCOPED_TRACE(allowed);
         write_file("OLD.DAT", "the file a save replaces");
         prepare_editor(varied);
-        sim::start([] { save_picture(); });
+        sim::start([] { save_picture(test::editor()); });
         sim::type("OLD.DAT");
         sim::key(Key::Enter);
         test::exhaust_memory_after(allowed * 3, false);
@@ -226,7 +226,7 @@ TEST_F(Endings, OutOfMemoryWhileReadingTheFontIsErrorSeven) {
         SCOPED_TRACE(allowed);
         write_file("VUZAZU.FNT", std::string(4098, '\x08'));
         test::reset();
-        sim::start(start_up, 1.0);
+        sim::start(test::run_program, 1.0);
         ASSERT_TRUE(sim::running());
         sim::key(Key::Space);
         test::exhaust_memory_after(allowed);

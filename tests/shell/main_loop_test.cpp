@@ -64,6 +64,14 @@ void click(int x, int y, int buttons = 1) {
     hold(x, y, buttons);
     release_all();
 }
+void click(test::Point point, int buttons = 1) {
+    click(point.x, point.y, buttons);
+}
+
+using test::button_point;
+
+// Anywhere on the preview's screen.
+constexpr test::Point kOnThePreview{100, 100};
 
 void close_help() {
     sim::move(300, 420);
@@ -145,7 +153,7 @@ TEST_F(MainLoop, QuitPromptAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::start_editor();
-        click(30, 20);
+        click(button_point("Exit"));
         ASSERT_TRUE(prompt_shown());
         sim::key_press(c.press);
         test::settle();
@@ -163,7 +171,7 @@ TEST_F(MainLoop, QuitPromptAnswers) {
 
 TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
     // F1 as the answer opens the help in the same pass.
-    click(30, 20);
+    click(button_point("Exit"));
     sim::key(Key::F1);
     test::settle();
     EXPECT_TRUE(help_open());
@@ -171,7 +179,7 @@ TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
     EXPECT_FALSE(help_open());
 
     // Ctrl+N as the answer opens the new prompt.
-    click(30, 20);
+    click(button_point("Exit"));
     sim::key(Key::N, kModCtrl);
     test::settle();
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
@@ -182,10 +190,10 @@ TEST_F(MainLoop, QuitAnswerGoesOnThroughTheRestOfThePass) {
 }
 
 TEST_F(MainLoop, ClicksDuringThePromptAreIgnored) {
-    click(30, 20);
+    click(button_point("Exit"));
     ASSERT_TRUE(prompt_shown());
-    click(200, 200);
-    click(30, 20);
+    click(test::cell_point(37, 37));
+    click(button_point("Exit"));
     test::settle(0.2);
     sim::key(Key::N);
     test::settle();
@@ -196,7 +204,7 @@ TEST_F(MainLoop, ClicksDuringThePromptAreIgnored) {
 }
 
 TEST_F(MainLoop, EqualsAsQuitAnswerRaisesTheForeground) {
-    click(30, 20);
+    click(button_point("Exit"));
     sim::type("=");
     EXPECT_EQ(foreground_swatch(), 32);
     EXPECT_TRUE(sim::running());
@@ -247,8 +255,8 @@ TEST_F(MainLoop, ToolButtonsInstallTheirCursors) {
 }
 
 TEST_F(MainLoop, NewPromptAskedAndCancelled) {
-    click(400, 20); // Eraser
-    click(100, 20);
+    click(button_point("Eraser"));
+    click(button_point("New"));
     EXPECT_TRUE(test::text_drawn(test::editor_font(), "Press [Y] for new", 10, 355, 31, 126));
     EXPECT_FALSE(cursor_view().visible);
     sim::key(Key::N);
@@ -268,7 +276,7 @@ TEST_F(MainLoop, NewPromptAskedAndCancelled) {
 }
 
 TEST_F(MainLoop, NewConfirmedStartsAFreshPictureWithTheBrush) {
-    click(400, 20); // Eraser
+    click(button_point("Eraser"));
     sim::key(Key::N, kModCtrl);
     test::settle();
     sim::key(Key::Y);
@@ -299,11 +307,11 @@ TEST_F(MainLoop, NewAndPreviewResetTheColours) {
     EXPECT_EQ(background_swatch(), 1);
 
     // The preview comes back with the defaults too.
-    click(400, 20); // Eraser
-    click(480, 20);
+    click(button_point("Eraser"));
+    click(button_point("320 Res"));
     EXPECT_EQ(sim::mode(), VideoMode::Graphics320x200);
     test::settle(0.2);
-    click(100, 100);
+    click(kOnThePreview);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
     EXPECT_TRUE(cursor_is(brush_cursor()));
@@ -347,9 +355,9 @@ TEST_F(MainLoop, EyeDropperPickOnAButtonAlsoRunsTheButton) {
         sim::key(c.key);
         test::settle(0.3);
         ASSERT_TRUE(cursor_is(idrop_cursor()));
-        // Below the Eraser label, on the menu bar: the pick takes 34 and the
-        // same pass then finds the click on the Eraser button.
-        click(395, 20);
+        // On the Eraser button, on the menu bar's colour: the pick takes 34
+        // and the same pass then finds the click on the Eraser button.
+        click(button_point("Eraser"));
         EXPECT_EQ(foreground_swatch(), 34);
         EXPECT_TRUE(cursor_is(eraser_cursor()));
     }
@@ -646,10 +654,11 @@ TEST_F(ModalMouse, ANoHeldButtonReplaysItsWayAfterTheAction) {
         bool paints_when_done; // the button still held when it returns paints
         int foreground;
     };
-    const int idrop_face = sim::pixel(300, 20);
-    const auto press_at = [](int x, int y) {
-        return [x, y] {
-            sim::move(x, y);
+    const test::Point idrop = button_point("Idrop");
+    const int idrop_face = sim::pixel(idrop.x, idrop.y);
+    const auto press_at = [](test::Point point) {
+        return [point] {
+            test::move_to(point);
             sim::press(1);
             test::settle(0.3);
         };
@@ -661,17 +670,19 @@ TEST_F(ModalMouse, ANoHeldButtonReplaysItsWayAfterTheAction) {
         };
     };
     const Case cases[] = {
-        {"quit prompt", press_at(30, 20), answer(Key::N), "Press [Y] to Quit", 31, true, 31},
-        {"new prompt", press_at(100, 20), answer(Key::N), "Press [Y] for new", 31, true, 31},
-        {"Save's name field", press_at(220, 20), answer(Key::Escape),
+        {"quit prompt", press_at(button_point("Exit")), answer(Key::N), "Press [Y] to Quit", 31,
+         true, 31},
+        {"new prompt", press_at(button_point("New")), answer(Key::N), "Press [Y] for new", 31, true,
+         31},
+        {"Save's name field", press_at(button_point("Save")), answer(Key::Escape),
          "[Save] Please enter file name :", 43, true, 31},
         {"Load's name field",
          [&] {
-             press_at(150, 20)();
+             press_at(button_point("Load"))();
              answer(Key::N)(); // the offer to save first
          },
          answer(Key::Escape), "[Load] Please enter file name :", 43, true, 31},
-        {"help", press_at(600, 20),
+        {"help", press_at(button_point("Help")),
          [] {
              // Only the right button alone closes it; its closing click is
              // waited out.
@@ -684,9 +695,9 @@ TEST_F(ModalMouse, ANoHeldButtonReplaysItsWayAfterTheAction) {
          },
          "Help", 43, false, 31},
         {"eye-dropper",
-         [] {
+         [idrop] {
              // Held on the Idrop button past its wait: the pick is there.
-             sim::move(300, 20);
+             test::move_to(idrop);
              sim::press(1);
              test::settle(0.3);
          },
@@ -729,10 +740,10 @@ TEST_F(ModalMouse, ANoHeldButtonReplaysItsWayAfterTheAction) {
 // palette strip and the zoom box of the editor it hands back to, is the
 // preview's own.
 TEST_F(ModalMouse, ThePreviewsEndingClickHeldOnPaintsAndPicksNothing) {
-    sim::click(486, 20);
+    test::click_at(button_point("320 Res"));
     test::settle(0.5);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
-    sim::move(160, 100);
+    test::move_to(kOnThePreview);
     sim::press(1);
     test::settle(1.0);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
@@ -773,7 +784,7 @@ TEST_F(ModalMouse, AClickInOnePollActsOnceInsideModalActions) {
 
     // The preview ends on the click and hands back an editor that paints
     // nothing where the pointer now stands.
-    sim::click(486, 20);
+    test::click_at(button_point("320 Res"));
     test::settle(0.5);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     one_poll_click(160, 100, 1);
@@ -784,19 +795,19 @@ TEST_F(ModalMouse, AClickInOnePollActsOnceInsideModalActions) {
     // The eye-dropper takes the colour under the click, left or right, and
     // the click is used up: held nowhere, it paints nothing afterwards.
     struct Pick {
-        int x;
-        int y;
+        test::Point at;
         int bit;
         int foreground;
         int background;
     };
     for (const Pick p :
-         {Pick{60, 37, 1, 5, 0}, Pick{120, 37, 2, 5, 35}, Pick{200, 200, 1, 0, 35}}) {
-        SCOPED_TRACE(::testing::Message() << "pick at " << p.x << ", " << p.y);
+         {Pick{test::palette_point(5), 1, 5, 0}, Pick{test::palette_point(35), 2, 5, 35},
+          Pick{test::cell_point(37, 37), 1, 0, 35}}) {
+        SCOPED_TRACE(::testing::Message() << "pick at " << p.at.x << ", " << p.at.y);
         sim::key(Key::F2);
         test::settle(0.3);
         ASSERT_TRUE(cursor_is(idrop_cursor()));
-        one_poll_click(p.x, p.y, p.bit);
+        one_poll_click(p.at.x, p.at.y, p.bit);
         EXPECT_EQ(foreground_swatch(), p.foreground);
         EXPECT_EQ(background_swatch(), p.background);
         EXPECT_TRUE(cursor_is(brush_cursor()));

@@ -1,3 +1,4 @@
+#include "canvas/layout.h"
 #include "hosts/sim/sim.h"
 #include "platform/console_host.h"
 #include "platform/errors.h"
@@ -61,7 +62,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::reset(c.config);
-        sim::start(start_up, 10.0);
+        sim::start(test::run_program, 10.0);
         ASSERT_TRUE(sim::exited());
         EXPECT_EQ(sim::exit_status(), 0);
         EXPECT_EQ(sim::mode(), VideoMode::Text);
@@ -75,7 +76,7 @@ TEST_F(StartUp, FailedChecksEndSilentlyWithStatusZero) {
 
 TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
     test::reset({.mouse = false});
-    sim::start(start_up, 10.0);
+    sim::start(test::run_program, 10.0);
     ASSERT_TRUE(sim::exited());
     EXPECT_EQ(sim::exit_status(), 0);
     EXPECT_EQ(sim::mode(), VideoMode::Text);
@@ -97,7 +98,7 @@ TEST_F(StartUp, MissingMouseDriverIsExplainedOnRowsThreeToSix) {
 TEST_F(StartUp, ExactlyHalfAMegabyteIsEnough) {
     test::reset({.video_memory_kb = 512});
     test::write_file("VUZAZU.FNT", test::editor_font());
-    sim::start(start_up, 4.0);
+    sim::start(test::run_program, 4.0);
     EXPECT_TRUE(sim::running());
     EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
 }
@@ -128,8 +129,8 @@ TEST_F(StartUp, AClickOnTheTitleScreenPaintsNothing) {
     // while the title was shown is not a click there.
     test::reset();
     test::write_file("VUZAZU.FNT", test::editor_font());
-    sim::start(start_up, 1.0);
-    sim::click(313, 247);
+    sim::start(test::run_program, 1.0);
+    sim::click(ScreenLayout::pointer_start_x, ScreenLayout::pointer_start_y);
     sim::run_for(2.5);
     ASSERT_TRUE(sim::running());
     ASSERT_EQ(sim::mode(), VideoMode::Graphics640x480);
@@ -146,7 +147,7 @@ TEST_F(StartUp, ClosingTheWindowEndsLikeTheQuitPrompt) {
         SCOPED_TRACE(c.name);
         test::reset();
         test::write_file("VUZAZU.FNT", test::editor_font());
-        sim::start(start_up, c.after_s);
+        sim::start(test::run_program, c.after_s);
         ASSERT_TRUE(sim::running());
         sim::close_window();
         sim::run_for(0.1);
@@ -188,7 +189,7 @@ TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
         std::filesystem::remove_all("VUZAZU.FNT");
         test::reset();
         prepare();
-        sim::start(start_up, 10.0);
+        sim::start(test::run_program, 10.0);
         expect_fatal_error_screen(screen);
         EXPECT_FALSE(std::filesystem::exists("elsewhere.fnt"));
     }
@@ -200,7 +201,7 @@ TEST_F(StartUp, FontFileThatCannotBeOpenedEndsOnTheErrorScreen) {
 TEST_F(StartUp, AReadOnlyFontStartsTheEditor) {
     const std::filesystem::path scratch = std::filesystem::current_path();
     auto editor_is_up = [] {
-        sim::start(start_up, 3.5);
+        sim::start(test::run_program, 3.5);
         EXPECT_TRUE(sim::running());
         EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480);
         EXPECT_EQ(font_image_buffer(), test::editor_font());
@@ -263,7 +264,7 @@ TEST_F(StartUp, FailureRightAfterTheTitleShowsTheErrorScreen) {
     test::reset();
     sim::start(
         [] {
-            arm_error_handler(show_fatal_error);
+            arm_fatal_error(test::program());
             show_title_screen();
             raise_error(ErrorCode::FileNotFound);
         },

@@ -10,8 +10,8 @@
 //
 // PIXMORA_SOAK_EVENTS sets the number of input events (default 100000);
 // PIXMORA_SOAK_SEED the seed.
+#include "canvas/editor.h"
 #include "canvas/layout.h"
-#include "canvas/picture.h"
 #include "files/picture_codec.h"
 #include "hosts/sim/sim.h"
 #include "platform/disk.h"
@@ -258,7 +258,7 @@ class SoakDriver {
 
     void start_program() {
         test::reset();
-        sim::start(start_up, 3.5);
+        sim::start(test::run_program, 3.5);
         ++counts.starts;
         expect_end_ = false;
         ending_by_close_ = false;
@@ -564,8 +564,8 @@ class SoakDriver {
         static constexpr Rect kNameStrip{L::file_name_strip_x - kFontHeight, L::file_name_strip_y,
                                          L::file_name_strip_x - 1,
                                          L::file_name_strip_y + 50 * kFontWidth - 1};
-        return inside(kZoomArea, x, y) || inside(kPictureArea, x, y) || inside(kSwatches, x, y) ||
-               inside(kNameStrip, x, y);
+        return inside(ScreenLayout::zoom_cells, x, y) || inside(ScreenLayout::picture_area, x, y) ||
+               inside(kSwatches, x, y) || inside(kNameStrip, x, y);
     }
 
     void check_editor_screen() {

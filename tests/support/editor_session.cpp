@@ -1,6 +1,6 @@
 #include "support/editor_session.h"
 
-#include "canvas/picture.h"
+#include "canvas/layout.h"
 #include "platform/errors.h"
 #include "platform/font_data.h"
 #include "platform/kit.h"
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -18,9 +19,37 @@ namespace pixmora::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+using L = ScreenLayout;
+
+std::optional<Program>& program_place() {
+    static std::optional<Program> place(std::in_place);
+    return place;
+}
+
+} // namespace
+
 void reset(const sim::Config& config) {
+    // The machine first: it ends any run that still uses the program.
     sim::reset(config);
-    program_reset();
+    program_place().emplace();
+}
+
+Program& program() {
+    return *program_place();
+}
+
+Editor& editor() {
+    return program().editor;
+}
+
+const Image& picture() {
+    return editor().document.picture;
+}
+
+void run_program() {
+    start_up(program());
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
@@ -116,16 +145,16 @@ void start_editor(const sim::Config& config) {
     test::reset(config);
     write_file("VUZAZU.FNT", editor_font());
     // The title screen waits three seconds before the editor comes up.
-    sim::start(start_up, 3.5);
+    sim::start(run_program, 3.5);
 }
 
 bool bring_up_editor(const FontImage& font, const sim::Config& config) {
     test::reset(config);
     write_file("VUZAZU.FNT", font);
     const bool up = sim::call([] {
-        arm_error_handler(show_fatal_error);
+        arm_fatal_error(program());
         detect_svga();
-        open_editor();
+        open_editor(program());
     });
     // The font is read at start-up only; without its file the folder holds
     // just what the test puts there.
@@ -138,39 +167,38 @@ PictureRecords records_of(const Picture& picture) {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(picture(c, r));
+            records[record_index({c, r})] = static_cast<std::int16_t>(picture(c, r));
         }
     }
     return records;
 }
 
 void paint_picture_of(const Picture& picture) {
-    mouse_hide();
+    const CursorHidden hidden;
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            paint_picture_pixel(c, r, picture(c, r));
+            paint_cell(editor(), {c, r}, picture(c, r));
         }
     }
-    mouse_show();
 }
 
 PictureRecords picture_on_screen() {
     const std::vector<std::uint8_t> screen = sim::screen();
     auto at = [&](int x, int y) { return int{screen[static_cast<std::size_t>(y * 640 + x)]}; };
+    const ZoomView& view = editor().view;
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            int v = at(500 + c, 50 + r);
-            for (int dy = 0; dy < 4; ++dy) {
-                for (int dx = 0; dx < 4; ++dx) {
-                    if (at(50 + 4 * c + dx, 50 + 4 * r + dy) != v) {
+            int v = at(view.picture_area().x1 + c, view.picture_area().y1 + r);
+            const Rect cell = view.zoom_rect({c, r});
+            for (int y = cell.y1; y <= cell.y2; ++y) {
+                for (int x = cell.x1; x <= cell.x2; ++x) {
+                    if (at(x, y) != v) {
                         v = -1;
                     }
                 }
             }
-            records[static_cast<std::size_t>(picture_pixel_index(c, r))] =
-                static_cast<std::int16_t>(v);
+            records[record_index({c, r})] = static_cast<std::int16_t>(v);
         }
     }
     return records;
@@ -180,12 +208,43 @@ void settle(double seconds) {
     sim::run_for(seconds);
 }
 
+Point cell_point(int c, int r) {
+    const Rect cell = editor().view.zoom_rect({c, r});
+    return {cell.x1 + 1, cell.y1 + 1};
+}
+
 std::int16_t zoom_cell_x(int c) {
-    return static_cast<std::int16_t>(50 + 4 * c + 1);
+    return static_cast<std::int16_t>(cell_point(c, 0).x);
 }
 
 std::int16_t zoom_cell_y(int r) {
-    return static_cast<std::int16_t>(50 + 4 * r + 1);
+    return static_cast<std::int16_t>(cell_point(0, r).y);
+}
+
+Point picture_point(int c, int r) {
+    const Rect area = editor().view.picture_area();
+    return {area.x1 + c, area.y1 + r};
+}
+
+Point button_point(std::string_view label) {
+    for (const MenuButton& button : menu_buttons) {
+        if (button.label == label) {
+            return {button.outline.x1 + 2, (button.outline.y1 + button.outline.y2) / 2};
+        }
+    }
+    throw std::invalid_argument("no menu button " + std::string(label));
+}
+
+Point palette_point(int colour) {
+    return {L::palette_strip.x1 + 2 * colour, (L::palette_strip.y1 + L::palette_strip.y2) / 2};
+}
+
+void move_to(Point point) {
+    sim::move(point.x, point.y);
+}
+
+void click_at(Point point, int button_bit, double hold_s, double after_s) {
+    sim::click(point.x, point.y, button_bit, hold_s, after_s);
 }
 
 void type_key(Key key, unsigned mods) {

@@ -4,9 +4,11 @@
 // Needs no test framework, so the benchmarks share it.
 #pragma once
 
+#include "canvas/editor.h"
 #include "files/picture_codec.h"
 #include "hosts/sim/sim.h"
 #include "platform/resources.h"
+#include "shell/program.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,9 +20,16 @@
 
 namespace pixmora::test {
 
-// Every global of the machine and of the program as before start-up:
-// sim::reset and program_reset together.
+// A fresh machine (sim::reset) and a fresh program: the program of the
+// test, which program() gives, constructed anew in the same place, so
+// that references into it stay good across resets.
 void reset(const sim::Config& config = {});
+Program& program();
+Editor& editor();
+// The picture in memory.
+const Image& picture();
+// The whole program run on the program of the test (for sim::start).
+void run_program();
 
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
@@ -82,24 +91,40 @@ bool bring_up_editor(const FontImage& font = editor_font(), const sim::Config& c
 
 // A picture a test makes up: the colour of pixel (c, r).
 using Picture = std::function<int(int c, int r)>;
-// Its pixels in the order of picture_pixel_index, as its file holds them.
+// Its pixels in record order, as its file holds them.
 PictureRecords records_of(const Picture& picture);
 // Paints it into both views of the editor screen, the pointer hidden
 // meanwhile, as the tools leave it.
 void paint_picture_of(const Picture& picture);
 
-// The picture as the screen shows it: pixel (c, r) at
-// picture_pixel_index(c, r) holds the colour of the Actual Picture Box, or
-// -1 where its zoom cell is not all of that colour.
+// The picture as the screen shows it: pixel (c, r) at record_index
+// holds the colour of the Actual Picture Box, or -1 where its zoom cell
+// is not all of that colour.
 PictureRecords picture_on_screen();
 
 // Gives the running program time to react to the input queued so far.
 void settle(double seconds = 0.05);
 
-// A screen point inside zoom cell (c, r) of the editor screen, one pixel
-// in from its top-left corner.
+// Places of the editor screen, found through its layout.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+// A point inside zoom cell (c, r), one pixel in from its top-left corner.
+Point cell_point(int c, int r);
 std::int16_t zoom_cell_x(int c);
 std::int16_t zoom_cell_y(int r);
+// The pixel of cell (c, r) in the Actual Picture Box.
+Point picture_point(int c, int r);
+// A point of the menu button with that label on the menu bar's colour,
+// left of the label: a click there sets the button off, and a pick there
+// takes the bar's colour.
+Point button_point(std::string_view label);
+// A point of the palette strip's band of the colour (0 to 247).
+Point palette_point(int colour);
+// Moves the pointer there, clicks there (as sim::click).
+void move_to(Point point);
+void click_at(Point point, int button_bit = 1, double hold_s = 0.1, double after_s = 0.1);
 // A key press, and time for the running program to react to it.
 void type_key(Key key, unsigned mods = kModNone);
 

@@ -133,6 +133,7 @@ bool shows_text(const std::vector<std::uint8_t>& screen, int x, int y, std::stri
 }
 
 int shown_help_top(const FontImage& font) {
+    const HelpTable help_lines = read_help_lines();
     const std::vector<std::uint8_t> screen = sim::screen();
     for (int top = HelpTable::lower_bound; top <= HelpTable::upper_bound - 7; ++top) {
         bool all = true;

@@ -24,8 +24,8 @@ void records_to_indices(const pixmora::PictureRecords& records, int count, std::
 
 extern "C" {
 
-// Reads a picture file's bytes into 7500 indices in record order; the
-// number of records read (7500 for a whole picture).
+// Reads a picture file's bytes into a picture's indices in record order;
+// the number of records read (all of them for a whole picture).
 EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_to_indices(const std::uint8_t* bytes, int size,
                                                         std::uint8_t* out) {
     const pixmora::DecodedPicture decoded = pixmora::decode_picture(
@@ -34,8 +34,8 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_to_indices(const std::uint8_t* byte
     return decoded.count;
 }
 
-// Writes 7500 indices in record order as a picture file into out (room
-// for 7 bytes a record); its length.
+// Writes a picture's indices in record order as a picture file into out
+// (room for 7 bytes a record); its length.
 EMSCRIPTEN_KEEPALIVE int pixmora_web_indices_to_picture(const std::uint8_t* indices, char* out) {
     pixmora::PictureRecords records{};
     for (int i = 0; i < pixmora::kPictureRecords; ++i) {
@@ -46,8 +46,8 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_indices_to_picture(const std::uint8_t* indi
     return static_cast<int>(bytes.size());
 }
 
-// The picture as it stands as 7500 indices in record order; 0 when the
-// editor screen is not up.
+// The picture as it stands as indices in record order; 0 when the editor
+// screen is not up.
 EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
     const std::string bytes = pixmora::current_picture_file();
     if (bytes.empty()) {
@@ -55,6 +55,14 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
     }
     return pixmora_web_picture_to_indices(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                           static_cast<int>(bytes.size()), out);
+}
+
+// The picture's size as its file holds it, for the page's own code.
+EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_columns() {
+    return pixmora::kPictureColumns;
+}
+EMSCRIPTEN_KEEPALIVE int pixmora_web_picture_rows() {
+    return pixmora::kPictureRows;
 }
 
 // The palette as 256 R, G, B triples.

@@ -16,7 +16,7 @@
 
 namespace {
 
-using pixmora::PicturePixels;
+using pixmora::Image;
 namespace png = pixmora::png;
 
 void put_error(const std::string& message, char* error, int error_size) {
@@ -49,7 +49,7 @@ png::TransparentIndex transparent_of(int index) {
 
 extern "C" {
 
-// Decodes a PNG into picture (7500 indices in record order), as
+// Decodes a PNG into picture (a picture's indices in record order), as
 // `pixmora-png import` does: a whole picture when at_x is negative, else
 // a sprite-sized image placed with its top-left pixel at (at_x, at_y) over
 // what picture holds. nearest maps colours outside the palette to the
@@ -73,9 +73,9 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_png_import(const std::uint8_t* bytes, int s
         put_error(message, error, error_size);
         return 0;
     }
-    PicturePixels pixels{};
+    Image pixels = pixmora::blank_picture();
     if (placed) {
-        std::memcpy(pixels.data(), picture, pixels.size());
+        std::memcpy(pixels.pixels().data(), picture, pixels.size());
         const png::Sprite sprite{image.width, image.height, std::move(image.pixels)};
         if (!png::place_sprite(sprite, at_x, at_y, pixels, message)) {
             put_error("at " + std::to_string(at_x) + "," + std::to_string(at_y) + ": " + message,
@@ -85,19 +85,19 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_png_import(const std::uint8_t* bytes, int s
     } else {
         pixels = png::picture_of_rows(image);
     }
-    std::memcpy(picture, pixels.data(), pixels.size());
+    std::memcpy(picture, pixels.pixels().data(), pixels.size());
     return 1;
 }
 
-// Encodes picture (7500 indices in record order) as `pixmora-png export`
+// Encodes picture (a picture's indices in record order) as `pixmora-png export`
 // does, each pixel scale x scale, with transparent (0 to 255, or -1 for
 // none) made transparent. The PNG in memory the page frees (its length in
 // *size), or null with the message in error.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_png_export(const std::uint8_t* picture, int scale,
                                                           int transparent, int* size, char* error,
                                                           int error_size) {
-    PicturePixels pixels{};
-    std::memcpy(pixels.data(), picture, pixels.size());
+    Image pixels = pixmora::blank_picture();
+    std::memcpy(pixels.pixels().data(), picture, pixels.size());
     std::vector<std::uint8_t> out;
     std::string message;
     if (!png::encode_png(pixels, scale, png::default_palette(), out, message,

@@ -4,9 +4,10 @@
 // and what the page says when the program has ended or cannot start.
 'use strict';
 
-var PICTURE_COLUMNS = 100;
-var PICTURE_ROWS = 75;
-var PICTURE_PIXELS = PICTURE_COLUMNS * PICTURE_ROWS;
+// The picture's size is the program's.
+function pictureColumns() { return Module._pixmora_web_picture_columns(); }
+function pictureRows() { return Module._pixmora_web_picture_rows(); }
+function picturePixels() { return pictureColumns() * pictureRows(); }
 var SCREEN_WIDTH = 640;
 var SCREEN_HEIGHT = 480;
 // Any picture file the program or pixmora-png writes is about 50 KB; a
@@ -251,13 +252,14 @@ function withHeap(size, fn) {
 }
 
 // A picture file's values as indices in record order, through the
-// program's own reader; count is how many it read (7500 for a picture).
+// program's own reader; count is how many it read (all of them for a
+// picture).
 function readPicture(bytes) {
-  return withHeap(bytes.length + PICTURE_PIXELS, function(ptr) {
+  return withHeap(bytes.length + picturePixels(), function(ptr) {
     HEAPU8.set(bytes, ptr);
     var count = Module._pixmora_web_picture_to_indices(ptr, bytes.length, ptr + bytes.length);
     return {count: count,
-            indices: HEAPU8.slice(ptr + bytes.length, ptr + bytes.length + PICTURE_PIXELS)};
+            indices: HEAPU8.slice(ptr + bytes.length, ptr + bytes.length + picturePixels())};
   });
 }
 
@@ -268,18 +270,19 @@ function pictureToIndices(bytes) {
 }
 
 function indicesToPicture(records) {
-  return withHeap(PICTURE_PIXELS * 8, function(ptr) {
+  return withHeap(picturePixels() * 8, function(ptr) {
     HEAPU8.set(records, ptr);
-    var length = Module._pixmora_web_indices_to_picture(ptr, ptr + PICTURE_PIXELS);
-    return HEAPU8.slice(ptr + PICTURE_PIXELS, ptr + PICTURE_PIXELS + length);
+    var length = Module._pixmora_web_indices_to_picture(ptr, ptr + picturePixels());
+    return HEAPU8.slice(ptr + picturePixels(), ptr + picturePixels() + length);
   });
 }
 
 // Why bytes are not a picture file the program reads whole, or nothing:
-// text of 7500 values, with no control bytes before the end of the data.
+// text of a value for each pixel, with no control bytes before the end of
+// the data.
 function notPictureFile(bytes) {
   if (bytes.length > MAX_PICTURE_FILE_BYTES) {
-    return 'it is ' + bytes.length + ' bytes; a picture file is text of ' + PICTURE_PIXELS +
+    return 'it is ' + bytes.length + ' bytes; a picture file is text of ' + picturePixels() +
            ' values, well under ' + MAX_PICTURE_FILE_BYTES + ' bytes';
   }
   for (var i = 0; i < bytes.length && bytes[i] !== 0x1A; i++) {
@@ -290,8 +293,8 @@ function notPictureFile(bytes) {
     }
   }
   var count = readPicture(bytes).count;
-  if (count < PICTURE_PIXELS) {
-    return 'it holds ' + count + ' of a picture\u2019s ' + PICTURE_PIXELS + ' values';
+  if (count < picturePixels()) {
+    return 'it holds ' + count + ' of a picture\u2019s ' + picturePixels() + ' values';
   }
   return '';
 }
@@ -331,15 +334,15 @@ var ERROR_BYTES = 512;
 // takes it: whole, or (at) a sprite placed over the picture base.
 async function pngToIndices(bytes, at, base, nearest) {
   var png = await pngConverter();
-  return inConverter(png, bytes.length + PICTURE_PIXELS + ERROR_BYTES, function(ptr) {
+  return inConverter(png, bytes.length + picturePixels() + ERROR_BYTES, function(ptr) {
     var picture = ptr + bytes.length;
-    var error = picture + PICTURE_PIXELS;
+    var error = picture + picturePixels();
     png.HEAPU8.set(bytes, ptr);
     png.HEAPU8.set(base, picture);
     var ok = png._pixmora_web_png_import(ptr, bytes.length, at ? at.x : -1, at ? at.y : -1,
                                          nearest ? 1 : 0, picture, error, ERROR_BYTES);
     if (!ok) throw new Error(png.UTF8ToString(error));
-    return png.HEAPU8.slice(picture, picture + PICTURE_PIXELS);
+    return png.HEAPU8.slice(picture, picture + picturePixels());
   });
 }
 
@@ -353,8 +356,8 @@ function takeBytes(png, out, sizePtr) {
 // The picture's indices in record order as `pixmora-png export` writes them.
 async function indicesToPng(records, scale, transparent) {
   var png = await pngConverter();
-  return inConverter(png, PICTURE_PIXELS + 4 + ERROR_BYTES, function(ptr) {
-    var size = ptr + PICTURE_PIXELS;
+  return inConverter(png, picturePixels() + 4 + ERROR_BYTES, function(ptr) {
+    var size = ptr + picturePixels();
     var error = size + 4;
     png.HEAPU8.set(records, ptr);
     var out = png._pixmora_web_png_export(ptr, scale, transparent, size, error, ERROR_BYTES);
@@ -433,7 +436,7 @@ async function importFile(name, bytes, options, ask) {
   }
   var content = bytes;
   if (png) {
-    var base = new Uint8Array(PICTURE_PIXELS);
+    var base = new Uint8Array(picturePixels());
     if (options.into) base = pictureToIndices(exportBytes(options.into));
     var records;
     try {
@@ -475,9 +478,9 @@ async function exportPng(name, options) {
 }
 
 function currentIndices() {
-  return withHeap(PICTURE_PIXELS, function(ptr) {
+  return withHeap(picturePixels(), function(ptr) {
     if (!Module._pixmora_web_read_picture(ptr)) throw new Error('no picture on the screen');
-    return HEAPU8.slice(ptr, ptr + PICTURE_PIXELS);
+    return HEAPU8.slice(ptr, ptr + picturePixels());
   });
 }
 

@@ -1,7 +1,7 @@
-// The waits on the mouse that the help viewer and the preview share.
+// The kit's waits on the mouse that the eye-dropper, the help viewer and
+// the preview share.
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
-#include "screens/mouse_waits.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
 

@@ -1,0 +1,134 @@
+// The editor: the document, the colours and tool of the EditorState, the
+// tools as objects, and the view of the picture on the editor screen. The
+// main loop and the tools are given it; a fresh editor is a new one. Here
+// too the one way the picture changes (paint_cell, replace_picture), which
+// keeps both views on the picture, and what makes changes steps of the
+// history: a stroke, a fill, a shape, a new picture, a load.
+#pragma once
+
+#include "canvas/document.h"
+#include "canvas/editor_state.h"
+#include "canvas/image.h"
+#include "canvas/tool.h"
+#include "canvas/zoom_view.h"
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace pixmora {
+
+using ToolSet = std::array<std::unique_ptr<ToolObject>, kToolCount>;
+
+// A drag of a tool, from the press that opened it to its release.
+struct DragState {
+    bool open = false;
+    Tool tool = Tool::Brush;
+    int button = 0;
+    // A drag was cancelled while its button is still held: that press is
+    // spent, so it opens no new drag until the buttons are released.
+    bool press_spent = false;
+};
+
+// What the passes of one press have done.
+struct StrokeState {
+    bool painted_this_pass = false;
+    // The press that is held has filled (or tried to) already, or has
+    // painted with another tool: a fill needs a press of its own.
+    bool press_used = false;
+};
+
+struct Editor {
+    // A blank picture of the editor screen's size, the Brush, the default
+    // colours, the tools as the table makes them (canvas/tools.h).
+    explicit Editor(ToolSet tool_objects);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    ToolObject& tool(Tool which) { return *tools[static_cast<std::size_t>(which)]; }
+    const ToolObject& tool(Tool which) const { return *tools[static_cast<std::size_t>(which)]; }
+
+    Document document;
+    EditorState state;
+    ZoomView view;
+    ToolSet tools;
+    // What Copy or Cut took last, for Paste.
+    std::optional<Image> clipboard;
+    DragState drag;
+    StrokeState stroke;
+};
+
+// --- The picture's changes -------------------------------------------------
+
+// The one way a cell changes: it takes the colour (its low 8 bits). When
+// that differs from what it was, both views show it, and the history hears
+// of an open change. The caller has hidden the pointer.
+void paint_cell(Editor& editor, Cell cell, int colour);
+// Every pixel of the given picture (of the same size), as paint_cell does:
+// only the cells that differ are repainted, or both views at once when
+// most of them do.
+void replace_picture(Editor& editor, const Image& picture);
+// The layers of the view have changed: both views show the picture and
+// the layers again.
+void show_layers(Editor& editor);
+
+// The history begins afresh from the picture as it stands.
+void start_history(Editor& editor);
+
+// One step of the history for everything painted while it lives (a New, a
+// load, a fill, a shape, a selection's change): an open stroke is kept as
+// a step of its own first. A scope left by a failure commits nothing.
+class UndoStep {
+  public:
+    explicit UndoStep(Editor& editor);
+    ~UndoStep();
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+  private:
+    Editor& editor_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
+// A tool paints in the zoom box on this pass: the pixels it paints until no
+// button is held there any more become one step.
+void stroke_paints(Editor& editor);
+// The end of a pass: a stroke that did not paint on this pass is over.
+// With no button held, the next press may fill again.
+void finish_pass(Editor& editor);
+// A fill needs a press of its own: true, and the press held is used from
+// now on, unless it has filled (or tried to) already or has painted with
+// another tool.
+bool take_press(Editor& editor);
+
+// Ctrl+Z and Ctrl+Y: the last change taken back, or made again; both
+// views repainted where the pixels differ, nothing else on the screen.
+void undo_change(Editor& editor);
+void redo_change(Editor& editor);
+
+// --- The tools ----------------------------------------------------------------
+
+// Makes the tool the current one and shows its cursor; a drag that is open
+// is dropped first, and the tool left is told.
+void choose_tool(Editor& editor, Tool tool);
+// The current tool's cursor.
+const CursorShape& tool_cursor(const Editor& editor);
+
+// A pass with the button (1 left, 2 right) held over the zoom box: the
+// current tool is pressed on the cell under the pointer, unless a drag is
+// open or the press is spent.
+void zoom_box_press(Editor& editor, int button);
+// Once per pass of the main loop, before its rows: an open drag follows
+// the pointer, ends on the release of its button (or a change of the
+// buttons held) and is cancelled by Esc. True while the drag goes on after
+// this pass's step: then nothing else acts on this pass.
+bool follow_drag(Editor& editor);
+bool drag_open(const Editor& editor);
+// Drops an open drag, showing the picture as it is again.
+void cancel_drag(Editor& editor);
+
+// The zoom cell under the pass's pointer, when it is in the zoom box.
+std::optional<Cell> pointer_cell(const Editor& editor);
+
+} // namespace pixmora

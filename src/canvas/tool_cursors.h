@@ -1,0 +1,17 @@
+// The cursors of the shape tools and of the Select tool; the Brush's,
+// the Eraser's and the Fill tool's are read at start-up
+// (platform/resources.h).
+#pragma once
+
+#include "platform/resources.h"
+
+namespace pixmora {
+
+const CursorShape& line_cursor();
+const CursorShape& rectangle_cursor();
+const CursorShape& filled_rectangle_cursor();
+const CursorShape& ellipse_cursor();
+const CursorShape& filled_ellipse_cursor();
+const CursorShape& select_cursor();
+
+} // namespace pixmora

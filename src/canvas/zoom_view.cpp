@@ -1,0 +1,467 @@
+// The views and their composition. What they show of a cell is its look,
+// remembered per cell as shown; a change marks the cells it may touch, and
+// a flush compares their new looks with the shown ones.
+#include "canvas/zoom_view.h"
+
+#include "canvas/layout.h"
+#include "platform/kit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace pixmora {
+namespace {
+
+using L = ScreenLayout;
+
+constexpr std::uint16_t kLeftEdge = 1U << 8U;
+constexpr std::uint16_t kTopEdge = 1U << 9U;
+constexpr std::uint16_t kRightEdge = 1U << 10U;
+constexpr std::uint16_t kBottomEdge = 1U << 11U;
+
+// The frame's dashes: two screen pixels light, two dark.
+constexpr int kFrameLight = 15;
+constexpr int kFrameDark = 0;
+
+// The dash a screen pixel of the zoom box's frame belongs to: pixels pair
+// up from even coordinates, and neighbouring pairs alternate.
+int dash(int x, int y) {
+    const int pairs = (x / 2) + (y / 2);
+    return pairs % 2 == 0 ? kFrameLight : kFrameDark;
+}
+
+int floor_div(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The edges of the frame that run along a cell of its border.
+std::uint16_t frame_edges(const CellRect& frame, Cell cell) {
+    if (!frame.holds(cell)) {
+        return 0;
+    }
+    std::uint16_t edges = 0;
+    edges |= cell.c == frame.c1 ? kLeftEdge : 0;
+    edges |= cell.c == frame.c2 ? kRightEdge : 0;
+    edges |= cell.r == frame.r1 ? kTopEdge : 0;
+    edges |= cell.r == frame.r2 ? kBottomEdge : 0;
+    return edges;
+}
+
+} // namespace
+
+ZoomView::ZoomView(int columns, int rows)
+    : columns_(columns), rows_(rows), cell_size_(L::zoom_cell_size), zoom_x_(L::zoom_cells.x1),
+      zoom_y_(L::zoom_cells.y1), picture_x_(L::picture_area.x1), picture_y_(L::picture_area.y1),
+      zoom_area_(L::zoom_cells), shown_(static_cast<std::size_t>(columns) * rows, 0),
+      marked_(shown_.size(), 0) {
+    dirty_.reserve(shown_.size());
+    changed_.reserve(shown_.size());
+    looks_.reserve(shown_.size());
+}
+
+Rect ZoomView::zoom_area() const {
+    return zoom_area_;
+}
+
+Rect ZoomView::picture_area() const {
+    return {picture_x_, picture_y_, picture_x_ + columns_ - 1, picture_y_ + rows_ - 1};
+}
+
+Rect ZoomView::zoom_rect(Cell cell) const {
+    const int x = zoom_x_ + cell_size_ * cell.c;
+    const int y = zoom_y_ + cell_size_ * cell.r;
+    return {x, y, x + cell_size_ - 1, y + cell_size_ - 1};
+}
+
+Cell ZoomView::cell_at(int x, int y) const {
+    return {floor_div(x - zoom_x_, cell_size_), floor_div(y - zoom_y_, cell_size_)};
+}
+
+std::optional<Cell> ZoomView::cell_under(int x, int y) const {
+    if (x < zoom_area_.x1 || x > zoom_area_.x2 || y < zoom_area_.y1 || y > zoom_area_.y2) {
+        return std::nullopt;
+    }
+    return cell_at(x, y);
+}
+
+CellGrid ZoomView::cell_grid() const {
+    return CellGrid{zoom_area_, cell_size_, cell_size_};
+}
+
+int ZoomView::read_cell(Cell cell) const {
+    return read_point(picture_x_ + cell.c, picture_y_ + cell.r);
+}
+
+void ZoomView::read_picture(Image& picture) const {
+    for (const Cell cell : picture.cells()) {
+        picture.at(cell) = static_cast<std::uint8_t>(read_cell(cell));
+    }
+}
+
+ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
+    Look look = picture[index];
+    if (piece_ && piece_->rect().holds(cell)) {
+        look = piece_->pixels.at({cell.c - piece_->at.c, cell.r - piece_->at.r});
+    }
+    if (band_on_ && band_[index] != 0) {
+        look = static_cast<Look>(band_colour_ & kColour);
+    }
+    if (frame_) {
+        look = static_cast<Look>(look | frame_edges(*frame_, cell));
+    }
+    return look;
+}
+
+void ZoomView::set_band(CellMask& mask, int colour) {
+    if (band_.size() != mask.size()) {
+        band_ = CellMask(mask.width(), mask.height());
+    }
+    const std::uint8_t* const next = mask.pixels().data();
+    const std::uint8_t* const shown = band_.pixels().data();
+    const int rows = mask.height();
+    // Most cells stay as they were: a column is compared eight cells at a
+    // time.
+    for (int c = 0; c < mask.width(); ++c) {
+        const std::uint8_t* const a = next + mask.index({c, 0});
+        const std::uint8_t* const b = shown + mask.index({c, 0});
+        int r = 0;
+        for (; r + 8 <= rows; r += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a + r, sizeof x);
+            std::memcpy(&y, b + r, sizeof y);
+            if (x == y) {
+                continue;
+            }
+            for (int k = r; k < r + 8; ++k) {
+                if (a[k] != b[k]) {
+                    invalidate({c, k});
+                }
+            }
+        }
+        for (; r < rows; ++r) {
+            if (a[r] != b[r]) {
+                invalidate({c, r});
+            }
+        }
+    }
+    if (band_on_ && colour != band_colour_) {
+        std::size_t i = 0;
+        for (const Cell cell : band_.cells()) {
+            if (shown[i++] != 0) {
+                invalidate(cell);
+            }
+        }
+    }
+    std::swap(band_, mask);
+    band_colour_ = colour;
+    band_on_ = true;
+}
+
+void ZoomView::clear_band() {
+    std::uint8_t* const band = band_.pixels().data();
+    std::size_t i = 0;
+    for (int c = 0; c < band_.width(); ++c) {
+        for (int r = 0; r < band_.height(); ++r, ++i) {
+            if (band[i] != 0) {
+                invalidate({c, r});
+                band[i] = 0;
+            }
+        }
+    }
+    band_on_ = false;
+}
+
+void ZoomView::set_piece(const FloatingPiece* piece) {
+    if (piece != nullptr && piece_ && *piece_ == *piece) {
+        return;
+    }
+    if (piece_) {
+        invalidate_rect(piece_->rect());
+    }
+    if (piece == nullptr) {
+        piece_.reset();
+        return;
+    }
+    piece_ = *piece;
+    invalidate_rect(piece_->rect());
+}
+
+void ZoomView::set_frame(std::optional<CellRect> frame) {
+    if (frame_ == frame) {
+        return;
+    }
+    if (frame_) {
+        invalidate_border(*frame_);
+    }
+    frame_ = frame;
+    if (frame_) {
+        invalidate_border(*frame_);
+    }
+}
+
+void ZoomView::drop_layers() {
+    std::fill(band_.begin(), band_.end(), std::uint8_t{0});
+    band_on_ = false;
+    piece_.reset();
+    frame_.reset();
+}
+
+void ZoomView::invalidate(Cell cell) {
+    const std::size_t index = index_of(cell);
+    if (!all_dirty_ && marked_[index] == 0) {
+        marked_[index] = 1;
+        dirty_.push_back(cell);
+    }
+}
+
+void ZoomView::invalidate_all() {
+    all_dirty_ = true;
+}
+
+void ZoomView::invalidate_rect(CellRect rect) {
+    const CellRect inside = clipped(rect);
+    const long area = static_cast<long>(inside.c2 - inside.c1 + 1) * (inside.r2 - inside.r1 + 1);
+    if (inside.c1 <= inside.c2 && inside.r1 <= inside.r2 &&
+        area >= static_cast<long>(kWholeViewCells)) {
+        invalidate_all();
+        return;
+    }
+    for (int c = inside.c1; c <= inside.c2; ++c) {
+        for (int r = inside.r1; r <= inside.r2; ++r) {
+            invalidate({c, r});
+        }
+    }
+}
+
+CellRect ZoomView::clipped(CellRect rect) const {
+    return {std::max(rect.c1, 0), std::max(rect.r1, 0), std::min(rect.c2, columns_ - 1),
+            std::min(rect.r2, rows_ - 1)};
+}
+
+template <typename Visit>
+void ZoomView::for_each_border_cell(CellRect rect, Visit visit) const {
+    // Only the border cells can hold an edge: the first and last column
+    // whole, and the first and last row of those between.
+    const CellRect inside = clipped(rect);
+    for (int c = inside.c1; c <= inside.c2; ++c) {
+        if (c == rect.c1 || c == rect.c2) {
+            for (int r = inside.r1; r <= inside.r2; ++r) {
+                visit(Cell{c, r});
+            }
+            continue;
+        }
+        if (rect.r1 >= inside.r1 && rect.r1 <= inside.r2) {
+            visit(Cell{c, rect.r1});
+        }
+        if (rect.r2 != rect.r1 && rect.r2 >= inside.r1 && rect.r2 <= inside.r2) {
+            visit(Cell{c, rect.r2});
+        }
+    }
+}
+
+void ZoomView::invalidate_border(CellRect rect) {
+    for_each_border_cell(rect, [this](Cell cell) { invalidate(cell); });
+}
+
+void ZoomView::paint_edges(Cell cell, Look look) const {
+    static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kEdges);
+    const Rect box = zoom_rect(cell);
+    // Each edge is dashes of two pixels; cells start on even pixels.
+    for (int i = 0; i < cell_size_; i += 2) {
+        if ((look & kLeftEdge) != 0) {
+            fill_box(kDrawReplace, dash(box.x1, box.y1 + i), box.x1, box.y1 + i, box.x1,
+                     box.y1 + i + 1);
+        }
+        if ((look & kRightEdge) != 0) {
+            fill_box(kDrawReplace, dash(box.x2, box.y1 + i), box.x2, box.y1 + i, box.x2,
+                     box.y1 + i + 1);
+        }
+        if ((look & kTopEdge) != 0) {
+            fill_box(kDrawReplace, dash(box.x1 + i, box.y1), box.x1 + i, box.y1, box.x1 + i + 1,
+                     box.y1);
+        }
+        if ((look & kBottomEdge) != 0) {
+            fill_box(kDrawReplace, dash(box.x1 + i, box.y2), box.x1 + i, box.y2, box.x1 + i + 1,
+                     box.y2);
+        }
+    }
+    draw_point(kDrawReplace, (cell.c + cell.r) % 2 == 0 ? kFrameLight : kFrameDark,
+               picture_x_ + cell.c, picture_y_ + cell.r);
+}
+
+void ZoomView::compose_all(const Image& picture) {
+    looks_.resize(shown_.size());
+    const std::uint8_t* const pixels = picture.pixels().data();
+    Look* const looks = looks_.data();
+    for (std::size_t i = 0; i < looks_.size(); ++i) {
+        looks[i] = pixels[i];
+    }
+    if (piece_) {
+        const CellRect inside = clipped(piece_->rect());
+        const Image& piece = piece_->pixels;
+        for (int c = inside.c1; c <= inside.c2; ++c) {
+            const std::uint8_t* from =
+                piece.pixels().data() + piece.index({c - piece_->at.c, inside.r1 - piece_->at.r});
+            Look* to = looks + index_of({c, inside.r1});
+            for (int r = inside.r1; r <= inside.r2; ++r) {
+                *to++ = *from++;
+            }
+        }
+    }
+    if (band_on_) {
+        const auto colour = static_cast<Look>(band_colour_ & kColour);
+        const std::uint8_t* const band = band_.pixels().data();
+        for (std::size_t i = 0; i < looks_.size(); ++i) {
+            if (band[i] != 0) {
+                looks[i] = colour;
+            }
+        }
+    }
+    if (frame_) {
+        for_each_border_cell(*frame_, [&](Cell cell) {
+            Look& look = looks_[index_of(cell)];
+            look = static_cast<Look>(look | frame_edges(*frame_, cell));
+        });
+    }
+}
+
+void ZoomView::paint_whole() {
+    colours_.resize(looks_.size());
+    const Look* const looks = looks_.data();
+    std::uint8_t* const colours = colours_.data();
+    const std::size_t size = looks_.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        colours[i] = static_cast<std::uint8_t>(looks[i] & kColour);
+    }
+    draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, colours_);
+    draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, colours_);
+    if (frame_) {
+        for_each_border_cell(*frame_, [&](Cell cell) {
+            const Look look = looks_[index_of(cell)];
+            if ((look & kEdges) != 0) {
+                paint_edges(cell, look);
+            }
+        });
+    }
+}
+
+void ZoomView::flush(const Image& picture) {
+    for (const Cell cell : dirty_) {
+        marked_[index_of(cell)] = 0;
+    }
+    if (all_dirty_ || dirty_.size() >= kWholeViewCells) {
+        dirty_.clear();
+        all_dirty_ = false;
+        flush_all(picture);
+        return;
+    }
+    changed_.clear();
+    looks_.clear();
+    const bool layers = layered();
+    for (const Cell cell : dirty_) {
+        const std::size_t index = index_of(cell);
+        const Look look = layers ? look_of(picture, cell, index) : Look{picture[index]};
+        if (look != shown_[index]) {
+            changed_.push_back(cell);
+            looks_.push_back(look);
+        }
+    }
+    dirty_.clear();
+    if (changed_.empty()) {
+        return;
+    }
+    const CursorHidden hidden;
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        paint_cell(changed_[k], looks_[k]);
+        shown_[index_of(changed_[k])] = looks_[k];
+    }
+}
+
+void ZoomView::flush_all(const Image& picture) {
+    if (!layered()) {
+        flush_picture(picture);
+        return;
+    }
+    compose_all(picture);
+    // Most looks stay as they were: a column is compared four cells at a
+    // time.
+    changed_.clear();
+    const Look* const looks = looks_.data();
+    const Look* const shown = shown_.data();
+    for (int c = 0; c < columns_; ++c) {
+        const std::size_t column = index_of({c, 0});
+        int r = 0;
+        for (; r + 4 <= rows_; r += 4) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, looks + column + r, sizeof x);
+            std::memcpy(&y, shown + column + r, sizeof y);
+            if (x == y) {
+                continue;
+            }
+            for (int k = r; k < r + 4; ++k) {
+                if (looks[column + k] != shown[column + k]) {
+                    changed_.push_back({c, k});
+                }
+            }
+        }
+        for (; r < rows_; ++r) {
+            if (looks[column + r] != shown[column + r]) {
+                changed_.push_back({c, r});
+            }
+        }
+    }
+    if (changed_.empty()) {
+        return;
+    }
+    const CursorHidden hidden;
+    if (changed_.size() >= kWholeViewCells) {
+        paint_whole();
+        std::swap(shown_, looks_);
+        return;
+    }
+    for (const Cell cell : changed_) {
+        const std::size_t index = index_of(cell);
+        paint_cell(cell, looks_[index]);
+        shown_[index] = looks_[index];
+    }
+}
+
+// The views show the picture alone: its pixels are the looks.
+void ZoomView::flush_picture(const Image& picture) {
+    const std::uint8_t* const pixels = picture.pixels().data();
+    Look* const shown = shown_.data();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        changed += shown[i] != pixels[i] ? 1 : 0;
+    }
+    if (changed == 0) {
+        return;
+    }
+    const CursorHidden hidden;
+    if (changed >= kWholeViewCells) {
+        draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, picture.pixels());
+        draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, picture.pixels());
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            shown[i] = pixels[i];
+        }
+        return;
+    }
+    std::size_t i = 0;
+    for (const Cell cell : picture.cells()) {
+        if (shown_[i] != picture[i]) {
+            paint_cell(cell, picture[i]);
+            shown_[i] = picture[i];
+        }
+        ++i;
+    }
+}
+
+void ZoomView::screen_blanked() {
+    std::fill(shown_.begin(), shown_.end(), Look{0});
+}
+
+} // namespace pixmora
