@@ -199,7 +199,6 @@ void run(Program& program, Command command, Tool tool) {
         pick_from_screen(editor);
         return;
     case Command::Load:
-        drop_selection(editor);
         load_picture(editor);
         return;
     case Command::Save:
