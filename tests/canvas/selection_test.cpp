@@ -468,6 +468,53 @@ TEST_F(Selections, EscDropsWhatIsUnderWayAtEachStage) {
     EXPECT_TRUE(views_show_the_picture());
 }
 
+// The eye-dropper in the views takes the colour they show without the
+// frame: the picture's under a marked selection, a floating piece's over
+// the picture; elsewhere the screen's.
+TEST_F(Selections, TheEyeDropperNeverPicksTheFrame) {
+    show(picture_of({{20, 20, {"77", "77"}}}, 31));
+    const Rect zoom = ScreenLayout::zoom_cells;
+    const Rect box = ScreenLayout::picture_area;
+    const auto pick = [](int x, int y) {
+        type_key(Key::F2);
+        test::settle(0.3);
+        test::click_at({x, y});
+        return test::editor().state.foreground;
+    };
+    // Light and dark dashes of the frame along cell (10, 10), in both views.
+    type_key(Key::M);
+    drag_cells(10, 10, 12, 12);
+    const test::Point on_frame[] = {{zoom.x1 + 40, zoom.y1 + 40}, {zoom.x1 + 42, zoom.y1 + 40},
+                                    {box.x1 + 10, box.y1 + 10}, {box.x1 + 11, box.y1 + 10}};
+    std::vector<int> dashes;
+    for (const test::Point p : on_frame) {
+        dashes.push_back(sim::pixel(p.x, p.y));
+    }
+    ASSERT_TRUE(std::is_permutation(dashes.begin(), dashes.end(),
+                                    std::vector<int>{15, 0, 15, 0}.begin()));
+    for (const test::Point p : on_frame) {
+        SCOPED_TRACE(::testing::Message() << "frame at " << p.x << ", " << p.y);
+        EXPECT_EQ(pick(p.x, p.y), 31);
+    }
+    // The block of 7 copied and floating at (40, 40), over colour 31.
+    type_key(Key::Escape);
+    drag_cells(20, 20, 21, 21);
+    type_key(Key::C, kModCtrl);
+    type_key(Key::V, kModCtrl);
+    drag_cells(20, 20, 40, 40);
+    ASSERT_TRUE(piece_floating(test::editor()));
+    for (const test::Point p :
+         {test::Point{zoom.x1 + 160, zoom.y1 + 160}, test::Point{box.x1 + 41, box.y1 + 41}}) {
+        SCOPED_TRACE(::testing::Message() << "piece at " << p.x << ", " << p.y);
+        ASSERT_NE(sim::pixel(p.x, p.y), 7) << "the frame is not there";
+        EXPECT_EQ(pick(p.x, p.y), 7);
+    }
+    const test::Point strip = test::palette_point(40);
+    EXPECT_EQ(pick(strip.x, strip.y), 40);
+    const test::Point bar = test::button_point("Load");
+    EXPECT_EQ(pick(bar.x, bar.y), sim::pixel(bar.x, bar.y));
+}
+
 // Undo under a selection takes back the change and keeps the frame.
 TEST_F(Selections, UndoUnderTheFrameKeepsIt) {
     show(picture_of({{0, 0, {"12"}}}));
