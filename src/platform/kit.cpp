@@ -148,6 +148,8 @@ struct Kit {
     // one per mouse_status, so quick clicks stay apart and a drag the
     // window system reports in jumps still passes over every cell.
     std::deque<Reading> readings;
+    // The drag way the last reading handed out ends, before its own pixel.
+    std::vector<MouseStep> way;
     int polls_since_read = 0; // the host's polls since the last mouse_status
 };
 
@@ -284,12 +286,25 @@ void take_reading(int& x, int& y, int& buttons) {
         drop_clicks_missed();
     }
     kit.polls_since_read = 0;
-    if (kit.readings.empty()) {
+    kit.way.clear();
+    auto& readings = kit.readings;
+    if (readings.empty()) {
         kit.last_reading =
             Reading{kit.mouse_x, kit.mouse_y, buttons_now(), ReadingKind::Step, kit.polls};
     } else {
-        kit.last_reading = kit.readings.front();
-        kit.readings.pop_front();
+        // A drag way is one reading, where it has come to before the next
+        // press or release; the pixels before that are its way.
+        const auto on_the_way = [&readings](std::size_t n) {
+            return readings[n].kind == ReadingKind::Step &&
+                   readings[n].buttons == readings[0].buttons;
+        };
+        while (readings.size() > 1 && on_the_way(0) && on_the_way(1)) {
+            const Reading& step = readings.front();
+            kit.way.push_back(MouseStep{step.x, step.y, static_cast<int>(step.buttons)});
+            readings.pop_front();
+        }
+        kit.last_reading = readings.front();
+        readings.pop_front();
     }
     kit.last_taken_at = kit.polls;
     x = kit.last_reading.x;
@@ -670,6 +685,10 @@ void mouse_status(int& x, int& y, int& buttons) {
     take_reading(x, y, buttons);
 }
 
+std::span<const MouseStep> mouse_way() {
+    return kit.way;
+}
+
 void mouse_status_after_press(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
     const Reading& press = kit.last_reading;
@@ -681,6 +700,7 @@ void mouse_status_after_press(int& x, int& y, int& buttons) {
         const Reading& next = kit.readings.front();
         if (next.kind == ReadingKind::Release && (next.poll == press.poll || straight_after)) {
             kit.polls_since_read = 0;
+            kit.way.clear();
             x = press.x;
             y = press.y;
             buttons = static_cast<int>(press.buttons);
