@@ -484,14 +484,16 @@ TEST_F(Selections, TheEyeDropperNeverPicksTheFrame) {
     // Light and dark dashes of the frame along cell (10, 10), in both views.
     type_key(Key::M);
     drag_cells(10, 10, 12, 12);
-    const test::Point on_frame[] = {{zoom.x1 + 40, zoom.y1 + 40}, {zoom.x1 + 42, zoom.y1 + 40},
-                                    {box.x1 + 10, box.y1 + 10}, {box.x1 + 11, box.y1 + 10}};
+    const test::Point on_frame[] = {{zoom.x1 + 40, zoom.y1 + 40},
+                                    {zoom.x1 + 42, zoom.y1 + 40},
+                                    {box.x1 + 10, box.y1 + 10},
+                                    {box.x1 + 11, box.y1 + 10}};
     std::vector<int> dashes;
     for (const test::Point p : on_frame) {
         dashes.push_back(sim::pixel(p.x, p.y));
     }
-    ASSERT_TRUE(std::is_permutation(dashes.begin(), dashes.end(),
-                                    std::vector<int>{15, 0, 15, 0}.begin()));
+    ASSERT_TRUE(
+        std::is_permutation(dashes.begin(), dashes.end(), std::vector<int>{15, 0, 15, 0}.begin()));
     for (const test::Point p : on_frame) {
         SCOPED_TRACE(::testing::Message() << "frame at " << p.x << ", " << p.y);
         EXPECT_EQ(pick(p.x, p.y), 31);

@@ -95,6 +95,7 @@ l_at() { # c r: the L's cells with its top-left corner at (c, r)
     for r in $(seq $(($2 + 2)) $(($2 + 5))); do echo "$1 $r 31"; done
 }
 mapfile -t with_copy < <(l_at 2 2; l_at 32 22)
+mapfile -t with_two_copies < <(l_at 2 2; l_at 32 22; l_at 62 42)
 press m
 drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 7)"
 press ctrl+c ctrl+v
@@ -120,7 +121,7 @@ type_text offer.dat
 press Return
 wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
 [ -f "$run_dir/OFFER.DAT" ] || fail "the offer's save wrote no OFFER.DAT"
-same_picture "$run_dir/OFFER.DAT" "${with_copy[@]}" $(l_at 62 42 | paste -sd ' ' -)
+same_picture "$run_dir/OFFER.DAT" "${with_two_copies[@]}"
 press Escape
 wait_until 10 "the load prompt to go" shows rect_only 640 10 355 140 368 126
 

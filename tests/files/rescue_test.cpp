@@ -170,7 +170,12 @@ TEST_F(PictureRescue, NothingUnsavedIsNotKept) {
     const Case cases[] = {
         {"a click, not saved", [] {}, true},
         {"just saved", save, false},
-        {"saved, then changed", [&] { save(); click_another_cell(); }, true},
+        {"saved, then changed",
+         [&] {
+             save();
+             click_another_cell();
+         },
+         true},
         {"saved, changed, the change undone",
          [&] {
              save();

@@ -325,9 +325,9 @@ TEST_F(KitMouse, APressOrAReleaseEndsAWay) {
         int x, buttons;
         std::size_t way; // pixels before the reading
     };
-    for (const Expected& e : {Expected{100, 1, 0}, Expected{110, 1, 9}, Expected{110, 3, 0},
-                              Expected{120, 3, 9}, Expected{120, 1, 0}, Expected{125, 1, 4},
-                              Expected{125, 1, 0}}) {
+    for (const Expected& e :
+         {Expected{100, 1, 0}, Expected{110, 1, 9}, Expected{110, 3, 0}, Expected{120, 3, 9},
+          Expected{120, 1, 0}, Expected{125, 1, 4}, Expected{125, 1, 0}}) {
         SCOPED_TRACE(::testing::Message() << "at " << e.x << " with " << e.buttons);
         const std::vector<Sample> walked = reading_with_its_way();
         EXPECT_EQ(walked.back().x, e.x);
