@@ -49,19 +49,18 @@ class Rescue {
     void write();
     // The page the program runs in was hidden, perhaps for good: keeps the
     // picture as write() does, but quietly (nothing when nothing is
-    // unsaved), and the program goes on. The
-    // first keep of a run takes a free rescue name; later ones, and a
-    // write() after them, replace that file with the picture as it stands
-    // then.
+    // unsaved), and the program goes on. The first keep of a run takes a
+    // free rescue name; later ones, and a write() after them, replace that
+    // file with the picture as it stands then.
     void keep_for_later();
     // The picture as the rescue would keep it, saved or blank as well, in
     // the picture file format; empty before arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
-    // memory: the file's bytes, with room for the longest picture; the
-    // folders tried after the current one; the path of the file, the line
-    // on standard error and the window's title.
+    // memory: the picture as shown; the file's bytes, with room for the
+    // longest picture; the folders tried after the current one; the path
+    // of the file, the line on standard error and the window's title.
     struct Room {
         Image shown;
         std::string encoded;

@@ -144,9 +144,10 @@ struct Kit {
     std::uint64_t polls = 0;         // the host's polls so far
     // While mouse handling is active, every press and release with the
     // place where it happened, and while a button is held every pixel of
-    // the pointer's way (the drag way), oldest first: the program takes
-    // one per mouse_status, so quick clicks stay apart and a drag the
-    // window system reports in jumps still passes over every cell.
+    // the pointer's way (the drag way), oldest first: the program takes a
+    // press, a release or the way up to the next one per mouse_status, so
+    // quick clicks stay apart and a drag the window system reports in jumps
+    // still passes over every cell.
     std::deque<Reading> readings;
     // The drag way the last reading handed out ends, before its own pixel.
     std::vector<MouseStep> way;
