@@ -281,6 +281,12 @@ void drop_clicks_missed() {
     kit.readings.erase(kit.readings.begin(), kit.readings.begin() + static_cast<long>(missed));
 }
 
+// Two readings one after the other are pixels of one drag way.
+bool one_way(const Reading& first, const Reading& next) {
+    return first.kind == ReadingKind::Step && next.kind == ReadingKind::Step &&
+           first.buttons == next.buttons;
+}
+
 // Hands out the next reading, after the host's poll.
 void take_reading(int& x, int& y, int& buttons) {
     if (kit.polls_since_read > kPollsWhileReading) {
@@ -295,11 +301,7 @@ void take_reading(int& x, int& y, int& buttons) {
     } else {
         // A drag way is one reading, where it has come to before the next
         // press or release; the pixels before that are its way.
-        const auto on_the_way = [&readings](std::size_t n) {
-            return readings[n].kind == ReadingKind::Step &&
-                   readings[n].buttons == readings[0].buttons;
-        };
-        while (readings.size() > 1 && on_the_way(0) && on_the_way(1)) {
+        while (readings.size() > 1 && one_way(readings[0], readings[1])) {
             const Reading& step = readings.front();
             kit.way.push_back(MouseStep{step.x, step.y, static_cast<int>(step.buttons)});
             readings.pop_front();
