@@ -22,7 +22,8 @@ void swap_colours(EditorState& state);
 // Takes the colour of the palette strip under the cursor.
 void pick_palette_colour(EditorState& state, WhichColour which);
 // The eye-dropper: waits for a click anywhere and takes the colour under
-// it; the state keeps the position and buttons of that click, and the
+// it (in the views, the colour they show without the selection's frame);
+// the state keeps the position and buttons of that click, and the
 // current tool's pointer comes back. Of a picture in its own palette, a
 // pixel outside the areas the window shows in it (a VGA colour) gives the
 // picture's colour nearest to it.

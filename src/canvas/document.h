@@ -22,6 +22,10 @@ struct FloatingPiece {
     CellRect rect() const {
         return {at.c, at.r, at.c + pixels.width() - 1, at.r + pixels.height() - 1};
     }
+    // Paints the piece into the picture at its place: the one way a piece
+    // is placed, by the editor and by whatever writes the picture as the
+    // views show it.
+    void place_onto(Image& picture) const { put_piece(picture, pixels, at); }
     bool operator==(const FloatingPiece&) const = default;
 };
 
@@ -85,6 +89,15 @@ struct Document {
     // The picture has a palette of its own, which may change.
     bool own_palette() const { return kind == PictureKind::Png; }
 };
+
+// The picture as the views show it without the frame, which is what a
+// file written now holds: the picture to keep with a floating piece placed
+// on it. Into an image of the picture's size, so that it takes no memory.
+void picture_as_shown(const Document& document, Image& into);
+// The picture as shown holds work that no file holds: it differs from the
+// picture of the file it was last saved or loaded as, or, with no file
+// open, it is not blank.
+bool holds_unsaved_work(const Document& document, const Image& as_shown);
 
 // The picture was saved under that name, or loaded from it: it is that
 // file's now.

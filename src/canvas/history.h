@@ -74,6 +74,9 @@ class History {
     void mark_saved(const Image& saved) { mark_saved(saved, colours_); }
     void mark_saved(const Image& saved, const PictureColours& colours);
     bool at_saved() const;
+    // Whether the picture in those colours is the saved one; false when
+    // none is known.
+    bool saved_is(const Image& picture, const PictureColours& colours) const;
 
   private:
     // The colours on either side of a change that changed them.

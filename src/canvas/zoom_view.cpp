@@ -206,6 +206,17 @@ void ZoomView::read_picture(Image& picture) const {
     }
 }
 
+std::optional<int> ZoomView::colour_shown_at(int x, int y) const {
+    std::optional<Cell> cell = cell_under(x, y);
+    if (!cell && picture_area().holds(x, y)) {
+        cell = Cell{x - picture_x_, y - picture_y_};
+    }
+    if (!cell) {
+        return std::nullopt;
+    }
+    return shown_[index_of(*cell)] & kColour;
+}
+
 ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
     Look look = picture[index];
     if (piece_ && piece_->rect().holds(cell)) {

@@ -328,15 +328,19 @@ void save_picture(Editor& editor) {
     if (name.empty()) {
         return;
     }
-    if (is_png_name(name)) {
-        write_png_file(editor, name);
-        return;
-    }
     Document& document = editor.document;
-    if (!fits_picture_file(document)) {
+    const bool png = is_png_name(name);
+    if (!png && !fits_picture_file(document)) {
         refuse("Not saved: ", name,
                "a picture file holds 100x75 pixels in the VGA colours; save this picture as "
                ".PNG (pixmora-png import --nearest makes a picture file of its PNG)");
+        return;
+    }
+    // What the views show is what is written: a floating piece is placed
+    // first, kept selected, as Enter places it.
+    place_piece(editor, true);
+    if (png) {
+        write_png_file(editor, name);
         return;
     }
     const FileHandle file = file_open_output(name);
@@ -371,6 +375,9 @@ void load_picture(Editor& editor) {
                                "press [Y] to save current picture"))) {
         save_picture(editor);
     }
+    // The picture loaded, or kept on Esc, goes without a selection: the
+    // offer to save first has seen it as the views show it.
+    drop_selection(editor);
     const std::string name = ask_for_name(editor, "[Load] Please enter file name :");
     if (name.empty()) {
         return;

@@ -1,7 +1,9 @@
 // Saving the editor's picture to a picture file and loading it back; a
 // name ending in .PNG (any case) is a PNG picture's, one ending in .GPL,
 // .PAL or .HEX a palette file's, which Load puts into a PNG picture's
-// colours.
+// colours. A save writes what the views show: a floating piece is placed
+// (and stays selected) once the name is entered. A load drops the
+// selection once its offer to save first is answered.
 #pragma once
 
 #include "canvas/picture_colours.h"

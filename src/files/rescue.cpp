@@ -1,9 +1,11 @@
-// Keeping the picture on the way out: the picture in memory, or the
-// picture as it was before a load that is replacing it.
+// Keeping the picture on the way out: the picture in memory with a
+// floating piece placed on it, or the picture as it was before a load that
+// is replacing it, when it holds work no file holds.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
 #include "files/stored_png.h"
+#include "platform/indexed_picture.h"
 #include "platform/disk.h"
 #include "platform/process.h"
 #include "platform/window_title.h"
@@ -28,6 +30,7 @@ constexpr std::size_t kPathRoom = PATH_MAX + 32;
 constexpr std::string_view kKeptLine = "PIXMORA: picture kept in ";
 constexpr std::string_view kLostLine =
     "PIXMORA: the picture could not be kept, neither here nor in ";
+constexpr std::string_view kNothingLine = "PIXMORA: nothing unsaved, no picture kept";
 constexpr std::string_view kKeptTitle = "PIXMORA \u2014 picture kept in ";
 
 using Room = Rescue::Room;
@@ -156,6 +159,8 @@ Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
+    // Room for the largest picture, which a copy into it then reuses.
+    room_.shown = Image(kMaxIndexedSide, kMaxIndexedSide);
     room_.encoded.reserve(std::max(kLongestPictureFile, longest_stored_png()));
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
@@ -167,13 +172,14 @@ namespace {
 
 // The file of a kept picture: its PNG, or its records in the order its
 // pixels are kept in.
-void encode_into(std::string& out, const Document::Kept& kept) {
+void encode_into(std::string& out, const Image& pixels, const PictureColours& colours,
+                 PictureKind kind) {
     out.clear();
-    if (kept.kind == PictureKind::Png) {
-        append_stored_png(out, kept.picture, kept.colours);
+    if (kind == PictureKind::Png) {
+        append_stored_png(out, pixels, colours);
         return;
     }
-    for (const std::uint8_t value : kept.picture) {
+    for (const std::uint8_t value : pixels) {
         append_picture_record(out, value);
     }
 }
@@ -181,19 +187,19 @@ void encode_into(std::string& out, const Document::Kept& kept) {
 } // namespace
 
 bool Rescue::encode_kept_picture() {
-    const Document::Kept kept = document_.picture_to_keep();
-    const Image& pixels = kept.picture;
-    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
+    picture_as_shown(document_, room_.shown);
+    if (!holds_unsaved_work(document_, room_.shown)) {
         return false;
     }
     // A keep for later of the same run is replaced only by a file of its
     // own kind.
+    const Document::Kept kept = document_.picture_to_keep();
     const bool png = kept.kind == PictureKind::Png;
     if (png != room_.png) {
         room_.kept_for_later.clear();
     }
     room_.png = png;
-    encode_into(room_.encoded, kept);
+    encode_into(room_.encoded, room_.shown, kept.colours, kept.kind);
     return true;
 }
 
@@ -203,6 +209,7 @@ void Rescue::write() {
     }
     armed_ = false;
     if (!encode_kept_picture()) {
+        print_error_line(kNothingLine);
         return;
     }
     Room& state = room_;
@@ -246,9 +253,12 @@ std::string Rescue::picture_file() const {
     if (!armed_) {
         return {};
     }
+    Image shown;
+    picture_as_shown(document_, shown);
     std::string bytes;
     bytes.reserve(room_.encoded.capacity());
-    encode_into(bytes, document_.picture_to_keep());
+    const Document::Kept kept = document_.picture_to_keep();
+    encode_into(bytes, shown, kept.colours, kept.kind);
     return bytes;
 }
 

@@ -200,6 +200,9 @@ std::string ctrl_entry(const KeyPress& press) {
     }
     if (own != 0 && is_letter(own)) {
         const char32_t latin = latin_letter(press);
+        if (latin == U'z' && (press.mods & kModShift) != 0) {
+            return std::string(dos_key::kCtrlShiftZ);
+        }
         if (latin != 0) {
             return dos_code_for_key(letter_key(latin), kModCtrl);
         }

@@ -135,6 +135,7 @@ inline constexpr auto kKeyMap = [] {
         dropped(kCtrlG, Command::CellGrid),
         dropped(kCtrlZ, Command::Undo),
         dropped(kCtrlY, Command::Redo),
+        dropped(kCtrlShiftZ, Command::Redo),
         dropped(kCtrlA, Command::SelectAll),
         dropped(kCtrlC, Command::Copy),
         dropped(kCtrlX, Command::Cut),
