@@ -167,7 +167,7 @@ bool parse_hex(const std::vector<std::string_view>& lines, std::vector<Rgb>& col
             return false;
         }
         const Rgb c{std::uint8_t(v[0] * 16 + v[1]), std::uint8_t(v[2] * 16 + v[3]),
-                       std::uint8_t(v[4] * 16 + v[5])};
+                    std::uint8_t(v[4] * 16 + v[5])};
         if (!add_colour(colours, c, n, error)) {
             return false;
         }

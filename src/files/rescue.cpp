@@ -5,8 +5,8 @@
 
 #include "files/picture_codec.h"
 #include "files/stored_png.h"
-#include "platform/indexed_picture.h"
 #include "platform/disk.h"
+#include "platform/indexed_picture.h"
 #include "platform/process.h"
 #include "platform/window_title.h"
 
