@@ -200,6 +200,7 @@ bool read_rows(png_structp png, png_bytepp rows) {
 struct Compression {
     int filters = PNG_FILTER_NONE;
     int strategy = Z_DEFAULT_STRATEGY;
+    int level = Z_BEST_COMPRESSION;
 };
 
 // The ways tried, the smallest kept: each filter choice with each of
@@ -210,6 +211,9 @@ constexpr Compression kCompressions[] = {
     {PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_FILTERED},
     {PNG_ALL_FILTERS, Z_HUFFMAN_ONLY},     {PNG_ALL_FILTERS, Z_RLE},
 };
+// The one way of a quick write: zlib's usual level, no filters, which
+// suits pictures of few colours in runs.
+constexpr Compression kQuickCompression{PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, Z_DEFAULT_COMPRESSION};
 
 // The palette's first colours entries; alpha holds alpha_count entries,
 // none when alpha_count is 0.
@@ -220,7 +224,7 @@ bool write_png(png_structp png, png_infop info, const png_color* palette, int co
         return false;
     }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_level(png, compression.level);
     png_set_compression_mem_level(png, 8);
     png_set_compression_strategy(png, compression.strategy);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -244,17 +248,22 @@ std::string hex_colour(Colour c) {
 // Indices of width x height pixels, row by row, as an 8-bit palette PNG
 // with the first colours entries of the palette and the alpha of the
 // first alpha_count. Each way of compressing is tried in full and the
-// smallest file kept: PNG outputs are written once and read often.
+// smallest file kept: PNG outputs are written once and read often; a
+// quick write takes one way.
 bool encode_indexed_rows(std::vector<png_byte>& image, png_uint_32 width, png_uint_32 height,
                          const png_color* entries, int colours, const png_byte* alpha,
-                         int alpha_count, std::vector<std::uint8_t>& out, std::string& error) {
+                         int alpha_count, std::vector<std::uint8_t>& out, std::string& error,
+                         PngEffort effort = PngEffort::Smallest) {
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = image.data() + std::size_t{y} * width;
     }
     std::vector<std::uint8_t> trial;
     out.clear();
-    for (const Compression compression : kCompressions) {
+    const std::span<const Compression> ways =
+        effort == PngEffort::Quick ? std::span<const Compression>(&kQuickCompression, 1)
+                                   : std::span<const Compression>(kCompressions);
+    for (const Compression compression : ways) {
         ErrorSink sink;
         png_structp png =
             png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
@@ -728,7 +737,7 @@ bool read_png_picture(const std::uint8_t* data, std::size_t size, IndexedPicture
 }
 
 bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
-                        std::string& error) {
+                        std::string& error, PngEffort effort) {
     const auto width = std::size_t(picture.width);
     const auto height = std::size_t(picture.height);
     if (picture.width < 1 || picture.height < 1 || picture.width > kMaxIndexedSide ||
@@ -760,7 +769,7 @@ bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>
     return encode_indexed_rows(image, static_cast<png_uint_32>(width),
                                static_cast<png_uint_32>(height), entries,
                                static_cast<int>(picture.colours.size()), picture.alpha.data(),
-                               static_cast<int>(picture.alpha.size()), out, error);
+                               static_cast<int>(picture.alpha.size()), out, error, effort);
 }
 
 } // namespace pixmora::png

@@ -147,13 +147,17 @@ class IndexMapper {
 bool read_png_picture(const std::uint8_t* data, std::size_t size, IndexedPicture& out,
                       std::string& error);
 
+// How hard a PNG's writer tries: the smallest of the ways of compressing
+// (what pixmora-png writes), or one quick way (what the editor saves while
+// the user waits; the same pixels, palette and alpha).
+enum class PngEffort { Smallest, Quick };
+
 // The indexed PNG of a picture in its own palette: 8 bits a pixel, exactly
 // its colours in the palette chunk and its alpha in a tRNS chunk (none
-// when it has none), the smallest of the ways of compressing tried. False
-// with a message for a picture that is no such picture, or when libpng
-// fails.
+// when it has none), compressed with that effort. False with a message
+// for a picture that is no such picture, or when libpng fails.
 bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
-                        std::string& error);
+                        std::string& error, PngEffort effort = PngEffort::Smallest);
 
 // Decodes a PNG by the rule; false with a message in error when it does
 // not meet it.

@@ -12,7 +12,7 @@ bool read_png_picture(std::span<const std::uint8_t> bytes, IndexedPicture& pictu
 
 bool write_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes,
                        std::string& error) {
-    return png::encode_png_picture(picture, bytes, error);
+    return png::encode_png_picture(picture, bytes, error, png::PngEffort::Quick);
 }
 
 } // namespace pixmora::host

@@ -119,7 +119,7 @@ TEST_F(PaletteLine, AChangeShowsAtOnceIsOneUndoStepAndIsSaved) {
     IndexedPicture saved = made;
     saved.colours = want;
     saved.pixels[std::size_t(one.c * 16 + one.r)] = 1;
-    EXPECT_EQ(read_file("RED.PNG"), png_of(saved));
+    EXPECT_EQ(read_png("RED.PNG"), saved);
 }
 
 TEST_F(PaletteLine, APictureFilesColoursAreNotEdited) {

@@ -1,6 +1,7 @@
 // PNG pictures through the whole program on the simulated machine: opened
-// at their zoom, changed and saved as pixmora-png writes them, their
-// refusals, palette files put into their colours, New and --new.
+// at their zoom, changed and saved with the pixels, palette and alpha
+// pixmora-png writes, their refusals, palette files put into their
+// colours, New and --new.
 #include "canvas/layout.h"
 #include "files/files_fixture.h"
 #include "platform/keyboard_host.h"
@@ -65,7 +66,7 @@ class PngPictures : public ScratchFolderTest {
     return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first;
 }
 
-TEST_F(PngPictures, OpenedAtTheirZoomChangedAndSavedAsPixmoraPngWritesThem) {
+TEST_F(PngPictures, OpenedAtTheirZoomChangedAndSavedWithTheirPaletteAndAlpha) {
     struct Case {
         int width;
         int height;
@@ -108,8 +109,11 @@ TEST_F(PngPictures, OpenedAtTheirZoomChangedAndSavedAsPixmoraPngWritesThem) {
 
         save_in_editor("out.png");
         ASSERT_TRUE(sim::running());
-        EXPECT_EQ(read_file("OUT.PNG"), png_of(want));
-        EXPECT_EQ(read_png("OUT.PNG"), want);
+        // The pixels, the palette and the alpha pixmora-png writes for the
+        // picture; the editor's compression is a quicker one.
+        const IndexedPicture saved = read_png("OUT.PNG");
+        EXPECT_EQ(saved, want);
+        EXPECT_EQ(saved, read_png_bytes(png_of(want)));
         EXPECT_EQ(sim::window_title().rfind("PIXMORA \u2014 OUT.PNG \u2014 ", 0), 0u);
     }
 }

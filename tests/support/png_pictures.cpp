@@ -49,7 +49,10 @@ std::string png_of(const IndexedPicture& picture) {
 }
 
 IndexedPicture read_png(const std::string& path) {
-    const std::string bytes = read_file(path);
+    return read_png_bytes(read_file(path));
+}
+
+IndexedPicture read_png_bytes(const std::string& bytes) {
     IndexedPicture picture;
     std::string error;
     if (!png::read_png_picture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),

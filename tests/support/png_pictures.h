@@ -20,9 +20,10 @@ IndexedPicture made_up_picture(int width, int height, int colours, bool transpar
 Image image_of(const IndexedPicture& picture);
 // The PNG pixmora-png writes for it.
 std::string png_of(const IndexedPicture& picture);
-// The PNG file read back as pixmora-png reads it; a picture of no pixels
-// when it is none.
+// The PNG file, or the bytes of one, read back as pixmora-png reads it; a
+// picture of no pixels when it is none.
 IndexedPicture read_png(const std::string& path);
+IndexedPicture read_png_bytes(const std::string& bytes);
 
 // Ctrl+L without saving first, then the name, in the running editor; and
 // Ctrl+S with the name.
