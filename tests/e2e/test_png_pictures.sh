@@ -75,7 +75,7 @@ pass_title_to_png
 # corner, in the picture's colours; beside them the zoom box is blank.
 read -r x0 y0 <<<"$(at_zoom 0 0 16)"
 read -r x7 y9 <<<"$(at_zoom 7 9 16)"
-read -r x15 y15 <<<"$(at_zoom 15 15 16)"
+read -r _ y15 <<<"$(at_zoom 15 15 16)"
 wait_until 20 "TILE.PNG at a zoom of 16" shows_rgb "$x0 $y0 40 200 40" "$x7 $y9 10 20 30" \
     "$((zoom_x + 16 * 15)) $((zoom_y + 16 * 15)) 40 200 40" "$((zoom_x + 16 * 16 - 1)) $y15 40 200 40" \
     "$((zoom_x + 16 * 16 + 1)) $y15 0 0 0" "$((picture_x + 15)) $((picture_y + 15)) 40 200 40"
