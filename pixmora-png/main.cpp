@@ -52,7 +52,12 @@ constexpr std::string_view kUsageText =
     "        --palette FILE (.gpl, .pal or .hex) maps every colour to the nearest of the\n"
     "        file's first 248 colours, the ones the palette strip offers, by how alike they\n"
     "        look (CIE76 in CIELAB); --dither spreads what each pixel misses over its\n"
-    "        neighbours (Floyd-Steinberg). Fully transparent pixels become colour 0, or\n"
+    "        neighbours (Floyd-Steinberg). A picture file keeps the VGA colours: when\n"
+    "        FILE's are others, the colours go to the nearest VGA ones, with a note. With\n"
+    "        a PICTURE named *.png, FILE's palette is kept: the PNG of its own size (up to\n"
+    "        256x256, of at most 256 colours) is written as an indexed PNG of FILE's\n"
+    "        colours, each pixel the nearest of them, a transparent one clear in tRNS.\n"
+    "        Fully transparent pixels become colour 0, or\n"
     "        colour I with --transparent I. --at X,Y takes a PNG of at most {size} (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
     "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
@@ -427,7 +432,15 @@ const std::vector<CommandRow>& command_table() {
              o.into = s.into;
              o.palette_file = s.palette_file;
              o.dither = s.dither;
-             return import_sprite(s.files[0], s.files[1], o, error);
+             std::string note;
+             o.note = &note;
+             if (!import_sprite(s.files[0], s.files[1], o, error)) {
+                 return false;
+             }
+             if (!note.empty()) {
+                 std::fprintf(stderr, "pixmora-png: note: %s\n", note.c_str());
+             }
+             return true;
          }},
         {"sheet", 2, SIZE_MAX, "the sheet's name and at least one picture file",
          [](const Settings& s, std::string& error) {
