@@ -691,6 +691,28 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // The page's converter (Module.pngPicture, page.js) loaded if need be
+  // and run; its result copied into the program's memory.
+  pixmora_web_png_picture: function(write, bytes, size, out, outSize, error, errorSize) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var fail = function(message) {
+        stringToUTF8(message, error, errorSize);
+        wakeUp(0);
+      };
+      if (!Module['pngPicture']) {
+        fail('this page converts no PNGs');
+        return;
+      }
+      Module['pngPicture'](write !== 0, HEAPU8.slice(bytes, bytes + size)).then(function(result) {
+        var ptr = _malloc(Math.max(result.length, 1));
+        HEAPU8.set(result, ptr);
+        HEAP32[out >> 2] = ptr;
+        HEAP32[outSize >> 2] = result.length;
+        wakeUp(1);
+      }, function(e) { fail(String(e && e.message ? e.message : e)); });
+    });
+  },
+
   pixmora_web_halt__deps: ['$PIXMORA'],
   pixmora_web_halt: function(status) {
     return Asyncify.handleSleep(function() {

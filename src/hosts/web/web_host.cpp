@@ -12,6 +12,7 @@
 #include "hosts/draw/view.h"
 #include "hosts/web/keys.h"
 #include "platform/host.h"
+#include "platform/indexed_picture.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit_host.h"
 #include "platform/palette.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -38,6 +40,13 @@ void pixmora_web_halt(int status);
 // there: 1, or 0 when the browser refused, the folder then put back as it
 // was stored.
 int pixmora_web_sync_files();
+// A PNG's bytes as a flattened picture in a palette of its own (write 0),
+// or such a picture as its PNG (write 1), through pixmora-png's module,
+// which the page loads when it is first needed: 1 with the result in
+// memory the program frees (*out, *out_size), or 0 with the reason in
+// error.
+int pixmora_web_png_picture(int write, const std::uint8_t* bytes, int size, std::uint8_t** out,
+                            int* out_size, char* error, int error_size);
 // The next event from the page into fields, its KeyboardEvent.code into
 // code; the event's kind, 0 when none is waiting.
 int pixmora_web_take_event(int* fields, char* code, int code_size);
@@ -293,6 +302,44 @@ void error_line(std::string_view line) {
 
 bool sync_files() {
     return pixmora_web_sync_files() != 0;
+}
+
+namespace {
+
+// The page's converter run one way; the result's bytes, or the reason.
+bool converted(int write, std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out,
+               std::string& error) {
+    std::uint8_t* result = nullptr;
+    int size = 0;
+    std::array<char, 512> message{};
+    if (pixmora_web_png_picture(write, in.data(), static_cast<int>(in.size()), &result, &size,
+                                message.data(), static_cast<int>(message.size())) == 0) {
+        error = message.data();
+        return false;
+    }
+    out.assign(result, result + size);
+    std::free(result);
+    return true;
+}
+
+} // namespace
+
+bool read_png_picture(std::span<const std::uint8_t> bytes, IndexedPicture& picture,
+                      std::string& error) {
+    std::vector<std::uint8_t> flat;
+    if (!converted(0, bytes, flat, error)) {
+        return false;
+    }
+    if (!unflatten(flat, picture)) {
+        error = "the page's PNG converter handed over no picture";
+        return false;
+    }
+    return true;
+}
+
+bool write_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes,
+                       std::string& error) {
+    return converted(1, flattened(picture), bytes, error);
 }
 
 void exit(int status) {
