@@ -5,6 +5,7 @@
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
 #include "hosts/sim/sim.h"
+#include "memory_folder.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
@@ -33,12 +34,7 @@ PictureRecords picture_records() {
     return test::records_of(colour_of);
 }
 
-// The current folder for one benchmark, in memory where there is one.
-struct MemoryFolder : test::ScratchFolder {
-    MemoryFolder()
-        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                     : fs::temp_directory_path()) {}
-};
+using bench::MemoryFolder;
 
 // The editor screen with the picture, texts in the kit's built-in font.
 void editor_with_picture() {

@@ -5,6 +5,7 @@
 #include "canvas/editor.h"
 #include "files/picture_files.h"
 #include "hosts/sim/sim.h"
+#include "memory_folder.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "support/editor_session.h"
@@ -20,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MemoryFolder : test::ScratchFolder {
-    MemoryFolder()
-        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                     : fs::temp_directory_path()) {}
-};
+using bench::MemoryFolder;
 
 // The editor with a 256x256 picture in 256 colours of its own, every pixel
 // beside its neighbours different.

@@ -159,19 +159,6 @@ struct ChangedBox {
     }
 };
 
-// Whether the pointer shows one of its own pixels at screen pixel (x, y).
-bool cursor_covers(const CursorView& cursor, int x, int y) {
-    if (!cursor.visible || cursor.pixels == nullptr) {
-        return false;
-    }
-    const int cx = x - cursor.x;
-    const int cy = y - cursor.y;
-    if (cx < 0 || cy < 0 || cx >= kCursorWidth || cy >= kCursorHeight) {
-        return false;
-    }
-    return cursor.pixels[cy * kCursorWidth + cx] != kCursorTransparent;
-}
-
 // Mode pixels x1..x2 of row y (their indices from x1 on, the cursor in
 // them) onto the window row out: every run of them in an area of its own
 // through that area's table, but for the pointer's pixels.
@@ -204,7 +191,7 @@ void convert_row_in_areas(const std::uint8_t* indices, int x1, int x2, int y, co
         convert_row(indices + (start - x1), start, end, spans, *own.colours, out);
         for (int p = std::max(start, cursor.x); p <= std::min(end, cursor.x + kCursorWidth - 1);
              ++p) {
-            if (cursor_covers(cursor, p, y)) {
+            if (pointer_covers(cursor, p, y)) {
                 std::fill(out + spans.start[p], out + spans.start[p + 1], colours[indices[p - x1]]);
             }
         }
@@ -224,6 +211,18 @@ void convert_rows(const std::uint8_t* indices, int x1, int x2, int y, const Span
 }
 
 } // namespace
+
+bool pointer_covers(const CursorView& cursor, int x, int y) {
+    if (!cursor.visible || cursor.pixels == nullptr) {
+        return false;
+    }
+    const int cx = x - cursor.x;
+    const int cy = y - cursor.y;
+    if (cx < 0 || cy < 0 || cx >= kCursorViewWidth || cy >= kCursorViewHeight) {
+        return false;
+    }
+    return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
+}
 
 Spans spans_for(const AxisMap& axis, int window_extent) {
     Spans spans;

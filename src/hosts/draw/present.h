@@ -148,4 +148,7 @@ TextRects render_text_changes(const WindowPixels& dest, const View& view, const 
                               const ColourTable& colours, bool full, double since_s,
                               ShownText& shown);
 
+// Whether the pointer shows one of its own pixels at screen pixel (x, y).
+bool pointer_covers(const CursorView& cursor, int x, int y);
+
 } // namespace pixmora::draw
