@@ -736,8 +736,10 @@ bool read_png_picture(const std::uint8_t* data, std::size_t size, IndexedPicture
     return true;
 }
 
-bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
-                        std::string& error, PngEffort effort) {
+namespace {
+
+bool encode_picture_at(const IndexedPicture& picture, int scale, std::vector<std::uint8_t>& out,
+                       std::string& error, PngEffort effort) {
     const auto width = std::size_t(picture.width);
     const auto height = std::size_t(picture.height);
     if (picture.width < 1 || picture.height < 1 || picture.width > kMaxIndexedSide ||
@@ -749,7 +751,8 @@ bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>
                 std::to_string(kMaxIndexedColours) + " colours";
         return false;
     }
-    std::vector<png_byte> image(width * height);
+    const auto times = std::size_t(scale);
+    std::vector<png_byte> image(width * height * times * times);
     for (std::size_t x = 0; x < width; ++x) {
         for (std::size_t y = 0; y < height; ++y) {
             const std::uint8_t index = picture.pixels[x * height + y];
@@ -759,17 +762,33 @@ bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>
                         " beyond the palette";
                 return false;
             }
-            image[y * width + x] = index;
+            for (std::size_t dy = 0; dy < times; ++dy) {
+                std::fill_n(image.begin() +
+                                static_cast<std::ptrdiff_t>(((y * times + dy) * width + x) * times),
+                            times, index);
+            }
         }
     }
     png_color entries[256] = {};
     for (std::size_t i = 0; i < picture.colours.size(); ++i) {
         entries[i] = png_color{picture.colours[i].r, picture.colours[i].g, picture.colours[i].b};
     }
-    return encode_indexed_rows(image, static_cast<png_uint_32>(width),
-                               static_cast<png_uint_32>(height), entries,
+    return encode_indexed_rows(image, static_cast<png_uint_32>(width * times),
+                               static_cast<png_uint_32>(height * times), entries,
                                static_cast<int>(picture.colours.size()), picture.alpha.data(),
                                static_cast<int>(picture.alpha.size()), out, error, effort);
+}
+
+} // namespace
+
+bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
+                        std::string& error, PngEffort effort) {
+    return encode_picture_at(picture, 1, out, error, effort);
+}
+
+bool encode_png_picture_scaled(const IndexedPicture& picture, int scale,
+                               std::vector<std::uint8_t>& out, std::string& error) {
+    return encode_picture_at(picture, scale, out, error, PngEffort::Smallest);
 }
 
 } // namespace pixmora::png

@@ -158,6 +158,9 @@ enum class PngEffort { Smallest, Quick };
 // for a picture that is no such picture, or when libpng fails.
 bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
                         std::string& error, PngEffort effort = PngEffort::Smallest);
+// The same with every pixel repeated scale x scale times (1 to 16).
+bool encode_png_picture_scaled(const IndexedPicture& picture, int scale,
+                               std::vector<std::uint8_t>& out, std::string& error);
 
 // Decodes a PNG by the rule; false with a message in error when it does
 // not meet it.

@@ -31,43 +31,6 @@ bool check_point(const char* option, const Point& at, std::string& error) {
     return true;
 }
 
-bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
-                    std::string& error, TransparentIndex transparent) {
-    return export_sprite(picture_path, png_path, ExportOptions{scale, transparent, {}}, error);
-}
-
-bool export_sprite(const std::string& picture_path, const std::string& png_path,
-                   const ExportOptions& options, std::string& error) {
-    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
-        return false;
-    }
-    Image pixels = blank_picture();
-    FileIdentity input;
-    if (!load_picture(picture_path, pixels, input, error)) {
-        return false;
-    }
-    Box box;
-    if (!choose_box(options.choice, {pixels}, box, error)) {
-        error = picture_path + ": " + error;
-        return false;
-    }
-    const Sprite sprite = cut_box(pixels, box);
-    std::vector<std::uint8_t> png;
-    if (!encode_indexed_png(sprite.pixels.data(), sprite.width, sprite.height, options.scale,
-                            default_palette(), png, error, options.transparent)) {
-        return false;
-    }
-    return write_output(png_path, png, {input}, error);
-}
-
-bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
-                    std::string& error, TransparentIndex transparent) {
-    ImportOptions options;
-    options.nearest = nearest;
-    options.transparent = transparent;
-    return import_sprite(png_path, picture_path, options, error);
-}
-
 namespace {
 
 bool png_name(const std::string& path) {
@@ -131,6 +94,44 @@ bool import_into_palette(const std::string& png_path, const std::string& out_pat
     return write_output(out_path, png, inputs, error);
 }
 
+// A PNG picture in its own palette as a PNG in that palette, enlarged,
+// with colour I of --transparent I made transparent (the picture's own
+// alpha otherwise kept).
+bool export_png_picture(const std::string& picture_path, const std::string& png_path,
+                        const ExportOptions& options, std::string& error) {
+    if (options.choice.crop || options.choice.trim) {
+        error = std::string(options.choice.crop ? "--crop" : "--trim") +
+                " goes with a picture file, not a PNG picture";
+        return false;
+    }
+    std::vector<FileIdentity> inputs(1);
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole_file(picture_path, bytes, inputs.front(), error)) {
+        return false;
+    }
+    IndexedPicture picture;
+    std::string why;
+    if (!read_png_picture(bytes.data(), bytes.size(), picture, why)) {
+        error = picture_path + ": " + why;
+        return false;
+    }
+    if (options.transparent) {
+        const std::uint8_t clear = *options.transparent;
+        if (clear >= picture.colours.size()) {
+            error = "--transparent " + std::to_string(clear) + ": " + picture_path + " has " +
+                    std::to_string(picture.colours.size()) + " colours";
+            return false;
+        }
+        picture.alpha.assign(std::size_t{clear} + 1, 255);
+        picture.alpha[clear] = 0;
+    }
+    std::vector<std::uint8_t> png;
+    if (!encode_png_picture_scaled(picture, options.scale, png, error)) {
+        return false;
+    }
+    return write_output(png_path, png, inputs, error);
+}
+
 // Whether the palette's first 248 colours are the VGA colours the
 // picture file's indices stand for.
 bool offers_vga_colours(const std::vector<Colour>& palette) {
@@ -147,6 +148,46 @@ bool offers_vga_colours(const std::vector<Colour>& palette) {
 }
 
 } // namespace
+
+bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
+                    std::string& error, TransparentIndex transparent) {
+    return export_sprite(picture_path, png_path, ExportOptions{scale, transparent, {}}, error);
+}
+
+bool export_sprite(const std::string& picture_path, const std::string& png_path,
+                   const ExportOptions& options, std::string& error) {
+    if (png_name(picture_path)) {
+        return export_png_picture(picture_path, png_path, options, error);
+    }
+    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
+        return false;
+    }
+    Image pixels = blank_picture();
+    FileIdentity input;
+    if (!load_picture(picture_path, pixels, input, error)) {
+        return false;
+    }
+    Box box;
+    if (!choose_box(options.choice, {pixels}, box, error)) {
+        error = picture_path + ": " + error;
+        return false;
+    }
+    const Sprite sprite = cut_box(pixels, box);
+    std::vector<std::uint8_t> png;
+    if (!encode_indexed_png(sprite.pixels.data(), sprite.width, sprite.height, options.scale,
+                            default_palette(), png, error, options.transparent)) {
+        return false;
+    }
+    return write_output(png_path, png, {input}, error);
+}
+
+bool import_picture(const std::string& png_path, const std::string& picture_path, bool nearest,
+                    std::string& error, TransparentIndex transparent) {
+    ImportOptions options;
+    options.nearest = nearest;
+    options.transparent = transparent;
+    return import_sprite(png_path, picture_path, options, error);
+}
 
 bool import_sprite(const std::string& png_path, const std::string& picture_path,
                    const ImportOptions& options, std::string& error) {

@@ -331,3 +331,41 @@ TEST_F(PaletteFiles, ImportWithAPaletteKeepsItsColoursInAPngOrTheVgaOnesInAPictu
     EXPECT_EQ(dat.at({1, 0}), 32); // (0, 0, 63)
     EXPECT_EQ(dat.at({2, 0}), 44); // (63, 63, 0)
 }
+
+// export of a PNG picture keeps its size and palette: each pixel scale x
+// scale times, colour I of --transparent I clear; a box of it is not cut.
+TEST_F(PaletteFiles, ExportOfAPngPictureKeepsItsPalette) {
+    pixmora::IndexedPicture tile;
+    tile.width = 2;
+    tile.height = 1;
+    tile.colours = {{1, 2, 3}, {200, 100, 50}, {9, 9, 9}};
+    tile.pixels = {2, 1};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(encode_png_picture(tile, bytes, error)) << error;
+    put_file(path("TILE.PNG"), std::string(bytes.begin(), bytes.end()));
+
+    Ran ran = run("export TILE.PNG big.png --scale 2 --transparent 1");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string out = file_text(path("big.png"));
+    pixmora::IndexedPicture got;
+    ASSERT_TRUE(
+        read_png_picture(reinterpret_cast<const std::uint8_t*>(out.data()), out.size(), got, error))
+        << error;
+    pixmora::IndexedPicture want = tile;
+    want.width = 4;
+    want.height = 2;
+    want.pixels = {2, 2, 2, 2, 1, 1, 1, 1};
+    want.alpha = {255, 0};
+    EXPECT_EQ(got, want);
+
+    for (const char* args :
+         {"export TILE.PNG cut.png --crop 0,0,1,1", "export TILE.PNG cut.png --trim"}) {
+        SCOPED_TRACE(args);
+        ran = run(args);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find("goes with a picture file, not a PNG picture"), std::string::npos)
+            << ran.err;
+        EXPECT_FALSE(fs::exists(path("cut.png")));
+    }
+}
