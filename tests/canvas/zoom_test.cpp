@@ -1,8 +1,8 @@
 // The zoom box at every zoom, through the whole program on the simulated
 // machine: the opening zoom of a picture's size, zooming around the
 // pointer, scrolling to the picture's edges with the keys and the middle
-// button, the tools at zooms 1, 3 and 16, and a picture file's zoom box
-// that never moves.
+// button, the tools, the selection and the eye-dropper at zooms 1, 3 and
+// 16, and a picture file's zoom box that never moves.
 #include "canvas/layout.h"
 #include "canvas/zoom_view.h"
 #include "hosts/sim/sim.h"
@@ -349,6 +349,25 @@ TEST_F(Zoom, EveryToolPaintsTheSameCellsAtZoomsOneThreeAndSixteen) {
             drag_cells(shapes[n].from, shapes[n].to);
             EXPECT_EQ(corner_rows(picture()), drawn[n]);
         }
+        // The selection: marked by a drag, emptied by Delete.
+        sim::type("m");
+        drag_cells({0, 0}, {11, 6});
+        sim::key(Key::Delete);
+        settle();
+        EXPECT_EQ(corner_rows(picture()), corner_rows(Image(12, 7)));
+        sim::key(Key::Escape);
+        // The eye-dropper takes the colour of the cell clicked.
+        sim::type("b");
+        click_at(cell_point(4, 3));
+        const int painted = picture().at({4, 3});
+        sim::key(Key::Minus);
+        settle();
+        ASSERT_NE(editor().state.foreground, painted);
+        sim::type("i");
+        settle(0.3);
+        click_at(cell_point(4, 3));
+        settle();
+        EXPECT_EQ(editor().state.foreground, painted);
         // Whatever the zoom, the views show the picture.
         for (const Cell cell : picture().cells()) {
             const Rect rect = editor().view.zoom_rect(cell);
