@@ -403,4 +403,92 @@ DecodedPicture decode_picture(std::span<const std::uint8_t> bytes) {
     return decoded;
 }
 
+namespace {
+
+// read_picture_value for a reader in the middle of its data, with the
+// common record read right here: for the frames' loop, where a call for
+// every value would cost more than the record itself.
+inline PictureValue read_value_inline(PictureReader& reader) {
+    if (reader.started && !reader.after_line_feed && !reader.finished) {
+        while (reader.next != reader.end && *reader.next == ' ') {
+            ++reader.next;
+        }
+        if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
+            if (plain < -32768 || plain > 32767) {
+                return {0, ErrorCode::Overflow};
+            }
+            return {static_cast<std::int16_t>(plain), std::nullopt};
+        }
+    }
+    return read_picture_value(reader);
+}
+
+// One frame's values into out, which takes each value as it is (records)
+// or by its low 8 bits (pixels), so that frames read into pixels need no
+// copy of their records.
+template <typename Frame>
+PictureFrameRead read_frame_into(PictureReader& reader, int frame, Frame& out) {
+    PictureFrameRead result;
+    std::optional<int> outside_at;
+    for (int n = 0; n < kPictureRecords; ++n) {
+        const PictureValue read = read_value_inline(reader);
+        if (read.error) [[unlikely]] {
+            if (*read.error == ErrorCode::InputPastEndOfFile || frame == 0) {
+                result.count = n;
+                if (frame == 0) {
+                    result.error = read.error;
+                }
+                return result;
+            }
+            if (!outside_at) {
+                outside_at = n;
+            }
+        }
+        out[static_cast<std::size_t>(n)] = static_cast<typename Frame::value_type>(read.value);
+    }
+    if (outside_at) {
+        result.count = *outside_at;
+        result.error = ErrorCode::Overflow;
+        return result;
+    }
+    result.complete = true;
+    result.count = kPictureRecords;
+    return result;
+}
+
+} // namespace
+
+PictureFrameRead read_picture_frame(PictureReader& reader, int frame, PictureRecords& records) {
+    return read_frame_into(reader, frame, records);
+}
+
+DecodedFrames decode_picture_frames(std::span<const std::uint8_t> bytes) {
+    DecodedFrames decoded;
+    // A saved frame takes at least five bytes a value.
+    decoded.frames.reserve(bytes.size() / (std::size_t{5} * kPictureRecords) + 1);
+    PictureReader reader = picture_reader_over(bytes);
+    for (;;) {
+        PicturePixels& frame = decoded.frames.emplace_back();
+        const PictureFrameRead read =
+            read_frame_into(reader, static_cast<int>(decoded.frames.size() - 1), frame);
+        if (!read.complete) {
+            decoded.frames.pop_back();
+            decoded.count = read.count;
+            decoded.error = read.error;
+            return decoded;
+        }
+    }
+}
+
+std::string encode_picture_frames(std::span<const PicturePixels> frames) {
+    std::string out;
+    out.reserve(frames.size() * kPictureRecords * 7);
+    for (const PicturePixels& frame : frames) {
+        for (const std::uint8_t value : frame) {
+            append_picture_record(out, value);
+        }
+    }
+    return out;
+}
+
 } // namespace pixmora
