@@ -16,7 +16,10 @@ namespace {
 // picture file is about 52 KB and a 16-times PNG far below this.
 constexpr std::size_t kMaxInputBytes = 64u << 20;
 
-std::string describe_picture_error(ErrorCode code, int count) {
+std::string describe_picture_error(ErrorCode code, int count, int frame = 0) {
+    if (frame > 0) {
+        return "frame " + std::to_string(frame + 1) + ": " + describe_picture_error(code, count);
+    }
     if (code == ErrorCode::InputPastEndOfFile) {
         return "the picture file ends after " + std::to_string(count) +
                " values; a picture has 7500";
@@ -179,12 +182,38 @@ bool StreamedOutput::finish(std::string& error) {
 OutputSet::OutputSet(std::vector<FileIdentity> inputs) : inputs_(std::move(inputs)) {}
 
 OutputSet::~OutputSet() {
+    output_abandon(current_);
     for (OutputFile& file : files_) {
         output_abandon(file);
     }
 }
 
+FolderMade::~FolderMade() {
+    if (!made_.empty()) {
+        ::rmdir(made_.c_str());
+    }
+}
+
+bool FolderMade::make(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        made_ = path;
+        return true;
+    }
+    const int refused = errno;
+    struct stat info {};
+    if (refused == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    error = path + ": cannot be made: " +
+            (refused == EEXIST ? std::string("it is not a folder") : std::strerror(refused));
+    return false;
+}
+
 bool OutputSet::add(const std::string& path, std::string_view bytes, std::string& error) {
+    return start(path, error) && write(bytes, error) && end(error);
+}
+
+bool OutputSet::start(const std::string& path, std::string& error) {
     // An output already added that has this name by another way counts as
     // an input: two outputs in one file would leave only the last.
     std::vector<FileIdentity> taken = inputs_;
@@ -199,23 +228,28 @@ bool OutputSet::add(const std::string& path, std::string_view bytes, std::string
             return false;
         }
     }
-    OutputFile file;
-    if (!open_checked(path, taken, true, file, error)) {
+    current_path_ = path;
+    return open_checked(path, taken, true, current_, error);
+}
+
+bool OutputSet::write(std::string_view bytes, std::string& error) {
+    if (const auto failure = output_write(
+            current_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        output_abandon(current_);
+        error = describe_output_failure(current_path_, *failure);
         return false;
     }
-    std::optional<OutputFailure> failure =
-        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (failure) {
-        output_abandon(file);
-    } else {
-        failure = output_stage(file);
-    }
-    if (failure) {
-        error = describe_output_failure(path, *failure);
+    return true;
+}
+
+bool OutputSet::end(std::string& error) {
+    if (const auto failure = output_stage(current_)) {
+        error = describe_output_failure(current_path_, *failure);
         return false;
     }
-    paths_.push_back(path);
-    files_.push_back(std::move(file));
+    paths_.push_back(current_path_);
+    files_.push_back(std::move(current_));
+    current_ = OutputFile{};
     return true;
 }
 
@@ -260,6 +294,111 @@ bool load_picture(const std::string& path, PicturePixels& pixels, FileIdentity& 
 
 std::string picture_file_text(const PicturePixels& pixels) {
     return encode_picture(pixels);
+}
+
+PictureFrameFile::~PictureFrameFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool PictureFrameFile::open(const std::string& path, FileIdentity& identity, std::string& error) {
+    path_ = path;
+    fd_ = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd_, &info) == 0) {
+        identity = FileIdentity{info.st_dev, info.st_ino};
+    }
+    buffer_.resize(65536);
+    reader_ = PictureReader{};
+    reader_.refill = refill;
+    reader_.context = this;
+    return true;
+}
+
+std::span<const std::uint8_t> PictureFrameFile::refill(void* context) {
+    auto& file = *static_cast<PictureFrameFile*>(context);
+    for (;;) {
+        const ssize_t got = ::read(file.fd_, file.buffer_.data(), file.buffer_.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            file.read_errno_ = errno;
+            return {};
+        }
+        file.bytes_ += std::size_t(got);
+        if (file.bytes_ > kMaxInputBytes) {
+            file.too_large_ = true;
+            return {};
+        }
+        return {file.buffer_.data(), std::size_t(got)};
+    }
+}
+
+bool PictureFrameFile::next(PicturePixels& pixels, std::string& error) {
+    error.clear();
+    const PictureFrameRead read = read_picture_frame(reader_, frame_, records_);
+    if (read_errno_ != 0) {
+        error = path_ + ": cannot be read: " + std::strerror(read_errno_);
+        return false;
+    }
+    if (too_large_) {
+        error = path_ + ": too large";
+        return false;
+    }
+    if (read.error) {
+        error = path_ + ": " + describe_picture_error(*read.error, read.count, frame_);
+        return false;
+    }
+    if (!read.complete) {
+        return false;
+    }
+    ++frame_;
+    pixels = picture_of_records(records_);
+    return true;
+}
+
+bool load_picture_frames(const std::string& path, std::vector<PicturePixels>& frames,
+                         FileIdentity& identity, std::string& error) {
+    frames.clear();
+    PictureFrameFile file;
+    if (!file.open(path, identity, error)) {
+        return false;
+    }
+    PicturePixels pixels{};
+    while (file.next(pixels, error)) {
+        frames.push_back(pixels);
+    }
+    return error.empty();
+}
+
+bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames,
+                    const char* what, std::vector<PicturePixels>& frames,
+                    std::vector<FileIdentity>& inputs, std::string& error) {
+    if (paths.empty()) {
+        error = std::string(what) + " needs at least one picture";
+        return false;
+    }
+    frames.clear();
+    inputs.assign(paths.size(), FileIdentity{});
+    std::vector<PicturePixels> own;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!load_picture_frames(paths[i], own, inputs[i], error)) {
+            return false;
+        }
+        if (frames.size() + own.size() > max_frames) {
+            error = "more than " + std::to_string(max_frames) + " frames: " + what +
+                    " holds at most " + std::to_string(max_frames);
+            return false;
+        }
+        frames.insert(frames.end(), own.begin(), own.end());
+    }
+    return true;
 }
 
 } // namespace pixmora::png
