@@ -98,6 +98,11 @@ class Frames {
             error = "a GIF needs at least one picture";
             return false;
         }
+        if (pictures_.size() > std::size_t(kMaxFrames)) {
+            error = std::to_string(pictures_.size()) + " pictures: a GIF holds at most " +
+                    std::to_string(kMaxFrames) + " frames";
+            return false;
+        }
         if (choice_.crop && !check_crop(*choice_.crop, error)) {
             return false;
         }
@@ -185,7 +190,9 @@ class Frames {
                 std::to_string(kMaxFrames);
         return false;
     }
-    bool counted(std::string& error) { return ++read_ <= std::size_t(kMaxFrames) || too_many(error); }
+    bool counted(std::string& error) {
+        return ++read_ <= std::size_t(kMaxFrames) || too_many(error);
+    }
 
     const std::vector<std::string>& pictures_;
     const SpriteChoice& choice_;

@@ -377,11 +377,17 @@ bool load_picture_frames(const std::string& path, std::vector<PicturePixels>& fr
     return error.empty();
 }
 
-bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames,
-                    const char* what, std::vector<PicturePixels>& frames,
-                    std::vector<FileIdentity>& inputs, std::string& error) {
+bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames, const char* what,
+                    std::vector<PicturePixels>& frames, std::vector<FileIdentity>& inputs,
+                    std::string& error) {
     if (paths.empty()) {
         error = std::string(what) + " needs at least one picture";
+        return false;
+    }
+    // Each file holds a frame at least.
+    if (paths.size() > max_frames) {
+        error = std::to_string(paths.size()) + " pictures: " + what + " holds at most " +
+                std::to_string(max_frames) + " frames";
         return false;
     }
     frames.clear();

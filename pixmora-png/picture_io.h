@@ -144,8 +144,8 @@ bool load_picture_frames(const std::string& path, std::vector<PicturePixels>& fr
 
 // The frames of several picture files, one after another, at most
 // max_frames of them in all (what holds them names them: "a sheet").
-bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames,
-                    const char* what, std::vector<PicturePixels>& frames,
-                    std::vector<FileIdentity>& inputs, std::string& error);
+bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames, const char* what,
+                    std::vector<PicturePixels>& frames, std::vector<FileIdentity>& inputs,
+                    std::string& error);
 
 } // namespace pixmora::png

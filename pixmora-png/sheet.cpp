@@ -76,7 +76,8 @@ bool resolve_tags(const std::vector<TagRequest>& requests, int count,
     std::set<std::string> names;
     for (const TagRequest& r : requests) {
         if (!names.insert(r.name).second) {
-            error = "--tag " + r.name + ": two tags of one name; an engine keeps one animation a name";
+            error =
+                "--tag " + r.name + ": two tags of one name; an engine keeps one animation a name";
             return false;
         }
         const auto [from, to] = r.frames.value_or(std::pair{1, count});
@@ -162,12 +163,9 @@ std::string sheet_json_text(const SheetLayout& layout, const Box& box,
         }
         animations[tag.name] = std::move(names);
     }
-    Json meta{{"app", "pixmora-png"},
-              {"image", image_name},
-              {"format", "I8"},
-              {"size", Json{{"w", layout.width}, {"h", layout.height}}},
-              {"scale", "1"},
-              {"frameTags", std::move(frame_tags)}};
+    Json meta{{"app", "pixmora-png"}, {"image", image_name},
+              {"format", "I8"},       {"size", Json{{"w", layout.width}, {"h", layout.height}}},
+              {"scale", "1"},         {"frameTags", std::move(frame_tags)}};
     return Json{{"frames", std::move(frames)},
                 {"meta", std::move(meta)},
                 {"animations", std::move(animations)}}
@@ -222,7 +220,8 @@ bool make_sheet(const std::string& png_path, const std::vector<std::string>& pic
             const int row = box.y + std::clamp(y, 0, layout.cell_h - 1) / scale;
             std::uint8_t* out = &sheet[std::size_t((top + y) * width + left - extrude)];
             for (int x = -extrude; x < layout.cell_w + extrude; ++x) {
-                *out++ = pixel_of(picture, box.x + std::clamp(x, 0, layout.cell_w - 1) / scale, row);
+                *out++ =
+                    pixel_of(picture, box.x + std::clamp(x, 0, layout.cell_w - 1) / scale, row);
             }
         }
     }
@@ -608,8 +607,8 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
         }
         for (int r = 0; r < down; ++r) {
             for (int c = 0; c < across; ++c) {
-                frames.push_back(
-                    SheetFrame{{}, Box{margin + c * step_x, margin + r * step_y, cell.w, cell.h}, {}});
+                frames.push_back(SheetFrame{
+                    {}, Box{margin + c * step_x, margin + r * step_y, cell.w, cell.h}, {}});
             }
         }
     }

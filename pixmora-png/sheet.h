@@ -10,8 +10,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pixmora::png {
@@ -95,8 +95,7 @@ std::string sheet_json_text(const SheetLayout& layout, const Box& box,
 // The tags asked for, checked against the count of frames, or the one
 // default tag over all of them named default_name. False with a message.
 bool resolve_tags(const std::vector<TagRequest>& requests, int count,
-                  const std::string& default_name, std::vector<FrameTag>& tags,
-                  std::string& error);
+                  const std::string& default_name, std::vector<FrameTag>& tags, std::string& error);
 
 struct CellSize {
     int w = 0;
