@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Figures of the real program in a real window (run on an X display, Xvfb
 will do): start-up to the first title frame, a key to the first editor
-frame, the CPU it takes while idle in the editor (utime + stime from
+frame, a click in the zoom box to its painted pixel (with the pointer
+already on the cell, and with the pointer's move onto it in the same
+instant), the CPU it takes while idle in the editor (utime + stime from
 /proc/PID/stat, in clock ticks, and the threads' nanoseconds on a CPU from
 /proc/PID/task/*/schedstat), how often it wakes up while idle (the
 threads' context switches from /proc/PID/task/*/status), and its resident
@@ -14,7 +16,9 @@ same seconds beside the editor's.
 Prints one JSON object. Start-up is timed from just before the process is
 started to the first frame the program reports (PIXMORA_TRACE_FIRST_FRAME);
 the key is timed by pixmora-frame-watch, which sends it through XTEST and
-reads one pixel of the menu bar until it shows the menu bar's colour.
+reads one pixel of the menu bar until it shows the menu bar's colour; a
+click likewise, reading the clicked cell's pixel in the Actual Picture Box
+until it shows the foreground colour.
 """
 
 import json
@@ -29,6 +33,8 @@ import time
 
 IDLE_SECONDS = 10.0
 MENU_BAR_PIXEL = (300, 15)  # an editor-screen pixel inside the menu bar
+CLICKS = 15  # of each kind
+PAINTED = "FFFFFF"  # the foreground colour at start, 31
 
 
 def window_of(pid, timeout_s=10.0):
@@ -50,13 +56,29 @@ def geometry(window):
     return width, height
 
 
-def probe_point(width, height):
+def window_point(width, height, x, y):
     # The 4:3 area at the largest integer scale, centred in the window.
     scale = max(1, min(width // 640, height // 480))
     x0 = (width - 640 * scale) // 2
     y0 = (height - 480 * scale) // 2
-    x, y = MENU_BAR_PIXEL
     return x0 + x * scale + scale // 2, y0 + y * scale + scale // 2
+
+
+def probe_point(width, height):
+    return window_point(width, height, *MENU_BAR_PIXEL)
+
+
+def click_ms(frame_watch, window, width, height, how, cell):
+    # A left click on zoom cell (c, r), timed to the cell's pixel in the
+    # Actual Picture Box.
+    c, r = cell
+    cx, cy = window_point(width, height, 52 + 4 * c, 52 + 4 * r)
+    px, py = window_point(width, height, 500 + c, 50 + r)
+    took = subprocess.run([frame_watch, str(window), how, str(cx), str(cy), str(px), str(py),
+                           PAINTED, "2"], capture_output=True, text=True)
+    if took.returncode != 0:
+        raise RuntimeError(f"the {how} on cell {cell} never showed its pixel")
+    return float(took.stdout)
 
 
 def pixel_colour(window, x, y):
@@ -172,6 +194,23 @@ def main():
                 raise RuntimeError("the editor frame never showed after the key")
             editor_ms.append(float(took.stdout))
 
+        # Clicks in the zoom box, each on a cell of its own: the pointer
+        # already on the cell, then moved onto it as the button goes down.
+        process, _ = start(binary, folder)
+        window = window_of(process.pid)
+        time.sleep(0.5)
+        subprocess.run([frame_watch, str(window), "space", str(px), str(py), menu_colour, "2"],
+                       capture_output=True)
+        time.sleep(0.3)
+        clicks = {}
+        for row, how in ((10, "click"), (30, "move-click")):
+            clicks[how] = []
+            for i in range(CLICKS):
+                clicks[how].append(click_ms(frame_watch, window, width, height, how,
+                                            (5 + 3 * i, row)))
+                time.sleep(0.2)
+        stop(process)
+
         # Idle in the editor: a full run of its main loop with no input.
         process, _ = start(binary, folder)
         window = window_of(process.pid)
@@ -217,6 +256,11 @@ def main():
         "title_ms_all": title_ms,
         "editor_ms": statistics.median(editor_ms),
         "editor_ms_all": editor_ms,
+        "click_ms": statistics.median(clicks["click"]),
+        "click_ms_max": max(clicks["click"]),
+        "move_click_ms": statistics.median(clicks["move-click"]),
+        "move_click_ms_max": max(clicks["move-click"]),
+        "clicks": CLICKS,
         "idle_cpu_percent": ticks / hz / wall_s * 100.0,
         "idle_cpu_percent_schedstat": ns / 1e9 / wall_s * 100.0,
         "idle_seconds": wall_s,

@@ -171,6 +171,13 @@ if window:
         "≤ 40 ms", window["title_ms"] <= 40)
     row("Key on the title to the first editor frame (window)", f"{window['editor_ms']:.1f} ms",
         "–", None)
+    if "click_ms" in window:
+        for key, what in (("click", "the pointer already on the cell"),
+                          ("move_click", "the pointer moved onto it as the button went down")):
+            median, slowest = window[f"{key}_ms"], window[f"{key}_ms_max"]
+            row(f"Click in the zoom box to its painted pixel, {what} (window, median of "
+                f"{window['clicks']})", f"{median:.1f} ms (slowest {slowest:.1f} ms)", "≤ 2 ms",
+                median <= 2)
     cpu = window["idle_cpu_percent"]
     fine = window["idle_cpu_percent_schedstat"]
     row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",

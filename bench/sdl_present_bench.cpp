@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 
@@ -184,11 +185,11 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 960;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
-    const sdl::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
-    const sdl::ModeMap map =
-        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight));
-    const sdl::FrameSpans spans = sdl::frame_spans(map, dest);
-    sdl::ColourTable colours{};
+    const draw::WindowPixels dest{window.data(), kWidth, kWidth, kHeight};
+    const draw::ModeMap map =
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight));
+    const draw::FrameSpans spans = draw::frame_spans(map, dest);
+    draw::ColourTable colours{};
     for (int i = 0; i < 256; ++i) {
         colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i * 0x010203);
     }
@@ -200,13 +201,13 @@ void BM_ConvertEveryPixel1280x960(benchmark::State& state) {
                 static_cast<std::uint8_t>((i / 640 * 7 + i % 640 / 8 + f * 128) & 255);
         }
     }
-    sdl::ShownFrame shown;
+    draw::ShownFrame shown;
     int f = 0;
     for (auto _ : state) {
         f ^= 1;
-        benchmark::DoNotOptimize(sdl::render_graphics(dest, spans, frames[f].data(), 640,
-                                                      CursorView{}, Rect{0, 0, 639, 479}, colours,
-                                                      &shown));
+        benchmark::DoNotOptimize(draw::render_graphics(dest, spans, frames[f].data(), 640,
+                                                       CursorView{}, Rect{0, 0, 639, 479}, colours,
+                                                       &shown));
         benchmark::ClobberMemory();
     }
 }
@@ -264,16 +265,16 @@ void BM_CellGridPass(benchmark::State& state) {
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>(i * 7);
     }
-    sdl::ColourTable lines{};
+    draw::ColourTable lines{};
     for (int i = 0; i < 256; ++i) {
         lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
     }
-    const sdl::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
-    const sdl::FrameSpans spans = sdl::frame_spans(
-        sdl::mode_map(VideoMode::Graphics640x480, sdl::view_for_window(kWidth, kHeight)), dest);
+    const draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    const draw::FrameSpans spans = draw::frame_spans(
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
     for (auto _ : state) {
-        sdl::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
-                             lines);
+        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{},
+                              {0, 0, 639, 479}, lines);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
@@ -286,6 +287,10 @@ struct IdleFigures {
 };
 
 struct Woken {};
+
+void throw_woken() {
+    throw Woken{};
+}
 
 // Polls in passes of first then second source until the time has come:
 // a loop that sleeps until the next event (the editor's) is woken then by
@@ -301,7 +306,7 @@ long long poll_until(host::PollSource first, host::PollSource second,
         }
         return passes;
     }
-    arm_close_handler([] { throw Woken{}; });
+    register_for(Occasion::Close, throw_woken);
     std::thread signaller([until] {
         std::this_thread::sleep_until(until);
         kill(getpid(), SIGUSR2);
@@ -315,7 +320,7 @@ long long poll_until(host::PollSource first, host::PollSource second,
     } catch (const Woken&) {
     }
     signaller.join();
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_woken);
     process_reset();
     return passes;
 }

@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sim = pixmora::sim;
-namespace sdl = pixmora::sdl;
+namespace draw = pixmora::draw;
 
 // What every step is followed by: the page's events come in as the
 // program runs on.
@@ -51,10 +51,11 @@ constexpr double kClickHold_s = 0.1;
 // The canvas at scale 1, as the web host draws it (without the text
 // cursor, which blinks).
 bool write_canvas(const fs::path& out) {
-    const sdl::View view = sdl::view_for_window(sdl::kAreaWidth, sdl::kAreaHeight);
-    std::vector<std::uint32_t> pixels(sdl::kAreaWidth * sdl::kAreaHeight, 0);
-    const sdl::WindowPixels dest{pixels.data(), sdl::kAreaWidth, sdl::kAreaWidth, sdl::kAreaHeight};
-    sdl::ColourTable colours{};
+    const draw::View view = draw::view_for_window(draw::kAreaWidth, draw::kAreaHeight);
+    std::vector<std::uint32_t> pixels(draw::kAreaWidth * draw::kAreaHeight, 0);
+    const draw::WindowPixels dest{pixels.data(), draw::kAreaWidth, draw::kAreaWidth,
+                                  draw::kAreaHeight};
+    draw::ColourTable colours{};
     const auto& palette = pixmora::vga_palette();
     for (int i = 0; i < 256; ++i) {
         colours[i] = static_cast<std::uint32_t>(palette[i].r) |
@@ -62,21 +63,21 @@ bool write_canvas(const fs::path& out) {
                      (static_cast<std::uint32_t>(palette[i].b) << 16) | 0xFF000000u;
     }
     const pixmora::VideoMode mode = sim::mode();
-    const sdl::FrameSpans spans = sdl::frame_spans(sdl::mode_map(mode, view), dest);
+    const draw::FrameSpans spans = draw::frame_spans(draw::mode_map(mode, view), dest);
     if (mode == pixmora::VideoMode::Text) {
-        sdl::render_text_border(dest, view, spans, colours[pixmora::console_border() & 0x0F]);
+        draw::render_text_border(dest, view, spans, colours[pixmora::console_border() & 0x0F]);
         const auto cells = sim::text_screen();
         for (int row = 0; row < pixmora::kTextRows; ++row) {
-            sdl::render_text_cells(dest, spans, cells, row, 0, pixmora::kTextColumns - 1,
-                                   sdl::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
+            draw::render_text_cells(dest, spans, cells, row, 0, pixmora::kTextColumns - 1,
+                                    draw::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
         }
     } else {
-        sdl::render_graphics(
+        draw::render_graphics(
             dest, spans, pixmora::framebuffer(), pixmora::screen_width(), pixmora::cursor_view(),
             {0, 0, pixmora::screen_width() - 1, pixmora::screen_height() - 1}, colours);
     }
     std::ofstream file(out, std::ios::binary);
-    file << "P6\n" << sdl::kAreaWidth << " " << sdl::kAreaHeight << "\n255\n";
+    file << "P6\n" << draw::kAreaWidth << " " << draw::kAreaHeight << "\n255\n";
     for (const std::uint32_t p : pixels) {
         const char rgb[3] = {static_cast<char>(p & 0xFF), static_cast<char>((p >> 8) & 0xFF),
                              static_cast<char>((p >> 16) & 0xFF)};
@@ -135,8 +136,8 @@ struct Pointer {
         }
     }
     void tell() const {
-        const sdl::View view = sdl::view_for_window(sdl::kAreaWidth, sdl::kAreaHeight);
-        const sdl::Point p = sdl::window_to_mode(sdl::mode_map(sim::mode(), view), x, y);
+        const draw::View view = draw::view_for_window(draw::kAreaWidth, draw::kAreaHeight);
+        const draw::Point p = draw::window_to_mode(draw::mode_map(sim::mode(), view), x, y);
         sim::move(p.x, p.y);
     }
 };

@@ -1,10 +1,18 @@
 // Measures from outside how long a window takes to show something after a
-// key: presses and releases the key through the XTEST extension, then
-// reads one pixel of the window again and again until it has the given
-// colour, and prints the milliseconds from the key to that frame.
+// key or a click: sends it through the XTEST extension, then reads one
+// pixel of the window again and again until it has the given colour, and
+// prints the milliseconds from the input to that frame.
 //
 //     pixmora-frame-watch WINDOW_ID KEYSYM X Y RRGGBB TIMEOUT_S
 //     pixmora-frame-watch WINDOW_ID - X Y RRGGBB TIMEOUT_S   (no key)
+//     pixmora-frame-watch WINDOW_ID click CX CY X Y RRGGBB TIMEOUT_S
+//     pixmora-frame-watch WINDOW_ID move-click CX CY X Y RRGGBB TIMEOUT_S
+//
+// click: the pointer is put on window pixel (CX, CY) first and left there
+// for a moment, so that its move is on the screen before the left button
+// goes down; timed from the press. move-click: the move onto (CX, CY) and
+// the press leave together, timed from the move. The button is let go once
+// the pixel showed (or the time ran out).
 //
 // Exit status 0 when the colour showed, 1 when the time ran out, 2 on a
 // usage or display error.
@@ -20,6 +28,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a click's pointer rests on its place before the press.
+constexpr auto kSettle = std::chrono::milliseconds(100);
 
 // The pixel as 0xRRGGBB, or -1 when it cannot be read.
 long pixel_at(Display* display, Window window, int x, int y) {
@@ -47,11 +58,39 @@ int ignore_errors(Display*, XErrorEvent*) {
     return 0;
 }
 
+bool have_xtest(Display* display) {
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+        std::fprintf(stderr, "no XTEST extension\n");
+        return false;
+    }
+    return true;
+}
+
+// Moves the pointer to a pixel of the window (XTEST moves it in screen
+// coordinates).
+void move_to(Display* display, Window window, int x, int y) {
+    int screen_x = 0;
+    int screen_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screen_x, &screen_y,
+                          &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), screen_x, screen_y, CurrentTime);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s WINDOW_ID KEYSYM|- X Y RRGGBB TIMEOUT_S\n", argv[0]);
+    const std::string input = argc > 2 ? argv[2] : "";
+    const bool clicking = input == "click" || input == "move-click";
+    if (argc != (clicking ? 9 : 7)) {
+        std::fprintf(stderr,
+                     "usage: %s WINDOW_ID KEYSYM|- X Y RRGGBB TIMEOUT_S\n"
+                     "       %s WINDOW_ID click|move-click CX CY X Y RRGGBB TIMEOUT_S\n",
+                     argv[0], argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -61,25 +100,37 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(ignore_errors);
     const Window window = std::strtoul(argv[1], nullptr, 0);
-    const std::string key = argv[2];
-    const int x = std::atoi(argv[3]);
-    const int y = std::atoi(argv[4]);
-    const long want = std::strtol(argv[5], nullptr, 16);
-    const auto timeout = std::chrono::duration<double>(std::atof(argv[6]));
+    const int first = clicking ? 5 : 3;
+    const int x = std::atoi(argv[first]);
+    const int y = std::atoi(argv[first + 1]);
+    const long want = std::strtol(argv[first + 2], nullptr, 16);
+    const auto timeout = std::chrono::duration<double>(std::atof(argv[first + 3]));
 
     Clock::time_point start = Clock::now();
-    if (key != "-") {
-        int event_base = 0;
-        int error_base = 0;
-        int major = 0;
-        int minor = 0;
-        if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
-            std::fprintf(stderr, "no XTEST extension\n");
+    if (clicking) {
+        if (!have_xtest(display)) {
             return 2;
         }
-        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+        const int click_x = std::atoi(argv[3]);
+        const int click_y = std::atoi(argv[4]);
+        if (input == "click") {
+            move_to(display, window, click_x, click_y);
+            XSync(display, False);
+            std::this_thread::sleep_for(kSettle);
+            start = Clock::now();
+        } else {
+            start = Clock::now();
+            move_to(display, window, click_x, click_y);
+        }
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XSync(display, False);
+    } else if (input != "-") {
+        if (!have_xtest(display)) {
+            return 2;
+        }
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(input.c_str()));
         if (code == 0) {
-            std::fprintf(stderr, "no key for %s\n", key.c_str());
+            std::fprintf(stderr, "no key for %s\n", input.c_str());
             return 2;
         }
         // Timed from just before the key leaves, so the figure includes the
@@ -89,16 +140,21 @@ int main(int argc, char** argv) {
         XTestFakeKeyEvent(display, code, False, CurrentTime);
         XSync(display, False);
     }
+    int status = 1;
     while (Clock::now() - start < timeout) {
         if (pixel_at(display, window, x, y) == want) {
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::printf("%.2f\n", ms);
-            XCloseDisplay(display);
-            return 0;
+            status = 0;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    if (clicking) {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    }
     XCloseDisplay(display);
-    return 1;
+    return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/keyboard_host.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
@@ -34,6 +35,7 @@ struct ConsoleState {
 };
 
 ConsoleState console;
+const RegisteredAt console_registered{Occasion::Reset, console_reset};
 
 std::uint8_t current_attribute() {
     return static_cast<std::uint8_t>((console.background << 4) | console.foreground);

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/test_seam.h"
 
@@ -60,6 +61,7 @@ struct DiskState {
 };
 
 DiskState disk;
+const RegisteredAt disk_registered{Occasion::Reset, disk_reset};
 
 ErrorCode error_for_errno(int error) {
     switch (error) {
@@ -211,6 +213,8 @@ OpenFile& file_for(FileHandle handle) {
 }
 
 FileHandle add_file(OpenFile&& file) {
+    // Open files are closed on the way out, whatever ends the program.
+    register_for(Occasion::Exit, file_close_all);
     file.open = true;
     auto free_slot = std::find_if(disk.files.begin(), disk.files.end(),
                                   [](const OpenFile& f) { return !f.open; });

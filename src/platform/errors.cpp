@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 
 #include <cstring>
@@ -29,6 +30,7 @@ struct Errors {
 };
 
 Errors errors;
+const RegisteredAt errors_registered{Occasion::Reset, errors_reset};
 
 void release_reserve() {
     ::operator delete(errors.reserve);

@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard_host.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/test_seam.h"
 
@@ -43,6 +44,7 @@ struct KeyboardState {
 };
 
 KeyboardState keyboard;
+const RegisteredAt keyboard_registered{Occasion::Reset, keyboard_reset};
 
 void put_in_ring(const Entry& entry) {
     keyboard

@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/kit_host.h"
 #include "platform/line_walk.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 #include "platform/test_seam.h"
@@ -151,6 +152,7 @@ struct Kit {
 };
 
 Kit kit;
+const RegisteredAt kit_registered{Occasion::Reset, kit_reset};
 
 bool on_screen(int x, int y) {
     return x >= 0 && y >= 0 && x < screen_width() && y < screen_height();
@@ -761,6 +763,10 @@ void mouse_host_timed_wait() {
 
 bool mouse_readings_waiting() {
     return !kit.readings.empty() && kit.polls_since_read <= kPollsWhileReading;
+}
+
+bool mouse_host_buttons_held() {
+    return kit.held_buttons != 0;
 }
 
 CursorView cursor_view() {

@@ -18,5 +18,7 @@ void mouse_host_timed_wait();
 // behind. A program busy elsewhere (a prompt) lets the host idle; the
 // clicks waiting then are dropped when it comes back.
 bool mouse_readings_waiting();
+// Whether a button is held now, as the host last reported.
+bool mouse_host_buttons_held();
 
 } // namespace pixmora

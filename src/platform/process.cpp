@@ -1,19 +1,21 @@
-// Ending the program: every open file is closed first, then the host ends
-// the run. The signals that end a desktop program are turned into the
-// same request as the window's close button.
+// Ending the program: the work registered for the exit first (every open
+// file closed), then the host ends the run. The signals that end a desktop
+// program are turned into the same request as the window's close button.
 #include "platform/process.h"
 
-#include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/kit.h"
 #include "platform/process_host.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace pixmora {
 
@@ -21,13 +23,13 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
+// What the work for Occasion::Export handed out, while it runs.
 struct Process {
-    CloseHandler close_handler = nullptr;
-    HideHandler hide_handler = nullptr;
-    PictureSource picture_source = nullptr;
+    std::string handed_out;
 };
 
 Process process;
+const RegisteredAt process_registered{Occasion::Reset, process_reset};
 
 // Written by the signal handler, so outside the struct: a lock-free atomic
 // and the two ends of the pipe that wakes a waiting host.
@@ -47,37 +49,23 @@ void note_ending_signal(int /*signal_number*/) {
 } // namespace
 
 void exit_program(int status) {
-    file_close_all();
+    run_registered(Occasion::Exit);
     host::exit(status);
 }
 
-void arm_close_handler(CloseHandler handler) {
-    process.close_handler = handler;
-}
-
-void arm_hide_handler(HideHandler handler) {
-    process.hide_handler = handler;
-}
-
-void run_hide_handler() {
-    if (process.hide_handler != nullptr) {
-        process.hide_handler();
-    }
-}
-
-void arm_picture_source(PictureSource source) {
-    process.picture_source = source;
-}
-
 std::string current_picture_file() {
-    return process.picture_source != nullptr ? process.picture_source() : std::string{};
+    process.handed_out.clear();
+    run_registered(Occasion::Export);
+    return std::move(process.handed_out);
+}
+
+void hand_out_picture_file(std::string bytes) {
+    process.handed_out = std::move(bytes);
 }
 
 void request_close() {
-    if (process.close_handler != nullptr) {
-        process.close_handler();
-    }
-    // Without a handler (or after one that returned) the program leaves
+    run_registered(Occasion::Close);
+    // Without close work (or after work that returned) the program leaves
     // graphics mode and ends as a quit does.
     mouse_exit();
     set_text_mode();

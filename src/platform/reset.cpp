@@ -1,17 +1,13 @@
-// Power-on state for the whole machine.
+// Power-on state for the whole machine: what each module registered.
 #include "platform/reset.h"
+
+#include "platform/registry.h"
 
 namespace pixmora {
 
 void platform_reset() {
-    disk_reset();
-    errors_reset();
-    process_reset();
-    keyboard_reset();
-    console_reset();
-    screen_reset();
-    kit_reset();
-    resources_reset();
+    run_registered(Occasion::Reset);
+    drop_run_registrations();
 }
 
 } // namespace pixmora

@@ -4,6 +4,7 @@
 
 #include "platform/disk.h"
 #include "platform/kit.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 
 #include <iterator>
@@ -160,6 +161,7 @@ struct Resources {
     FontImage font{};
 };
 static Resources resources;
+const RegisteredAt resources_registered{Occasion::Reset, resources_reset};
 
 void read_cursor(const CursorData& data, CursorShape& shape) {
     // Number k of the data (from 1) becomes byte k - 1 of the shape.

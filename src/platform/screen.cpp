@@ -4,6 +4,7 @@
 #include "platform/screen.h"
 
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen_host.h"
 
@@ -24,6 +25,7 @@ struct Screen {
 };
 
 Screen screen;
+const RegisteredAt screen_registered{Occasion::Reset, screen_reset};
 
 Rect whole_screen() {
     if (screen.mode == VideoMode::Text) {

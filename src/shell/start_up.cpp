@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "screens/help.h"
 #include "screens/title.h"
@@ -103,9 +104,9 @@ void program_reset() {
 
 void start_up() {
     arm_error_handler(show_fatal_error);
-    arm_close_handler(close_requested);
-    arm_hide_handler(rescue_keep_for_later);
-    arm_picture_source(rescue_picture_file);
+    register_for(Occasion::Close, close_requested);
+    register_for(Occasion::Hide, rescue_keep_for_later);
+    register_for(Occasion::Export, [] { hand_out_picture_file(rescue_picture_file()); });
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();

@@ -243,6 +243,14 @@ wait_for_end() { # [timeout s]
     pid=""
 }
 
+# Ends the program with SIGTERM, as a desktop's logout does, and fails the
+# test unless it ended with status 0; a label names the run in the failure.
+end_by_sigterm() { # [label]
+    kill -TERM "$pid"
+    wait_for_end 20
+    [ "$status" -eq 0 ] || fail "${1:+$1: }SIGTERM gave exit status $status"
+}
+
 # --- Where mode pixels lie in the window -----------------------------------
 
 # The first window coordinate that shows mode pixel s on an axis of

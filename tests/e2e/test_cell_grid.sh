@@ -84,9 +84,34 @@ box="$(convert $(image "$work/plain.rgb") $(image "$shot_file") -compose differe
     -fill white +opaque black -format %@ info:)"
 [ "$box" = "800x600+100+100" ] || fail "the grid's pixels lie in $box, not in 800x600+100+100"
 
+# Wherever the pointer was, every line is drawn once it has gone. The
+# zoom box is drawn whole (Ctrl+G twice) with the pointer over black
+# cells, where its own black pixels leave the screen as it was and the
+# lines under them are not drawn; then it goes off them. At (251, 251)
+# its left column and bottom row lie on a line down and a line across.
+cp "$shot_file" "$work/lines.rgb"
+# shellcheck disable=SC2046 # image gives several words on purpose
+zoom_box() { convert $(image "$1") -crop 800x600+100+100 +repage rgb:-; }
+zoom_box_as_with_the_grid() {
+    shoot || return 1
+    # shellcheck disable=SC2046 # image gives several words on purpose
+    cmp -s <(zoom_box "$work/lines.rgb") <(zoom_box "$shot_file") || {
+        problem="the zoom box differs from the grid's: $(compare -metric AE $(image "$work/lines.rgb") \
+            $(image "$shot_file") null: 2>&1 || true) window pixels"
+        return 1
+    }
+}
+line_over_white_at() { shoot && window_only 340 260 340 267 "$1"; }
+point_at 640 251 251
+press ctrl+g
+wait_until 10 "Ctrl+G to take the grid away under the pointer" line_over_white_at "$(colour_rgb 31)"
+press ctrl+g
+wait_until 10 "Ctrl+G to draw the grid under the pointer" line_over_white_at "$line_over_white"
+park_pointer
+wait_until 10 "every line where the pointer was" zoom_box_as_with_the_grid
+
 # The next run starts with the grid.
-kill -TERM "$pid"
-wait_for_end
+end_by_sigterm
 start_pixmora grid-again
 pass_title
 paint 30 20 1 31
@@ -116,8 +141,6 @@ wait_until 10 "Ctrl+G to take the grid away" no_lines
 grep -qx "cell-grid = off" "$XDG_CONFIG_HOME/pixmora/settings" ||
     fail "the settings file does not say the grid is off"
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

@@ -30,9 +30,7 @@ done
 xdotool "${args[@]}"
 park_pointer
 wait_until 30 "the last cell clicked to be painted" shows check_cells "${cells[999]}"
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 same_picture "$run_dir/PIXMORA.REC" "${cells[@]}"
 
 # --- A double-click on Idrop ---------------------------------------------------
@@ -56,8 +54,6 @@ park_pointer
 wait_until 10 "the pick of cell (10, 10) to set the foreground to 50" \
     shows check_pixels 640 "503 153 50"
 shows check_cells "10 10 50" || fail "the pick changed the picture: $problem"
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

@@ -54,8 +54,6 @@ jumped() {
 }
 wait_until 10 "an unbroken row of all 100 cells" jumped
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

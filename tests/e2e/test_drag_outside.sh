@@ -88,8 +88,6 @@ released_outside() {
 }
 wait_until 10 "the stroke ended by the release outside" released_outside
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

@@ -38,9 +38,7 @@ for name in "${lookalikes[@]}"; do
 done
 [ ! -e "$run_dir/.NEW.DAT.pixmora.$dead.0123456789abcdef.tmp" ] ||
     fail "what a killed save left is still there after the start and a save"
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 # Paints a cell, ends the program with SIGTERM and checks that the picture
 # went to the state folder.
@@ -48,9 +46,7 @@ paint_and_keep() { # state folder
     pass_title
     paint 7 8 1 31
     park_pointer
-    kill -TERM "$pid"
-    wait_for_end
-    [ "$status" -eq 0 ] || fail "$run_name: SIGTERM gave exit status $status"
+    end_by_sigterm "$run_name"
     [ "$(cat "$work/$run_name.err")" = "PIXMORA: picture kept in $1/pixmora/PIXMORA.REC" ] ||
         fail "$run_name: standard error: $(cat -A "$work/$run_name.err" | paste -sd ' ' -)"
     same_picture "$1/pixmora/PIXMORA.REC" "7 8 31"

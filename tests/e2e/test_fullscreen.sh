@@ -50,7 +50,5 @@ drawn+=("50 40 31" "49 40 0")
 park_pointer
 wait_until 10 "a click after F11 twice to paint its cell" whole_and_crisp
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 echo "PASS"

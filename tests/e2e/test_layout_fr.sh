@@ -16,8 +16,6 @@ press alt+shift+minus
 wait_until 10 "Alt+Shift+- to step the background down from 0 to 247" shows background_is 247
 press alt+shift+equal
 wait_until 10 "Alt+Shift+= to step it up to 0" shows background_is 0
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

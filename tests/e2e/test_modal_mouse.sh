@@ -44,9 +44,7 @@ held_through() {
 }
 wait_until 10 "one blank prompt row, the colours 31 and 0 and no cell painted but (62, 62)" \
     held_through
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 # --- A click that comes and goes at once on the help's down arrow ----------------
 start_pixmora help-click
@@ -72,8 +70,6 @@ sleep 0.5
 shows scrolled_once || fail "the help scrolled on: $problem"
 click_at 640 300 420 3
 wait_until 10 "the help to close" shows check_pixels 640 "528 328 126"
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

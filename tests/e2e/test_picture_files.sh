@@ -32,9 +32,7 @@ cmp -s "$run_dir/COPY.DAT" "$run_dir/sprites/Ship.dat" ||
     fail "the picture loaded from SPRITES\\SHIP.DAT did not save back unchanged"
 
 paint 10 20 1 31
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 picture_fill=5 same_picture "$run_dir/PIXMORA.REC" "${ship[@]}" "10 20 31"
 [ "$(cat "$work/files.err")" = "PIXMORA: picture kept in PIXMORA.REC" ] ||
     fail "standard error: $(cat -A "$work/files.err" | paste -sd ' ' -)"

@@ -73,7 +73,5 @@ read_geometry
 point_at 320 300 190
 wait_until 10 "even bands at scale 1" bands_even
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 echo "PASS"

@@ -20,9 +20,7 @@ paint_and_end() { # "c r"...
     done
     park_pointer
     wait_until 10 "the cells drawn" shows check_cells "${drawn[@]}"
-    kill -TERM "$pid"
-    wait_for_end
-    [ "$status" -eq 0 ] || fail "$run_name: SIGTERM gave exit status $status"
+    end_by_sigterm "$run_name"
 }
 
 # Two runs in one folder.

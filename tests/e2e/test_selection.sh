@@ -64,8 +64,6 @@ wait_until 10 "Ctrl+Z to take back the flip" copy_placed
 press ctrl+z
 wait_until 10 "the second Ctrl+Z to take back the placing" copy_gone
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

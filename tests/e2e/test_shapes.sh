@@ -38,8 +38,6 @@ line_is 31 || fail "the first Ctrl+Z took the line as well: $problem"
 press ctrl+z
 wait_until 10 "the second Ctrl+Z to take the line back" line_is 0
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

@@ -61,8 +61,6 @@ wait_until 10 "the title after a change" title_is "PIXMORA — SQ.PIC *"
 press ctrl+z
 wait_until 10 "the title after the change is undone" title_is "PIXMORA — SQ.PIC"
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 
 echo "PASS"

@@ -60,9 +60,7 @@ paint 30 20 1 31
 park_pointer
 wait_until 10 "a click after resizing to paint its cell" shows check_cells "30 20 31" "31 20 0" "29 20 0" "30 19 0" "30 21 0"
 
-kill -TERM "$pid"
-wait_for_end
-[ "$status" -eq 0 ] || fail "SIGTERM gave exit status $status"
+end_by_sigterm
 same_picture "$run_dir/PIXMORA.REC" "30 20 31"
 
 echo "PASS"

@@ -79,6 +79,34 @@ expect "the program on a host" 1 "includes hosts/sim/sim.h" "$(make_tree program
 expect "the test seam in a host" 1 "test_seam.h is for tests: src/hosts/sdl/h.cpp:1" "$(make_tree seam \
     hosts/sdl/h.cpp=platform/test_seam.h platform/test_seam.h=)"
 
+expect "a folder above the one that includes it" 1 \
+    "src/canvas/c.h:1 includes src/shell, which stands above src/canvas" "$(make_tree back \
+    shell/s.h= canvas/c.h=shell/s.h)"
+
+expect "the shared drawing on a host" 1 \
+    "src/hosts/draw/d.h:1 includes src/hosts/sdl, which stands above src/hosts/draw" \
+    "$(make_tree draw-on-host hosts/sdl/w.h= hosts/draw/d.h=hosts/sdl/w.h)"
+
+expect "one host on another" 1 \
+    "src/hosts/web/h.cpp:1 includes src/hosts/sdl, which stands beside src/hosts/web" \
+    "$(make_tree host-on-host hosts/sdl/w.h= hosts/web/h.cpp=hosts/sdl/w.h)"
+
+expect "a host on the program, and the core on the drawing" 0 "folders form a stack" \
+    "$(make_tree host-above main.cpp=hosts/web/p.h hosts/web/p.cpp=files/f.h hosts/web/p.cpp=hosts/core/c.h \
+    hosts/core/c.h=hosts/draw/d.h hosts/draw/d.h=platform/k.h files/f.h=canvas/c.h \
+    canvas/tools/t.h=canvas/c.h canvas/c.h=platform/k.h platform/k.h=)"
+
+expect "a folder the stack does not name" 1 "src/gadgets has no place in the stack" "$(make_tree unnamed \
+    gadgets/g.h=platform/k.h platform/k.h=)"
+
+# A back include planted in a copy of this repository's tree.
+cp -r "$1/src" "$work/planted-src"
+mkdir "$work/planted"
+mv "$work/planted-src" "$work/planted/src"
+echo '#include "shell/shell.h"' >>"$work/planted/src/canvas/picture.cpp"
+expect "a back include planted in this repository" 1 \
+    "includes src/shell, which stands above src/canvas" "$work/planted"
+
 expect "this repository" 0 "folders form a stack" "$1"
 
 [ "$failures" -eq 0 ]

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 namespace {
 
@@ -103,4 +103,4 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
     }
 }
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 // The colour of a line pixel over a pixel of the colour; it always
 // differs from it.
@@ -32,4 +32,4 @@ void draw_grid_lines(const WindowPixels& dest, const FrameSpans& spans, const Ce
                      const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
                      Rect area, const ColourTable& line_colours);
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 namespace {
 
@@ -235,7 +235,8 @@ void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t c
 
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                           Rect area, const ColourTable& colours, ShownFrame* shown) {
+                           Rect area, const ColourTable& colours, ShownFrame* shown,
+                           const Rect& always) {
     const int x1 = std::max(area.x1, 0);
     const int y1 = std::max(area.y1, 0);
     const int x2 = std::min(area.x2, spans.x.length - 1);
@@ -261,6 +262,13 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
             std::uint8_t* kept = shown->indices.data() + static_cast<std::ptrdiff_t>(y) * fb_width;
             if (compare) {
                 changed = differing_columns(indices, kept + x1, x1, x2);
+                if (y >= always.y1 && y <= always.y2 && always.x1 <= x2 && always.x2 >= x1) {
+                    const int from = std::max(always.x1, x1);
+                    const int to = std::min(always.x2, x2);
+                    changed = changed.first > changed.last ? Columns{from, to}
+                                                           : Columns{std::min(changed.first, from),
+                                                                     std::max(changed.last, to)};
+                }
             }
             if (changed.first <= changed.last) {
                 std::memcpy(kept + changed.first, indices + (changed.first - x1),
@@ -452,4 +460,4 @@ TextRects render_text_changes(const WindowPixels& dest, const View& view, const 
     return written;
 }
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 // 32-bit window pixels; pitch in pixels.
 struct WindowPixels {
@@ -80,10 +80,13 @@ struct ShownFrame {
 // the cursor over it where visible; returns the window rectangle written.
 // Given a shown frame, only what differs from it in the area is converted
 // (and the frame is brought up to date), so an unchanged area writes
-// nothing and returns an empty rectangle.
+// nothing and returns an empty rectangle; the part of `always` in the area
+// is converted whether or not it differs (the window shows more there than
+// the frame knows of: cell-grid lines, or the pointer over them).
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
-                           Rect area, const ColourTable& colours, ShownFrame* shown = nullptr);
+                           Rect area, const ColourTable& colours, ShownFrame* shown = nullptr,
+                           const Rect& always = Rect{});
 
 // The text cursor as it is drawn now.
 struct TextCursor {
@@ -134,4 +137,4 @@ TextRects render_text_changes(const WindowPixels& dest, const View& view, const 
                               const ColourTable& colours, bool full, double since_s,
                               ShownText& shown);
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 int window_scale_for_desktop(int usable_width, int usable_height) {
     const int by_width = (usable_width - kDecorationWidth) / kAreaWidth;
@@ -85,4 +85,4 @@ Point mode_to_window(const ModeMap& map, int mode_x, int mode_y) {
     return {map.x.window_centre(x), map.y.window_centre(y)};
 }
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 
 // The 4:3 area every mode is shown in, in units of the scale.
 constexpr int kAreaWidth = 640;
@@ -105,4 +105,4 @@ Point window_to_mode(const ModeMap& map, int window_x, int window_y);
 // Mode position -> the window pixel at the middle of that mode pixel.
 Point mode_to_window(const ModeMap& map, int mode_x, int mode_y);
 
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

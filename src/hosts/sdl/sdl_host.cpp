@@ -1,5 +1,6 @@
 // The real host: one SDL2 window showing the machine's screen through the
-// window surface, and the keyboard and mouse feeding the machine.
+// window surface, and the keyboard and mouse feeding the machine. The
+// host core (hosts/core) runs the machine on it through the devices here.
 //
 // Setting PIXMORA_TRACE_FIRST_FRAME in the environment makes the host write
 // one line on standard error when the first frame is on the screen, with
@@ -7,11 +8,11 @@
 // that start-up latency can be measured from outside.
 #include "hosts/sdl/sdl_host.h"
 
+#include "hosts/core/core.h"
 #include "hosts/draw/grid_lines.h"
 #include "hosts/draw/present.h"
 #include "hosts/draw/view.h"
 #include "hosts/sdl/keys.h"
-#include "hosts/sdl/local_time.h"
 #include "hosts/sdl/window_icon.h"
 #include "hosts/sdl/x11_fd.h"
 #include "platform/console_host.h"
@@ -42,25 +43,12 @@ namespace pixmora {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = core::Clock;
 
-// Consecutive polls that find nothing new before the host starts waiting
-// for input instead of returning at once.
-constexpr int kEmptyPollsBeforeWait = 200;
-// The longest a poll waits: short for clock loops, which time things,
-// longer for keyboard and mouse loops where the wait cannot simply last
-// until the next event (see may_sleep_until_event).
-constexpr int kClockWaitCap_ms = 1;
-constexpr int kInputWaitCap_ms = 100;
-// How recently a clock poll makes a program count as timing something.
-constexpr auto kTimingLoopWindow = std::chrono::milliseconds(200);
-constexpr int kNoDisplayWait_ms = 1;
 constexpr int kDefaultRefresh_hz = 60;
-constexpr int kMaxUpdateRects = 32;
 
 struct HostState {
     bool opened = false;
-    bool display = false;
     SDL_Window* window = nullptr;
     Uint32 window_id = 0;
 
@@ -70,53 +58,19 @@ struct HostState {
     SDL_Surface* shadow = nullptr;
     int surface_width = 0;
     int surface_height = 0;
-    sdl::ColourTable colours{};
-    // The cell grid's lines over each colour, in the same format.
-    sdl::ColourTable line_colours{};
-    CellGrid cell_grid{};
 
-    // The window's size as the window system has it, read again after
-    // every change of size and of full screen.
-    int real_width = 0;
-    int real_height = 0;
-    // The geometry of the current mode in the current window size.
-    int window_width = 0;
-    int window_height = 0;
-    VideoMode mode = VideoMode::Text;
-    bool geometry_valid = false;
-    sdl::View view;
-    sdl::ModeMap map;
-    sdl::FrameSpans spans;
-    bool spans_valid = false;
-    // The graphics screen as the window shows it.
-    sdl::ShownFrame shown_frame;
-
-    // Everything is drawn again at the next present.
-    bool full_redraw = true;
-    // The text screen as the window shows it.
-    sdl::ShownText shown_text;
-
-    Clock::duration refresh_period = std::chrono::microseconds(1000000 / kDefaultRefresh_hz);
-    Clock::time_point next_present_due{};
-    // When a long operation next looks at the window.
-    Clock::time_point next_keep_alive{};
-    int empty_polls = 0;
     // The X connection, and whether nothing has talked to the window
     // system since a pump found no events (so nothing can wait unseen in
     // Xlib's queue).
     int x11_fd = -1;
     bool queue_clean = false;
-    Clock::time_point last_clock_poll{};
 
-    bool close_pending = false;
-    bool close_delivered = false;
     // The X connection broke: nothing may talk to the display any more.
     bool display_lost = false;
     // host::exit has begun, with this status.
     bool exiting = false;
     int exit_status = 0;
 
-    Clock::time_point loaded = Clock::now();
     bool trace_first_frame = false;
     bool first_frame_done = false;
 };
@@ -149,42 +103,18 @@ bool driver_was_asked_for(const char* driver) {
 // Reads the window's real size: from the X server where there is one, as
 // SDL takes full screen for granted even when nothing grants it.
 void read_window_size() {
-    if (sdl::x11_window_size(g.window, g.real_width, g.real_height)) {
+    int width = 0;
+    int height = 0;
+    if (sdl::x11_window_size(g.window, width, height)) {
         // Events the reply brought along wait in Xlib's queue.
         g.queue_clean = false;
-        return;
+    } else {
+        SDL_GetWindowSize(g.window, &width, &height);
     }
-    SDL_GetWindowSize(g.window, &g.real_width, &g.real_height);
+    core::set_window_size(width, height);
 }
 
-// Keeps the mode's geometry in step with the window size and the mode.
-const sdl::ModeMap& current_map() {
-    const int w = g.real_width;
-    const int h = g.real_height;
-    const VideoMode mode = video_mode();
-    if (!g.geometry_valid || w != g.window_width || h != g.window_height || mode != g.mode) {
-        const bool resync = g.geometry_valid;
-        g.window_width = w;
-        g.window_height = h;
-        g.mode = mode;
-        g.view = sdl::view_for_window(w, h);
-        g.map = sdl::mode_map(mode, g.view);
-        g.geometry_valid = true;
-        g.spans_valid = false;
-        g.full_redraw = true;
-        // The pointer stands on a different mode pixel now: tell the kit.
-        int x = 0;
-        int y = 0;
-        if (resync && SDL_GetMouseFocus() == g.window) {
-            SDL_GetMouseState(&x, &y);
-            const sdl::Point p = sdl::window_to_mode(g.map, x, y);
-            mouse_host_motion(p.x, p.y);
-        }
-    }
-    return g.map;
-}
-
-sdl::WindowPixels window_pixels_of(SDL_Surface* s) {
+draw::WindowPixels window_pixels_of(SDL_Surface* s) {
     return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
 }
 
@@ -193,7 +123,7 @@ SDL_Surface* draw_target() {
 }
 
 // Fetches the window surface, which SDL replaces when the window's size
-// changes, and prepares the colour table in its pixel format.
+// changes, and gives the core the colours in its pixel format.
 bool ensure_surface() {
     SDL_Surface* s = SDL_GetWindowSurface(g.window);
     if (s == nullptr) {
@@ -221,128 +151,48 @@ bool ensure_surface() {
     }
     const SDL_PixelFormat* format = draw_target()->format;
     const auto& palette = vga_palette();
+    draw::ColourTable colours{};
+    draw::ColourTable line_colours{};
     for (int i = 0; i < 256; ++i) {
-        g.colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
-        const Rgb line = sdl::grid_line_rgb(palette[i]);
-        g.line_colours[i] = SDL_MapRGB(format, line.r, line.g, line.b);
+        colours[i] = SDL_MapRGB(format, palette[i].r, palette[i].g, palette[i].b);
+        const Rgb line = draw::grid_line_rgb(palette[i]);
+        line_colours[i] = SDL_MapRGB(format, line.r, line.g, line.b);
     }
-    g.spans_valid = false;
-    g.full_redraw = true;
+    core::set_colours(colours, line_colours);
     return true;
 }
 
-double since_loaded_s(Clock::time_point now) {
-    return std::chrono::duration<double>(now - g.loaded).count();
+// --- The devices ------------------------------------------------------------
+
+bool window_pixels(draw::WindowPixels& out) {
+    if (g.window == nullptr || !ensure_surface()) {
+        return false;
+    }
+    out = window_pixels_of(draw_target());
+    return true;
 }
 
-bool changes_waiting(Clock::time_point now) {
-    // A new mode or window size needs a full redraw.
-    current_map();
-    if (g.full_redraw || screen_dirty()) {
-        return true;
-    }
-    return g.mode == VideoMode::Text &&
-           !sdl::same_cursor(sdl::text_cursor_at(since_loaded_s(now)), g.shown_text.cursor);
-}
-
-struct UpdateList {
-    std::array<SDL_Rect, kMaxUpdateRects> rects{};
-    int count = 0;
-    bool whole = false;
-
-    void add(const sdl::WindowRect& r) {
-        if (r.empty()) {
-            return;
-        }
-        if (count == kMaxUpdateRects) {
-            whole = true;
-            return;
-        }
-        rects[count++] = {r.x, r.y, r.w, r.h};
-    }
-};
-
-void draw_text_screen(const sdl::WindowPixels& dest, Clock::time_point now, UpdateList& updates) {
-    const sdl::TextRects written = sdl::render_text_changes(
-        dest, g.view, g.spans, g.colours, g.full_redraw, since_loaded_s(now), g.shown_text);
-    for (int i = 0; i < written.count; ++i) {
-        updates.add(written.rects[i]);
-    }
-}
-
-void present(Clock::time_point now) {
-    if (!g.display || !ensure_surface()) {
-        return;
-    }
-    current_map();
-    SDL_Surface* target = draw_target();
-    const sdl::WindowPixels dest = window_pixels_of(target);
-    if (!g.spans_valid) {
-        g.spans = sdl::frame_spans(g.map, dest);
-        g.spans_valid = true;
-    }
-    const Rect dirty = take_dirty();
-    UpdateList updates;
-    if (g.full_redraw) {
-        // Every mode draws the whole 4:3 area, so only the window around
-        // it is blanked: a full redraw writes each window pixel once.
-        const sdl::WindowRect area{g.view.x0, g.view.y0, sdl::kAreaWidth * g.view.scale,
-                                   sdl::kAreaHeight * g.view.scale};
-        const std::uint32_t black = g.colours[0];
-        sdl::fill_window_rect(dest, {0, 0, dest.width, area.y}, black);
-        sdl::fill_window_rect(dest, {0, area.y + area.h, dest.width, dest.height}, black);
-        sdl::fill_window_rect(dest, {0, area.y, area.x, area.h}, black);
-        sdl::fill_window_rect(dest, {area.x + area.w, area.y, dest.width, area.h}, black);
-        updates.whole = true;
-        g.shown_frame.valid = false;
-    }
-    if (g.mode == VideoMode::Text) {
-        draw_text_screen(dest, now, updates);
-    } else {
-        const Rect area =
-            g.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
-        const sdl::WindowRect written =
-            sdl::render_graphics(dest, g.spans, framebuffer(), screen_width(), cursor_view(), area,
-                                 g.colours, &g.shown_frame);
-        updates.add(written);
-        // Lines over pixels that were not written again are still there.
-        if (g.mode == VideoMode::Graphics640x480 && !written.empty()) {
-            sdl::draw_grid_lines(dest, g.spans, g.cell_grid, framebuffer(), screen_width(),
-                                 cursor_view(), area, g.line_colours);
-        }
-    }
-    g.full_redraw = false;
-    if (updates.whole) {
-        updates.count = 1;
-        updates.rects[0] = {0, 0, dest.width, dest.height};
-    }
-    if (updates.count > 0) {
+void show_updates(const draw::WindowPixels& /*pixels*/, const core::Updates& updates) {
+    std::array<SDL_Rect, core::Updates::kMaxRects> rects{};
+    for (int i = 0; i < updates.count; ++i) {
+        const draw::WindowRect& r = updates.rects[static_cast<std::size_t>(i)];
+        rects[static_cast<std::size_t>(i)] = {r.x, r.y, r.w, r.h};
         if (g.shadow != nullptr) {
-            for (int i = 0; i < updates.count; ++i) {
-                SDL_Rect r = updates.rects[i];
-                SDL_BlitSurface(g.shadow, &r, g.surface, &r);
-            }
+            SDL_BlitSurface(g.shadow, &rects[static_cast<std::size_t>(i)], g.surface,
+                            &rects[static_cast<std::size_t>(i)]);
         }
-        SDL_UpdateWindowSurfaceRects(g.window, updates.rects.data(), updates.count);
-        g.queue_clean = false;
     }
-    g.next_present_due = now + g.refresh_period;
-    if (g.trace_first_frame && !g.first_frame_done && updates.count > 0) {
+    SDL_UpdateWindowSurfaceRects(g.window, rects.data(), updates.count);
+    g.queue_clean = false;
+    if (g.trace_first_frame && !g.first_frame_done) {
         g.first_frame_done = true;
-        const double after_ms = std::chrono::duration<double, std::milli>(now - g.loaded).count();
-        const double monotonic_s =
-            std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        const Clock::time_point now = Clock::now();
+        const double after_ms =
+            std::chrono::duration<double, std::milli>(now - core::loaded()).count();
+        const double monotonic_s = std::chrono::duration<double>(now.time_since_epoch()).count();
         std::fprintf(stderr, "pixmora: first frame %.2f ms after loading (monotonic %.6f s)\n",
                      after_ms, monotonic_s);
         std::fflush(stderr);
-    }
-}
-
-// Presents when something changed and a display refresh has passed since
-// the last present.
-void present_if_due(Clock::time_point now) {
-    if (now >= g.next_present_due && changes_waiting(now)) {
-        present(now);
     }
 }
 
@@ -350,7 +200,7 @@ void toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     read_window_size();
-    g.full_redraw = true;
+    core::redraw_all();
 }
 
 // The characters a key typed: SDL queues its text event right behind the
@@ -400,11 +250,6 @@ int button_bit(Uint8 button) {
     }
 }
 
-void pointer_at(int window_x, int window_y) {
-    const sdl::Point p = sdl::window_to_mode(current_map(), window_x, window_y);
-    mouse_host_motion(p.x, p.y);
-}
-
 // While a button is held the pointer's way is followed outside the window
 // too (whatever SDL's own capture is set to), so that a drag that leaves
 // the window and comes back keeps its stroke and a release outside ends
@@ -422,7 +267,7 @@ void follow_pointer_outside(bool pressed) {
 bool handle_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        g.close_pending = true;
+        core::note_close();
         return true;
     case SDL_WINDOWEVENT:
         if (event.window.windowID != g.window_id) {
@@ -430,7 +275,7 @@ bool handle_event(const SDL_Event& event) {
         }
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            g.close_pending = true;
+            core::note_close();
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -439,7 +284,7 @@ bool handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             read_window_size();
-            g.full_redraw = true;
+            core::redraw_all();
             return false;
         default:
             return false;
@@ -456,11 +301,11 @@ bool handle_event(const SDL_Event& event) {
         sdl::for_each_code_point(event.text.text, [](char32_t cp) { keyboard_text(cp); });
         return true;
     case SDL_MOUSEMOTION:
-        pointer_at(event.motion.x, event.motion.y);
+        core::pointer_at(event.motion.x, event.motion.y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        pointer_at(event.button.x, event.button.y);
+        core::pointer_at(event.button.x, event.button.y);
         const int bit = button_bit(event.button.button);
         if (bit != 0) {
             mouse_host_button(bit, event.type == SDL_MOUSEBUTTONDOWN);
@@ -473,19 +318,14 @@ bool handle_event(const SDL_Event& event) {
     }
 }
 
-struct Drained {
-    bool any = false;
-    bool input = false;
-};
-
-void take_event(const SDL_Event& event, Drained& drained) {
+void take_event(const SDL_Event& event, core::Drained& drained) {
     drained.any = true;
     drained.input = handle_event(event) || drained.input;
 }
 
 // Hands over every event waiting, pumping the window system once.
-Drained drain_events() {
-    Drained drained;
+core::Drained drain_events() {
+    core::Drained drained;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -495,71 +335,11 @@ Drained drain_events() {
     return drained;
 }
 
-// The ending signals' pipe is emptied once they are noticed, so that it
-// does not wake every later wait.
-void drain_signal_pipe() {
-    const int fd = ending_signal_fd();
-    char bytes[64];
-    while (fd >= 0 && read(fd, bytes, sizeof bytes) > 0) {
-    }
-}
-
-// The window's close button or an ending signal: the program is told on
-// its own thread, once.
-void deliver_close() {
-    if (ending_signal_arrived() && !g.close_pending) {
-        g.close_pending = true;
-        drain_signal_pipe();
-    }
-    if (g.close_pending && !g.close_delivered) {
-        g.close_delivered = true;
-        request_close();
-    }
-}
-
-int ms_until(Clock::time_point now, Clock::time_point when) {
-    if (when <= now) {
-        return 0;
-    }
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(when - now).count();
-    return static_cast<int>((us + 999) / 1000);
-}
-
-// A wait of this many milliseconds lasts until an event or a signal comes.
-constexpr int kUntilEvent_ms = -1;
-
-// The shorter of two waits, either of which may be kUntilEvent_ms.
-int shorter_wait_ms(int a_ms, int b_ms) {
-    if (a_ms == kUntilEvent_ms) {
-        return b_ms;
-    }
-    return b_ms == kUntilEvent_ms ? a_ms : std::min(a_ms, b_ms);
-}
-
-// How long an idle wait may last: until the next present is due when one
-// is waiting, until the text cursor blinks, and never past the cap
-// (kUntilEvent_ms: no cap).
-int idle_wait_ms(Clock::time_point now, int cap_ms) {
-    int wait_ms = cap_ms;
-    if (changes_waiting(now)) {
-        wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, g.next_present_due)));
-    }
-    if (g.mode == VideoMode::Text) {
-        const auto toggle =
-            g.loaded + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                           sdl::next_cursor_blink_s(since_loaded_s(now))));
-        wait_ms = shorter_wait_ms(wait_ms, std::max(1, ms_until(now, toggle)));
-    }
-    return wait_ms == kUntilEvent_ms ? wait_ms : std::max(1, wait_ms);
-}
-
-// Whether an idle program may sleep until the next event: the wait must be
-// one that an ending signal ends (the X connection is waited on beside the
-// signals' pipe), and no button may be held, as a held button is work the
-// program repeats on every pass.
-bool may_sleep_until_event() {
-    constexpr Uint32 kButtons = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK;
-    return g.x11_fd >= 0 && (SDL_GetMouseState(nullptr, nullptr) & kButtons) == 0;
+// An idle wait may last until the next event when it is one that an
+// ending signal ends: the X connection is waited on beside the signals'
+// pipe.
+bool wakes_for_everything() {
+    return g.x11_fd >= 0;
 }
 
 // Waits up to timeout_ms for the X connection or the ending signals' pipe
@@ -582,15 +362,19 @@ void wait_on_descriptors(int extra_fd, int timeout_ms, short extra_events = POLL
     ::poll(fds.data(), count, timeout_ms);
 }
 
+void wait_for_descriptor(int fd, host::Readiness readiness, int timeout_ms) {
+    wait_on_descriptors(fd, timeout_ms, readiness == host::Readiness::Read ? POLLIN : POLLOUT);
+}
+
 // Waits up to timeout_ms for an event and hands over what arrives. On X11
 // the host waits on the server connection itself, right after a pump that
 // left nothing behind: SDL's own wait pumps the window system several times
 // per wake-up, which would be most of what an idle program costs. A signal
 // ends the wait early too.
-Drained wait_events(int timeout_ms) {
+core::Drained wait_events(int timeout_ms) {
     if (g.x11_fd >= 0) {
         if (!g.queue_clean) {
-            const Drained drained = drain_events();
+            const core::Drained drained = drain_events();
             if (drained.any) {
                 return drained;
             }
@@ -603,15 +387,30 @@ Drained wait_events(int timeout_ms) {
         wait_on_descriptors(-1, timeout_ms);
         return drain_events();
     }
-    Drained drained;
+    core::Drained drained;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         take_event(event, drained);
-        const Drained rest = drain_events();
+        const core::Drained rest = drain_events();
         drained.input = drained.input || rest.input;
     }
     return drained;
 }
+
+bool pointer_in_window(int& x, int& y) {
+    if (SDL_GetMouseFocus() != g.window) {
+        return false;
+    }
+    SDL_GetMouseState(&x, &y);
+    return true;
+}
+
+// In the order of core::Devices; the window needs no turn of its own.
+constexpr core::Devices kDevices{
+    window_pixels,        show_updates,        drain_events,      wait_events,
+    wakes_for_everything, wait_for_descriptor, pointer_in_window, nullptr};
+
+// --- The ending -------------------------------------------------------------
 
 bool is_modifier(SDL_Scancode scancode) {
     return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
@@ -630,7 +429,7 @@ bool dismisses_message(const SDL_Event& event) {
         }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            g.full_redraw = true;
+            core::redraw_all();
         }
         return false;
     case SDL_KEYDOWN:
@@ -651,10 +450,11 @@ bool dismisses_message(const SDL_Event& event) {
 // The text screen the program ended on stays in the window until the user
 // dismisses it, so that a program started from the desktop shows it too.
 void keep_last_message_on_view() {
-    present(Clock::now());
+    core::present_now();
     // What was typed or clicked before the message appeared does not end it.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    constexpr int kMessageWaitCap_ms = 100;
     for (;;) {
         SDL_PumpEvents();
         SDL_Event event;
@@ -663,12 +463,12 @@ void keep_last_message_on_view() {
                 return;
             }
         }
-        if (ending_signal_arrived() || !g.display) {
+        if (ending_signal_arrived() || !core::display()) {
             return;
         }
         const Clock::time_point now = Clock::now();
-        present_if_due(now);
-        wait_on_descriptors(-1, idle_wait_ms(now, kInputWaitCap_ms));
+        core::present_if_due(now);
+        wait_on_descriptors(-1, core::idle_wait_ms(now, kMessageWaitCap_ms));
     }
 }
 
@@ -696,7 +496,7 @@ void keep_last_message_on_view() {
 // program ends as for a close, keeping its picture.
 void display_lost() {
     g.display_lost = true;
-    g.display = false;
+    core::set_display(false);
     g.window = nullptr;
     g.surface = nullptr;
     g.shadow = nullptr;
@@ -713,9 +513,10 @@ namespace sdl {
 
 bool open_host() {
     if (g.opened) {
-        return g.display;
+        return core::display();
     }
     g.opened = true;
+    core::start(kDevices, std::chrono::microseconds(1000000 / kDefaultRefresh_hz));
     // From the start, with or without a display, every ending signal ends
     // the program through its close path.
     watch_ending_signals();
@@ -759,30 +560,29 @@ bool open_host() {
             usable = {0, 0, desktop.w, desktop.h};
         }
     }
-    const int scale = sdl::window_scale_for_desktop(usable.w, usable.h);
+    const int scale = draw::window_scale_for_desktop(usable.w, usable.h);
     g.window =
         SDL_CreateWindow("PIXMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         sdl::kAreaWidth * scale, sdl::kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
+                         draw::kAreaWidth * scale, draw::kAreaHeight * scale, SDL_WINDOW_RESIZABLE);
     if (g.window == nullptr) {
         say_no_display(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     g.window_id = SDL_GetWindowID(g.window);
-    g.display = true;
     sdl::set_window_icon(g.window);
-    SDL_SetWindowMinimumSize(g.window, sdl::kAreaWidth, sdl::kAreaHeight);
+    SDL_SetWindowMinimumSize(g.window, draw::kAreaWidth, draw::kAreaHeight);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_EnableScreenSaver();
     SDL_StartTextInput();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(g.window, &mode) == 0 && mode.refresh_rate > 0) {
-        g.refresh_period = std::chrono::microseconds(1000000 / mode.refresh_rate);
+        core::set_refresh_period(std::chrono::microseconds(1000000 / mode.refresh_rate));
     }
+    core::set_display(true);
     g.x11_fd = sdl::x11_connection_fd(g.window);
     sdl::watch_x11_connection(display_lost);
     read_window_size();
-    g.full_redraw = true;
     return true;
 }
 
@@ -791,7 +591,7 @@ SDL_Window* host_window() {
 }
 
 void present_now() {
-    present(Clock::now());
+    core::present_now();
 }
 
 void close_host() {
@@ -806,125 +606,12 @@ void close_host() {
         SDL_Quit();
     }
     g = HostState{};
+    core::stop();
 }
 
 } // namespace sdl
 
 namespace host {
-
-bool display_available() {
-    return g.display;
-}
-
-int video_memory_kb() {
-    return 1024;
-}
-
-bool mouse_driver_present() {
-    return true;
-}
-
-void poll(PollSource source) {
-    mouse_host_poll();
-    const Clock::time_point now = Clock::now();
-    if (source == PollSource::Clock) {
-        g.last_clock_poll = now;
-    }
-    if (!g.display) {
-        deliver_close();
-        if (++g.empty_polls >= kEmptyPollsBeforeWait) {
-            wait_on_descriptors(-1, kNoDisplayWait_ms);
-        }
-        return;
-    }
-    // Readings the program has still to take are work in hand, not idling.
-    if (g.empty_polls < kEmptyPollsBeforeWait || mouse_readings_waiting()) {
-        const Drained drained = drain_events();
-        deliver_close();
-        present_if_due(now);
-        g.empty_polls = drained.any ? 0 : g.empty_polls + 1;
-        return;
-    }
-    // Idle: wait for input straight away (the wait looks at the window
-    // system first). A program that reads the clock between its other polls
-    // is timing something, so then no poll waits long.
-    present_if_due(now);
-    const bool timing = now - g.last_clock_poll < kTimingLoopWindow;
-    int cap_ms = timing ? kClockWaitCap_ms : kInputWaitCap_ms;
-    if (!timing && may_sleep_until_event()) {
-        cap_ms = kUntilEvent_ms;
-    }
-    const Drained drained = wait_events(idle_wait_ms(now, cap_ms));
-    deliver_close();
-    if (drained.any) {
-        g.empty_polls = 0;
-    }
-    present_if_due(Clock::now());
-}
-
-void wait_for_input(double timeout_s) {
-    mouse_host_timed_wait();
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(std::max(0.0, timeout_s)));
-    if (!g.display) {
-        // An ending signal ends the wait, and the program, at once.
-        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-            deliver_close();
-            wait_on_descriptors(-1, ms_until(now, deadline));
-        }
-        deliver_close();
-        return;
-    }
-    for (;;) {
-        Drained drained = drain_events();
-        deliver_close();
-        Clock::time_point now = Clock::now();
-        present_if_due(now);
-        if (drained.input || now >= deadline) {
-            return;
-        }
-        const int wait_ms = std::min(idle_wait_ms(now, ms_until(now, deadline)),
-                                     std::max(1, ms_until(now, deadline)));
-        drained = wait_events(wait_ms);
-        deliver_close();
-        present_if_due(Clock::now());
-        if (drained.input) {
-            return;
-        }
-    }
-}
-
-void keep_alive() {
-    deliver_close();
-    if (!g.display) {
-        return;
-    }
-    const Clock::time_point now = Clock::now();
-    if (now < g.next_keep_alive) {
-        return;
-    }
-    g.next_keep_alive = now + g.refresh_period;
-    drain_events();
-    deliver_close();
-    present_if_due(now);
-}
-
-void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
-    deliver_close();
-    const Clock::time_point now = Clock::now();
-    int wait_ms = std::max(1, static_cast<int>(std::ceil(std::max(0.0, timeout_s) * 1000.0)));
-    if (g.display) {
-        wait_ms = std::min(wait_ms, idle_wait_ms(now, wait_ms));
-    }
-    wait_on_descriptors(fd, wait_ms, readiness == Readiness::Read ? POLLIN : POLLOUT);
-    g.next_keep_alive = Clock::time_point{};
-    keep_alive();
-}
-
-double time_of_day_s() {
-    return sdl::local_time_of_day_s();
-}
 
 void warp_pointer(int x, int y) {
     if (g.window == nullptr) {
@@ -938,7 +625,7 @@ void warp_pointer(int x, int y) {
     }
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);
-    const sdl::Point p = sdl::mode_to_window(current_map(), x, y);
+    const draw::Point p = core::window_point(x, y);
     SDL_WarpMouseInWindow(g.window, p.x, p.y);
     g.queue_clean = false;
 }
@@ -966,17 +653,6 @@ void set_window_title(std::string_view title) {
     }
 }
 
-void set_cell_grid(const CellGrid& grid) {
-    if (grid == g.cell_grid) {
-        return;
-    }
-    // The screen's pixels stay as they are, so only a whole new frame
-    // takes the old lines away and shows the new ones; the grid changes
-    // only at a key or a new editor screen.
-    g.cell_grid = grid;
-    g.full_redraw = true;
-}
-
 void error_line(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
@@ -999,7 +675,8 @@ void exit(int status) {
     }
     g.exiting = true;
     g.exit_status = status;
-    if (g.display && video_mode() == VideoMode::Text && !console_dump_utf8().empty()) {
+    core::begin_exit();
+    if (core::display() && video_mode() == VideoMode::Text && !console_dump_utf8().empty()) {
         keep_last_message_on_view();
     }
     finish_exit(status);

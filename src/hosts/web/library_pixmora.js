@@ -622,10 +622,11 @@ mergeInto(LibraryManager.library, {
       PIXMORA.buttons = 0;
     },
 
-    // Suspends the program: until an event or ms pass, or with 0 only for
-    // what the browser has waiting (a message, not a clamped timer).
+    // Suspends the program: until an event or ms pass (a negative ms: until
+    // an event), or with 0 only for what the browser has waiting (a
+    // message, not a clamped timer).
     sleep: function(ms, wakeUp) {
-      if (ms <= 0 || PIXMORA.events.length > 0) {
+      if (ms === 0 || PIXMORA.events.length > 0) {
         PIXMORA.yields.push(wakeUp);
         PIXMORA.channel.port2.postMessage(0);
         return;
@@ -637,7 +638,7 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       PIXMORA.wake = done;
-      timer = setTimeout(done, ms);
+      if (ms > 0) timer = setTimeout(done, ms);
     },
 
     put: function(ptr, width, height, x, y, w, h) {

@@ -58,10 +58,10 @@ target_link_options(pixmora-png-web PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=Pix
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sERROR_ON_UNDEFINED_SYMBOLS=1
     -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file']
     -sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8'])
+
+file(GLOB PIXMORA_WEB_SHARED_SOURCES CONFIGURE_DEPENDS src/hosts/draw/*.cpp src/hosts/core/*.cpp)
 add_executable(pixmora-web src/main_web.cpp ${PIXMORA_WEB_DIR}/web_host.cpp
-    ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp
-    src/hosts/draw/view.cpp src/hosts/draw/present.cpp src/hosts/draw/grid_lines.cpp
-    src/hosts/sdl/local_time.cpp)
+    ${PIXMORA_WEB_DIR}/keys.cpp ${PIXMORA_WEB_DIR}/page_calls.cpp ${PIXMORA_WEB_SHARED_SOURCES})
 target_link_libraries(pixmora-web PRIVATE pixmora_core)
 set_target_properties(pixmora-web PROPERTIES OUTPUT_NAME pixmora SUFFIX .js)
 # The waits that suspend the program are the library's functions named

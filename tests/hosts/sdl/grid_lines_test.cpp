@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 namespace {
 
 constexpr CellGrid kGrid{{50, 50, 449, 349}, 4, 4};
@@ -169,4 +169,4 @@ TEST(SdlGridLines, ALineShowsOverEveryColour) {
 }
 
 } // namespace
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -6,7 +6,9 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
+#include "platform/palette.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/reset.h"
 #include "platform/screen.h"
 
@@ -26,6 +28,10 @@ namespace pixmora::sdl {
 namespace {
 
 struct CloseSeen {};
+
+void throw_close_seen() {
+    throw CloseSeen{};
+}
 
 class SdlInput : public ::testing::Test {
   protected:
@@ -95,11 +101,27 @@ class SdlInput : public ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    static View view() {
+    // Whether the window surface shows mode pixel (x, y) of the 640x480
+    // screen in the colour.
+    static bool shows(int x, int y, int colour) {
+        const draw::View v = view();
+        SDL_Surface* s = SDL_GetWindowSurface(host_window());
+        const int wx = v.x0 + x * v.scale;
+        const int wy = v.y0 + y * v.scale;
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + wy * s->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + wx * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        Rgb got;
+        SDL_GetRGB(pixel, s->format, &got.r, &got.g, &got.b);
+        const Rgb want = vga_palette()[colour];
+        return got.r == want.r && got.g == want.g && got.b == want.b;
+    }
+
+    static draw::View view() {
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(host_window(), &w, &h);
-        return view_for_window(w, h);
+        return draw::view_for_window(w, h);
     }
 };
 
@@ -218,7 +240,7 @@ TEST_F(SdlInput, FullScreenKeysToggleAndNeverReachTheProgram) {
 TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     ASSERT_TRUE(set_mode_640x480());
     mouse_enter();
-    const View v = view();
+    const draw::View v = view();
     const int s = v.scale;
     motion(v.x0 + 100 * s, v.y0 + 200 * s);
     int x = 0;
@@ -249,7 +271,7 @@ TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     // The low-resolution mode: pixels twice as wide and 2.4 times as tall.
     ASSERT_TRUE(set_mode_320x200());
     mouse_enter();
-    const ModeMap low = mode_map(VideoMode::Graphics320x200, v);
+    const draw::ModeMap low = draw::mode_map(VideoMode::Graphics320x200, v);
     motion(low.x.window_centre(160), low.y.window_centre(100));
     mouse_status(x, y, buttons);
     EXPECT_EQ(x, 160);
@@ -260,8 +282,63 @@ TEST_F(SdlInput, ButtonsAndPositionReachTheMouseInModePixels) {
     EXPECT_EQ(y, 199);
 }
 
+// A press that comes with the pointer's move, to a program that idles or
+// is at work: the move alone is not shown first, taking the present that
+// what the program does with the press needs (it would show one refresh
+// later). The press is read, the program paints, and its next poll shows
+// both. In SDL's invisible window, where no real pointer moves.
+TEST_F(SdlInput, AMoveAndThePressBehindItShowInOnePresent) {
+    close_host();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = asked != nullptr ? asked : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool opened = open_host();
+    if (saved.empty()) {
+        unsetenv("SDL_VIDEODRIVER");
+    } else {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(set_mode_640x480());
+    mouse_enter();
+    mouse_show();
+    const draw::View v = view();
+    const auto at = [&](int mode) { return mode * v.scale; };
+    for (const bool idle : {true, false}) {
+        SCOPED_TRACE(idle ? "idle" : "at work");
+        const int colour = idle ? 40 : 50;
+        motion(v.x0 + at(100), v.y0 + at(100));
+        host::poll(host::PollSource::Mouse);
+        present_now();
+        // A refresh passes: a present is due at the next poll.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        int x = 0;
+        int y = 0;
+        int buttons = 0;
+        if (idle) {
+            // A loop that reads the mouse and the clock finds nothing for
+            // long enough to wait for input (briefly, as it reads the clock).
+            for (int i = 0; i < 300; ++i) {
+                mouse_status(x, y, buttons);
+                host::poll(host::PollSource::Clock);
+            }
+        }
+        motion(v.x0 + at(300), v.y0 + at(200));
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, v.x0 + at(300), v.y0 + at(200));
+        mouse_status(x, y, buttons);
+        ASSERT_EQ(buttons, 1);
+        ASSERT_EQ(x, 300);
+        fill_box(kDrawReplace, colour, 10, 10, 20, 20);
+        host::poll(host::PollSource::Keyboard);
+        EXPECT_TRUE(shows(15, 15, colour));
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, v.x0 + at(300), v.y0 + at(200));
+        mouse_status(x, y, buttons);
+        ASSERT_EQ(buttons, 0);
+    }
+}
+
 TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
-    arm_close_handler([] { throw CloseSeen{}; });
+    register_for(Occasion::Close, throw_close_seen);
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.windowID = SDL_GetWindowID(host_window());
@@ -272,7 +349,7 @@ TEST_F(SdlInput, ClosingTheWindowAsksTheProgramOnceFromInsideAPoll) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_NO_THROW(host::poll(host::PollSource::Mouse));
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_close_seen);
 }
 
 TEST_F(SdlInput, WaitForInputEndsAtAKey) {
@@ -287,7 +364,7 @@ TEST_F(SdlInput, WaitForInputEndsAtAKey) {
 
 TEST_F(SdlInput, AnIdleEditorLoopSleepsUntilSomethingComes) {
     ASSERT_TRUE(set_mode_640x480());
-    arm_close_handler([] { throw CloseSeen{}; });
+    register_for(Occasion::Close, throw_close_seen);
     // Nothing comes for a second and a half but an ending signal.
     std::thread signaller([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -307,7 +384,7 @@ TEST_F(SdlInput, AnIdleEditorLoopSleepsUntilSomethingComes) {
     rusage after{};
     getrusage(RUSAGE_THREAD, &after);
     signaller.join();
-    arm_close_handler(nullptr);
+    unregister_for(Occasion::Close, throw_close_seen);
     process_reset();
     EXPECT_GE(waited_s, 1.4);
     // A wait that gave up every tenth of a second would have slept about

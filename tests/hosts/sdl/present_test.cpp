@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 namespace {
 
 // A made-up palette whose entries all differ, so a wrong index shows.
@@ -387,4 +387,4 @@ TEST_F(SdlPresent, BorderFillsTheAreaAroundTheText) {
 }
 
 } // namespace
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace pixmora::sdl {
+namespace pixmora::draw {
 namespace {
 
 TEST(SdlView, ScaleIsTheLargestThatFitsTheDesktopWithDecorations) {
@@ -172,4 +172,4 @@ TEST(SdlView, TextPixelRowsAreAllOneWholeNumberOfWindowRowsWithBorderAround) {
 }
 
 } // namespace
-} // namespace pixmora::sdl
+} // namespace pixmora::draw

@@ -47,7 +47,7 @@ TEST_F(SdlWindow, OpensTitledAtTheLargestScaleThatFitsTheDesktop) {
     EXPECT_EQ(std::string(SDL_GetCurrentVideoDriver()), "x11");
     SDL_Rect usable{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-    const int scale = window_scale_for_desktop(usable.w, usable.h);
+    const int scale = draw::window_scale_for_desktop(usable.w, usable.h);
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(host_window(), &w, &h);
@@ -67,7 +67,7 @@ TEST_F(SdlWindow, PresentShowsTheScreenScaledInTheWindow) {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(host_window(), &w, &h);
-    const View view = view_for_window(w, h);
+    const draw::View view = draw::view_for_window(w, h);
     const auto expect_colour = [&](int mx, int my, int colour) {
         for (const int dy : {0, view.scale - 1}) {
             for (const int dx : {0, view.scale - 1}) {
@@ -105,7 +105,7 @@ TEST_F(SdlWindow, AWindowOfAnotherShapeIsBlackAroundTheScreen) {
         const SDL_Surface* s = SDL_GetWindowSurface(host_window());
         ASSERT_EQ(s->w, 1000);
         ASSERT_EQ(s->h, 600);
-        const View view = view_for_window(s->w, s->h);
+        const draw::View view = draw::view_for_window(s->w, s->h);
         ASSERT_GT(view.x0, 0);
         const Rgb want = vga_palette()[126];
         for (const auto& [x, y, screen] :

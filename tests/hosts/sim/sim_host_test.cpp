@@ -8,6 +8,7 @@
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/screen.h"
 #include "platform/test_seam.h"
 #include "support/editor_session.h"
@@ -233,7 +234,7 @@ TEST_F(CloseRequest, UnarmedLeavesGraphicsAndExits) {
 TEST_F(CloseRequest, ArmedHandlerRunsOnTheProgramThread) {
     close_handler_thread = std::thread::id{};
     sim::start([] {
-        arm_close_handler([] {
+        register_for(Occasion::Close, [] {
             close_handler_thread = std::this_thread::get_id();
             exit_program(5);
         });

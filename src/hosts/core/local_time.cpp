@@ -1,8 +1,8 @@
-#include "hosts/sdl/local_time.h"
+#include "hosts/core/local_time.h"
 
 #include <ctime>
 
-namespace pixmora::sdl {
+namespace pixmora::core {
 
 namespace {
 
@@ -27,4 +27,4 @@ double local_time_of_day_s() {
     return g.second_of_day + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-} // namespace pixmora::sdl
+} // namespace pixmora::core
