@@ -15,13 +15,13 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 16;
 
 struct GifSink {
-    StreamedOutput& output;
+    const GifBytes& output;
     std::vector<std::uint8_t> block;
     bool failed = false;
     std::string error;
 
     bool flush() {
-        if (!failed && !block.empty() && !output.write(block.data(), block.size(), error)) {
+        if (!failed && !block.empty() && !output(block.data(), block.size(), error)) {
             failed = true;
         }
         block.clear();
@@ -236,6 +236,21 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     if (!output.open(gif_path, inputs, error)) {
         return false;
     }
+    return write_gif(
+               box, options,
+               [&](PicturePixels& picture, std::string& why) { return frames.next(picture, why); },
+               [&](const std::uint8_t* data, std::size_t size, std::string& why) {
+                   return output.write(data, size, why);
+               },
+               error) &&
+           output.finish(error);
+}
+
+bool write_gif(const Box& box, const GifOptions& options, const GifFrames& next,
+               const GifBytes& output, std::string& error) {
+    if (!check_options(options, error)) {
+        return false;
+    }
     GifSink sink{output, {}, false, {}};
     sink.block.reserve(kBlockBytes + 256);
     const auto failed = [&](int code) {
@@ -276,7 +291,7 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     EGifGCBToExtension(&control, extension);
     std::vector<GifPixelType> line(std::size_t(width), 0);
     PicturePixels picture{};
-    while (frames.next(picture, error)) {
+    while (next(picture, error)) {
         const Sprite frame = cut_box(picture, box);
         if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
             EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) != GIF_OK) {
@@ -299,7 +314,7 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     if (EGifCloseFile(gif.release(), &status) != GIF_OK || !sink.flush()) {
         return failed(status);
     }
-    return output.finish(error);
+    return true;
 }
 
 } // namespace pixmora::png

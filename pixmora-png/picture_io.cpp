@@ -363,6 +363,18 @@ bool PictureFrameFile::next(PicturePixels& pixels, std::string& error) {
     return true;
 }
 
+bool picture_frames_of(std::span<const std::uint8_t> bytes, std::vector<PicturePixels>& frames,
+                       std::string& error) {
+    DecodedFrames decoded = decode_picture_frames(bytes);
+    if (decoded.error) {
+        error = describe_picture_error(*decoded.error, decoded.count,
+                                       static_cast<int>(decoded.frames.size()));
+        return false;
+    }
+    frames = std::move(decoded.frames);
+    return true;
+}
+
 bool load_picture_frames(const std::string& path, std::vector<PicturePixels>& frames,
                          FileIdentity& identity, std::string& error) {
     frames.clear();

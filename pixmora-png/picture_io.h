@@ -138,6 +138,11 @@ class PictureFrameFile {
     int frame_ = 0;
 };
 
+// Every frame of a picture file's bytes in memory; false with the reason in
+// error, as load_picture_frames gives it after the path.
+bool picture_frames_of(std::span<const std::uint8_t> bytes, std::vector<PicturePixels>& frames,
+                       std::string& error);
+
 // Every frame of a picture file; false with "PATH: reason" in error.
 bool load_picture_frames(const std::string& path, std::vector<PicturePixels>& frames,
                          FileIdentity& identity, std::string& error);

@@ -23,13 +23,6 @@ Json box_json(int x, int y, int w, int h) {
     return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}};
 }
 
-// A file's name without its folder and its ending, for a tag.
-std::string tag_name_of(const std::string& path) {
-    const std::string name = base_name(path);
-    const std::size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 bool frame_number(const std::string& text, int& n) {
     if (text.empty() || text.size() > 5 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
@@ -173,29 +166,16 @@ std::string sheet_json_text(const SheetLayout& layout, const Box& box,
            "\n";
 }
 
-bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
-                 const char* what, std::vector<PicturePixels>& loaded,
-                 std::vector<FileIdentity>& inputs, Box& box, std::string& error) {
-    if (choice.crop && !check_crop(*choice.crop, error)) {
-        return false;
-    }
-    return load_frames_of(pictures, std::size_t(kMaxFrames), what, loaded, inputs, error) &&
-           choose_box(choice, loaded, box, error);
-}
-
-bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
-                const SheetOptions& options, std::string& error) {
-    std::vector<PicturePixels> loaded;
-    std::vector<FileIdentity> inputs;
+bool sheet_images(const std::vector<PicturePixels>& frames, const std::string& default_tag,
+                  const std::string& image_name, const SheetOptions& options,
+                  std::vector<std::uint8_t>& png, std::string& json, std::string& error) {
     Box box;
-    if (!load_frames(pictures, options.choice, "a sheet", loaded, inputs, box, error)) {
+    if (!choose_box(options.choice, frames, box, error)) {
         return false;
     }
-    const int count = static_cast<int>(loaded.size());
+    const int count = static_cast<int>(frames.size());
     std::vector<FrameTag> tags;
-    if (!resolve_tags(options.tags, count,
-                      tag_name_of(pictures.size() == 1 ? pictures.front() : png_path), tags,
-                      error)) {
+    if (!resolve_tags(options.tags, count, default_tag, tags, error)) {
         return false;
     }
     const SheetLayout layout = sheet_layout(count, box, options);
@@ -212,7 +192,7 @@ bool make_sheet(const std::string& png_path, const std::vector<std::string>& pic
     const int scale = options.scale;
     const int extrude = options.extrude;
     for (int i = 0; i < count; ++i) {
-        const PicturePixels& picture = loaded[std::size_t(i)];
+        const PicturePixels& picture = frames[std::size_t(i)];
         const long left = layout.left(i);
         const long top = layout.top(i);
         // The cell and, around it, its edge pixels repeated outward.
@@ -225,12 +205,36 @@ bool make_sheet(const std::string& png_path, const std::vector<std::string>& pic
             }
         }
     }
-    std::vector<std::uint8_t> png;
     if (!encode_indexed_png(sheet.data(), int(width), int(height), 1, default_palette(), png, error,
                             options.transparent)) {
         return false;
     }
-    const std::string json = sheet_json_text(layout, box, tags, base_name(png_path), options);
+    json = sheet_json_text(layout, box, tags, image_name, options);
+    return true;
+}
+
+std::string tag_name_of(const std::string& path) {
+    const std::string name = base_name(path);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
+                const SheetOptions& options, std::string& error) {
+    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
+        return false;
+    }
+    std::vector<PicturePixels> loaded;
+    std::vector<FileIdentity> inputs;
+    if (!load_frames_of(pictures, std::size_t(kMaxFrames), "a sheet", loaded, inputs, error)) {
+        return false;
+    }
+    std::vector<std::uint8_t> png;
+    std::string json;
+    if (!sheet_images(loaded, tag_name_of(pictures.size() == 1 ? pictures.front() : png_path),
+                      base_name(png_path), options, png, json, error)) {
+        return false;
+    }
     // The JSON goes in place first and the PNG last, so that an engine
     // that sees the new PNG finds its frames listed.
     OutputSet outputs(std::move(inputs));

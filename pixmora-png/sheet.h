@@ -19,14 +19,6 @@ namespace pixmora::png {
 // A sheet lists at most this many frames.
 constexpr int kMaxFrames = 65535;
 
-// The frames of the pictures of a sheet or an animation (at most
-// kMaxFrames in all, what names them: "a sheet", "a GIF"), each file's
-// frames in turn, and the one box choice picks out of all of them. False
-// with a message.
-bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
-                 const char* what, std::vector<PicturePixels>& loaded,
-                 std::vector<FileIdentity>& inputs, Box& box, std::string& error);
-
 // An animation of a sheet: the frames from `from` to `to` (from 0, both
 // included), for the engines that read a sheet's JSON.
 struct FrameTag {
@@ -67,6 +59,16 @@ std::string sheet_json_path(const std::string& png_path);
 // or neither.
 bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
                 const SheetOptions& options, std::string& error);
+
+// The sheet's PNG and its JSON text for frames, their animation by
+// default named default_tag, the JSON naming the PNG image_name. False
+// with a message.
+bool sheet_images(const std::vector<PicturePixels>& frames, const std::string& default_tag,
+                  const std::string& image_name, const SheetOptions& options,
+                  std::vector<std::uint8_t>& png, std::string& json, std::string& error);
+
+// A file's name without its folder and its ending, as a tag's name.
+std::string tag_name_of(const std::string& path);
 
 // The place of a sheet's frames: the cells' size and where frame i's box
 // is, cells laid out as the options say.
