@@ -44,24 +44,44 @@ const Palette& default_palette() {
     return palette;
 }
 
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
-                     FileIdentity& identity, std::string& error) {
+namespace {
+
+// An input opened for reading, noting which file it is; -1 with
+// "PATH: reason" in error.
+int open_input(const std::string& path, FileIdentity& identity, std::string& error) {
     const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) == 0) {
         identity = FileIdentity{info.st_dev, info.st_ino};
     }
+    return fd;
+}
+
+ssize_t read_retrying(int fd, std::vector<std::uint8_t>& buffer) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+} // namespace
+
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
+                     FileIdentity& identity, std::string& error) {
+    const int fd = open_input(path, identity, error);
+    if (fd < 0) {
+        return false;
+    }
     bytes.clear();
     std::vector<std::uint8_t> buffer(65536);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = read_retrying(fd, buffer);
         if (got < 0) {
             error = path + ": cannot be read: " + std::strerror(errno);
             ::close(fd);
@@ -304,14 +324,9 @@ PictureFrameFile::~PictureFrameFile() {
 
 bool PictureFrameFile::open(const std::string& path, FileIdentity& identity, std::string& error) {
     path_ = path;
-    fd_ = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = open_input(path, identity, error);
     if (fd_ < 0) {
-        error = path + ": " + std::strerror(errno);
         return false;
-    }
-    struct stat info {};
-    if (fstat(fd_, &info) == 0) {
-        identity = FileIdentity{info.st_dev, info.st_ino};
     }
     buffer_.resize(65536);
     reader_ = PictureReader{};
@@ -322,22 +337,17 @@ bool PictureFrameFile::open(const std::string& path, FileIdentity& identity, std
 
 std::span<const std::uint8_t> PictureFrameFile::refill(void* context) {
     auto& file = *static_cast<PictureFrameFile*>(context);
-    for (;;) {
-        const ssize_t got = ::read(file.fd_, file.buffer_.data(), file.buffer_.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            file.read_errno_ = errno;
-            return {};
-        }
-        file.bytes_ += std::size_t(got);
-        if (file.bytes_ > kMaxInputBytes) {
-            file.too_large_ = true;
-            return {};
-        }
-        return {file.buffer_.data(), std::size_t(got)};
+    const ssize_t got = read_retrying(file.fd_, file.buffer_);
+    if (got < 0) {
+        file.read_errno_ = errno;
+        return {};
     }
+    file.bytes_ += std::size_t(got);
+    if (file.bytes_ > kMaxInputBytes) {
+        file.too_large_ = true;
+        return {};
+    }
+    return {file.buffer_.data(), std::size_t(got)};
 }
 
 bool PictureFrameFile::next(PicturePixels& pixels, std::string& error) {

@@ -14,6 +14,7 @@
 #include "platform/text_rules.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pixmora {
 namespace {
@@ -480,14 +481,51 @@ DecodedFrames decode_picture_frames(std::span<const std::uint8_t> bytes) {
     }
 }
 
+namespace {
+
+// The record of every colour index, as append_picture_record writes it.
+struct IndexRecord {
+    std::array<char, 8> text{};
+    std::size_t length = 0;
+};
+
+const std::array<IndexRecord, 256>& index_records() {
+    static const std::array<IndexRecord, 256> records = [] {
+        std::array<IndexRecord, 256> table{};
+        for (int value = 0; value < 256; ++value) {
+            std::string record;
+            append_picture_record(record, value);
+            IndexRecord& entry = table[static_cast<std::size_t>(value)];
+            std::copy(record.begin(), record.end(), entry.text.begin());
+            entry.length = record.size();
+        }
+        return table;
+    }();
+    return records;
+}
+
+} // namespace
+
 std::string encode_picture_frames(std::span<const PicturePixels> frames) {
-    std::string out;
-    out.reserve(frames.size() * kPictureRecords * 7);
+    const std::array<IndexRecord, 256>& records = index_records();
+    std::size_t size = 0;
     for (const PicturePixels& frame : frames) {
         for (const std::uint8_t value : frame) {
-            append_picture_record(out, value);
+            size += records[value].length;
         }
     }
+    // Each record is copied whole, 8 bytes, and the next one written over
+    // what it left: the last needs room for all of them.
+    std::string out(size + 8, '\0');
+    char* at = out.data();
+    for (const PicturePixels& frame : frames) {
+        for (const std::uint8_t value : frame) {
+            const IndexRecord& record = records[value];
+            std::memcpy(at, record.text.data(), record.text.size());
+            at += record.length;
+        }
+    }
+    out.resize(size);
     return out;
 }
 

@@ -25,18 +25,6 @@ std::vector<PicturePixels> walk_frames(int count, int seed) {
     return frames;
 }
 
-DecodedImage read_sheet(const std::string& path) {
-    const std::string png = file_text(path);
-    DecodeRule rule;
-    rule.size = PngSize::Sheet;
-    DecodedImage image;
-    std::string error;
-    EXPECT_TRUE(decode_png_image(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                                 default_palette(), rule, image, error))
-        << error;
-    return image;
-}
-
 std::vector<PicturePixels> frames_at(const std::string& path) {
     std::vector<PicturePixels> frames;
     pixmora::FileIdentity identity;

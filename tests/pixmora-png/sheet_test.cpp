@@ -51,18 +51,6 @@ std::vector<Json> check_layout(const Json& root, bool array, int sheet_w, int sh
     return list;
 }
 
-DecodedImage read_sheet(const std::string& path) {
-    const std::string png = file_text(path);
-    DecodeRule rule;
-    rule.size = PngSize::Sheet;
-    DecodedImage image;
-    std::string error;
-    EXPECT_TRUE(decode_png_image(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                                 default_palette(), rule, image, error))
-        << error;
-    return image;
-}
-
 } // namespace
 
 TEST_F(SpriteSheets, LayoutsAndTheirJson) {

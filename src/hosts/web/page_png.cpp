@@ -47,6 +47,18 @@ png::TransparentIndex transparent_of(int index) {
     return static_cast<std::uint8_t>(index);
 }
 
+// Every frame of a picture file's bytes; false with the message in error.
+bool frames_of(const std::uint8_t* file, int size, std::vector<PicturePixels>& frames, char* error,
+               int error_size) {
+    std::string message;
+    if (!png::picture_frames_of({file, static_cast<std::size_t>(std::max(size, 0))}, frames,
+                                message)) {
+        put_error(message, error, error_size);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -124,9 +136,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_sheet(const std::uint8_t* file, i
                                                      char* error, int error_size) {
     std::vector<PicturePixels> frames;
     std::string message;
-    if (!png::picture_frames_of({file, static_cast<std::size_t>(std::max(size, 0))}, frames,
-                                message)) {
-        put_error(message, error, error_size);
+    if (!frames_of(file, size, frames, error, error_size)) {
         return nullptr;
     }
     png::SheetOptions options;
@@ -158,9 +168,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_gif(const std::uint8_t* file, int
                                                    char* error, int error_size) {
     std::vector<PicturePixels> frames;
     std::string message;
-    if (!png::picture_frames_of({file, static_cast<std::size_t>(std::max(size, 0))}, frames,
-                                message)) {
-        put_error(message, error, error_size);
+    if (!frames_of(file, size, frames, error, error_size)) {
         return nullptr;
     }
     png::GifOptions options;
