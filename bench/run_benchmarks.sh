@@ -128,6 +128,15 @@ sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels and 7500 progres
         10000.0)
 sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 1000.0)
 sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 1000.0)
+# Frames: a file of 64 of them costs at most 64 times one.
+for one, many, what in (("BM_DecodePicture", "BM_DecodePictureFrames64", "Read"),
+                        ("BM_EncodePicture", "BM_EncodePictureFrames64", "Write")):
+    if one in sim and many in sim:
+        one_us = per_item_us(sim[one], 1)
+        many_us = per_item_us(sim[many], 1)
+        row(f"{what} a picture file in memory, one frame (codec)", fmt_time(one_us), "–", None)
+        row(f"{what} a picture file in memory, 64 frames (codec)", fmt_time(many_us),
+            f"≤ 64 × one frame ({fmt_time(64 * one_us)})", many_us <= 64 * one_us)
 sim_row("BM_PngRefusedTextChunkClaiming2GB",
         "pixmora-png refuses a 113-byte PNG whose text chunk claims 2 GB", 1, 1000.0)
 sim_row("BM_PngRefusedZerosAsImageData",

@@ -3,10 +3,11 @@
 // its picture folder in IndexedDB.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
+import {execFileSync} from 'node:child_process';
 import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {browserSuite} from './suite.mjs';
-import {downloaded, downloadsTo, expectations, key, kRoot, kScreens, openPage,
+import {downloaded, downloadsTo, expectations, key, kBuild, kRoot, kScreens, openPage,
         runScenario, saveScreen, sleep, storedFile} from './scenario.mjs';
 
 // The screens of this run only.
@@ -131,6 +132,59 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   }, []);
   assert.deepEqual(await pngIndices(page, Buffer.from(trueRows)), truecolour.kept);
   assert.ok(trueFile.length > 0);
+  assert.deepEqual(page.problems, []);
+  await session.detach();
+  await context.close();
+});
+
+// A picture file of 4 frames, each a different picture.
+function framesFile() {
+  let text = '';
+  for (let f = 0; f < 4; ++f) {
+    for (let n = 0; n < 7500; ++n) text += ` ${(n * 7 + f * 45) % 248} \r\n`;
+  }
+  return text;
+}
+
+test('a file of frames exports as a sheet with its JSON and as a GIF, as pixmora-png makes them',
+     async () => {
+  const context = await freshContext();
+  const downloads = scratch('pixmora-frames-');
+  const page = await openPage(context, suite.url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
+  const walk = framesFile();
+  await page.evaluate((text) => pixmoraPage.importFile('WALK.PIC', new TextEncoder().encode(text)),
+                      walk);
+  await page.evaluate(() => refreshNames());
+  await page.select('#export-name', 'WALK.PIC');
+  await page.select('#png-scale', '2');
+  await page.type('#png-transparent', '0');
+  await page.click('#export-file-sheet');
+  const json = await downloaded(downloads, 'WALK.json');
+  const png = await downloaded(downloads, 'WALK.png');
+  await page.click('#export-file-gif');
+  const gif = await downloaded(downloads, 'WALK.gif');
+
+  // The converter's own output for the same file and options.
+  const own = scratch('pixmora-frames-own-');
+  writeFileSync(join(own, 'WALK.PIC'), walk);
+  const tool = (...args) => execFileSync(join(kBuild, 'pixmora-png'), args, {cwd: own});
+  tool('sheet', 'WALK.png', 'WALK.PIC', '--scale', '2', '--transparent', '0');
+  tool('gif', 'WALK.gif', 'WALK.PIC', '--scale', '2', '--transparent', '0', '--delay', '100');
+  assert.ok(json.equals(readFileSync(join(own, 'WALK.json'))), 'the JSON is pixmora-png\'s');
+  assert.ok(png.equals(readFileSync(join(own, 'WALK.png'))), 'the sheet is pixmora-png\'s');
+  assert.ok(gif.equals(readFileSync(join(own, 'WALK.gif'))), 'the GIF is pixmora-png\'s');
+  const sheet = JSON.parse(json);
+  assert.deepEqual(sheet.animations, {WALK: ['0', '1', '2', '3']});
+  assert.deepEqual(sheet.meta.size, {w: 800, h: 150});
+
+  // A file the converter refuses says why.
+  const refused = await page.evaluate(async () => {
+    await pixmoraPage.importFile('BAD.PIC', new TextEncoder().encode(' 99999 \r\n' +
+                                                                      ' 1 \r\n'.repeat(7499)));
+    return pixmoraPage.exportGif('BAD.PIC').then(() => '', (e) => e.message);
+  });
+  assert.equal(refused, 'value 1 lies outside -32768 to 32767');
   assert.deepEqual(page.problems, []);
   await session.detach();
   await context.close();

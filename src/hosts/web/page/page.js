@@ -366,6 +366,39 @@ async function indicesToPng(records, scale, transparent) {
   });
 }
 
+// A picture file's frames as `pixmora-png sheet` lays them out: the PNG and
+// its JSON, named after the file. The lengths and the JSON's place come
+// first, where they are aligned for HEAP32.
+async function framesToSheet(bytes, name, options) {
+  var png = await pngConverter();
+  return inConverter(png, 64 + ERROR_BYTES + bytes.length, function(ptr) {
+    var text = ptr + 16;
+    var error = ptr + 64;
+    var file = error + ERROR_BYTES;
+    png.HEAPU8.set(bytes, file);
+    png.stringToUTF8(name, text, 48);
+    var out = png._pixmora_web_sheet(file, bytes.length, text, options.scale, options.transparent,
+                                     options.duration, ptr, ptr + 4, ptr + 8, error, ERROR_BYTES);
+    if (!out) throw new Error(png.UTF8ToString(error));
+    var json = takeBytes(png, png.HEAP32[(ptr + 4) >> 2], ptr + 8);
+    return {png: takeBytes(png, out, ptr), json: json};
+  });
+}
+
+// A picture file's frames as `pixmora-png gif` animates them.
+async function framesToGif(bytes, options) {
+  var png = await pngConverter();
+  return inConverter(png, 4 + ERROR_BYTES + bytes.length, function(ptr) {
+    var error = ptr + 4;
+    var file = error + ERROR_BYTES;
+    png.HEAPU8.set(bytes, file);
+    var out = png._pixmora_web_gif(file, bytes.length, options.scale, options.transparent,
+                                   options.duration, ptr, error, ERROR_BYTES);
+    if (!out) throw new Error(png.UTF8ToString(error));
+    return takeBytes(png, out, ptr);
+  });
+}
+
 async function paletteFile(ending) {
   var png = await pngConverter();
   return inConverter(png, 16, function(ptr) {
@@ -477,6 +510,27 @@ async function exportPng(name, options) {
   return indicesToPng(pictureToIndices(exportBytes(name)), options.scale, options.transparent);
 }
 
+// Every frame of a folder file, each lasting FRAME_MS, as a sheet with its
+// JSON or as a GIF.
+var FRAME_MS = 100;
+
+function baseName(name) {
+  return name.replace(/\.[^.]*$/, '');
+}
+
+async function exportSheet(name, options) {
+  options = options || {scale: 1, transparent: -1};
+  return framesToSheet(exportBytes(name), baseName(name),
+                       {scale: options.scale, transparent: options.transparent,
+                        duration: FRAME_MS});
+}
+
+async function exportGif(name, options) {
+  options = options || {scale: 1, transparent: -1};
+  return framesToGif(exportBytes(name), {scale: options.scale, transparent: options.transparent,
+                                         duration: FRAME_MS});
+}
+
 function currentIndices() {
   return withHeap(picturePixels(), function(ptr) {
     if (!Module._pixmora_web_read_picture(ptr)) throw new Error('no picture on the screen');
@@ -494,7 +548,7 @@ async function currentPicturePng(options) {
 function openPictureBase() {
   var parts = Module.pixmora.title.split(' \u2014 ');
   var named = parts.length > 1 && !/^\d+,\d+$/.test(parts[1]) ? parts[1].replace(/ \*$/, '') : '';
-  return named.replace(/\.[^.]*$/, '') || 'PICTURE';
+  return baseName(named) || 'PICTURE';
 }
 
 function download(name, bytes, type) {
@@ -610,8 +664,21 @@ window.addEventListener('DOMContentLoaded', function() {
   }));
   document.getElementById('export-file-png').addEventListener('click', guarded(async function() {
     refreshNames();
-    download(select.value.replace(/\.[^.]*$/, '') + '.png',
+    download(baseName(select.value) + '.png',
              await exportPng(select.value, exportOptions()), 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-file-sheet').addEventListener('click', guarded(async function() {
+    refreshNames();
+    var sheet = await exportSheet(select.value, exportOptions());
+    download(baseName(select.value) + '.json', sheet.json, 'application/json');
+    download(baseName(select.value) + '.png', sheet.png, 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-file-gif').addEventListener('click', guarded(async function() {
+    refreshNames();
+    download(baseName(select.value) + '.gif', await exportGif(select.value, exportOptions()),
+             'image/gif');
     backToScreen();
   }));
   document.getElementById('export-picture-png').addEventListener('click', guarded(async function() {
@@ -640,6 +707,8 @@ window.pixmoraPage = {
   importFile: importFile,
   exportBytes: exportBytes,
   exportPng: exportPng,
+  exportSheet: exportSheet,
+  exportGif: exportGif,
   currentPicturePng: currentPicturePng,
   pictureFiles: pictureFiles,
   pngToIndices: pngToIndices,
