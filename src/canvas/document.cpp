@@ -5,7 +5,7 @@ namespace pixmora {
 void saved_as(Document& document, const std::string& name) {
     document.file_name = name;
     document.file_open = true;
-    document.history.mark_saved(document.picture);
+    document.history.mark_saved(document.picture, document.frame);
     ++document.naming;
 }
 

@@ -1,5 +1,5 @@
-// Keeping the picture on the way out: the picture in memory, or the
-// picture as it was before a load that is replacing it.
+// Keeping the picture on the way out: every frame in memory, or the frames
+// as they were before a load that is replacing them.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
@@ -20,7 +20,7 @@
 namespace pixmora {
 namespace {
 
-// The longest picture file: a record of 7 bytes for each pixel.
+// The longest picture file of a frame: a record of 7 bytes for each pixel.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 // Room for a folder's path, a rescue name and the line that names them.
 constexpr std::size_t kPathRoom = PATH_MAX + 32;
@@ -154,24 +154,40 @@ Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
-    room_.encoded.reserve(kLongestPictureFile);
+    make_room();
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
     room_.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
     room_.title.reserve(kKeptTitle.size() + kPathRoom);
 }
 
+void Rescue::make_room() {
+    room_.encoded.reserve(kLongestPictureFile *
+                          static_cast<std::size_t>(document_.frame_count()));
+}
+
 bool Rescue::encode_kept_picture() {
-    const Image& pixels = document_.picture_to_keep();
-    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
+    const int frames = document_.frame_count();
+    bool blank = true;
+    for (int k = 0; blank && k < frames; ++k) {
+        const Image& pixels = document_.frame_to_keep(k);
+        blank = std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; });
+    }
+    if (blank) {
         return false;
     }
-    // The file holds the pixels in the order they are kept in.
+    // The file holds each frame's pixels in the order they are kept in.
     room_.encoded.clear();
-    for (const std::uint8_t value : pixels) {
-        append_picture_record(room_.encoded, value);
-    }
+    append_frames(room_.encoded);
     return true;
+}
+
+void Rescue::append_frames(std::string& out) const {
+    for (int k = 0; k < document_.frame_count(); ++k) {
+        for (const std::uint8_t value : document_.frame_to_keep(k)) {
+            append_picture_record(out, value);
+        }
+    }
 }
 
 void Rescue::write() {
@@ -224,9 +240,7 @@ std::string Rescue::picture_file() const {
         return {};
     }
     std::string bytes;
-    for (const std::uint8_t value : document_.picture_to_keep()) {
-        append_picture_record(bytes, value);
-    }
+    append_frames(bytes);
     return bytes;
 }
 

@@ -1,7 +1,7 @@
 // Keeping the user's picture when the program ends any way but the quit
 // prompt's Y: on the fatal-error path, when the window is closed, the X
-// server goes away or the process is told to stop, the picture goes to a
-// new file in the picture file format. A rescue never replaces a file:
+// server goes away or the process is told to stop, the picture, every
+// frame of it, goes to a new file in the picture file format. A rescue never replaces a file:
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
 // folder cannot take it (full, read-only, gone, every name taken), under
@@ -38,7 +38,10 @@ class Rescue {
     // aside the memory the rescue needs, so that it works when memory is
     // exhausted, and chooses the folders it falls back on.
     void arm();
-    // Keeps the picture unless it is all colour 0 (the picture from before
+    // Puts aside the memory for the frames there are now, when that is
+    // more than was put aside before.
+    void make_room();
+    // Keeps every frame unless all are of colour 0 (the frames from before
     // a load under way, if any), names the file written in one line on
     // standard error and puts it in the window's title. Never raises; does
     // nothing before arm(), and nothing more once it has run.
@@ -49,12 +52,12 @@ class Rescue {
     // write() after them, replace that file with the picture as it stands
     // then.
     void keep_for_later();
-    // The picture as it stands (as the rescue would keep it, all colour 0
-    // included) in the picture file format; empty before arm().
+    // The frames as they stand (as the rescue would keep them, all colour
+    // 0 included) in the picture file format; empty before arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
-    // memory: the file's bytes, with room for the longest picture; the
+    // memory: the file's bytes, with room for the longest frames; the
     // folders tried after the current one; the path of the file, the line
     // on standard error and the window's title.
     struct Room {
@@ -69,9 +72,10 @@ class Rescue {
     };
 
   private:
-    // The picture to keep, encoded into the room put aside for it; false
-    // when it is all colour 0.
+    // The frames to keep, encoded into the room put aside for them; false
+    // when they are all colour 0.
     bool encode_kept_picture();
+    void append_frames(std::string& out) const;
 
     const Document& document_;
     bool armed_ = false;

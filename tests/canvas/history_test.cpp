@@ -17,7 +17,7 @@ int paints = 0;
 
 void record_changes(const History& history) {
     for (const std::size_t pixel : history.changed()) {
-        painted[static_cast<int>(pixel)] = history.picture()[pixel];
+        painted[static_cast<int>(pixel)] = history.frame(0)[pixel];
         ++paints;
     }
 }
@@ -112,14 +112,14 @@ TEST_F(HistoryTest, UndoAndRedoPaintExactlyThePixelsThatDiffer) {
     for (const auto& [name, picture] : pictures) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(history.commit(picture));
-        EXPECT_EQ(history.picture(), picture);
+        EXPECT_EQ(history.frame(0), picture);
 
         ASSERT_TRUE(undo());
-        EXPECT_EQ(history.picture(), previous);
+        EXPECT_EQ(history.frame(0), previous);
         EXPECT_EQ(take_painted(), differences(picture, previous));
 
         ASSERT_TRUE(redo());
-        EXPECT_EQ(history.picture(), picture);
+        EXPECT_EQ(history.frame(0), picture);
         const std::map<int, int> redone = differences(previous, picture);
         EXPECT_EQ(paints, static_cast<int>(redone.size())) << "a pixel painted twice";
         EXPECT_EQ(take_painted(), redone);
@@ -129,7 +129,7 @@ TEST_F(HistoryTest, UndoAndRedoPaintExactlyThePixelsThatDiffer) {
     // And all the way back, one change at a time.
     for (std::size_t k = pictures.size(); k-- > 0;) {
         ASSERT_TRUE(undo());
-        EXPECT_EQ(history.picture(), k == 0 ? blank_picture() : pictures[k - 1].second);
+        EXPECT_EQ(history.frame(0), k == 0 ? blank_picture() : pictures[k - 1].second);
     }
     EXPECT_FALSE(undo());
     take_painted();
@@ -165,9 +165,9 @@ TEST_F(HistoryTest, ANewChangeDropsWhatCouldBeRedone) {
     ASSERT_TRUE(history.commit(c));
     EXPECT_EQ(history.redo_steps(), 0U);
     EXPECT_FALSE(redo());
-    EXPECT_EQ(history.picture(), c);
+    EXPECT_EQ(history.frame(0), c);
     undo();
-    EXPECT_EQ(history.picture(), a);
+    EXPECT_EQ(history.frame(0), a);
 }
 
 TEST_F(HistoryTest, TheChangeAfterTheLastKeptOneDropsTheOldest) {
@@ -181,7 +181,7 @@ TEST_F(HistoryTest, TheChangeAfterTheLastKeptOneDropsTheOldest) {
     while (undo()) {
     }
     // The first change (cell 0) is gone for good; the second is the oldest.
-    EXPECT_EQ(history.picture(), with_cells(blank_picture(), {{0, 1}}));
+    EXPECT_EQ(history.frame(0), with_cells(blank_picture(), {{0, 1}}));
     EXPECT_EQ(history.redo_steps(), kHistoryMaxSteps);
 }
 
@@ -196,7 +196,7 @@ TEST_F(HistoryTest, AThousandChangesOfEveryPixelFitTheBudget) {
     EXPECT_LE(history.bytes(), kHistoryBudgetBytes);
     for (std::size_t k = kHistoryMaxSteps; k-- > 0;) {
         ASSERT_TRUE(undo());
-        ASSERT_EQ(history.picture(), pictures[k]) << "undo " << kHistoryMaxSteps - k;
+        ASSERT_EQ(history.frame(0), pictures[k]) << "undo " << kHistoryMaxSteps - k;
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(HistoryTest, StartingAfreshForgetsEveryChange) {
     EXPECT_EQ(history.undo_steps(), 0U);
     EXPECT_EQ(history.redo_steps(), 0U);
     EXPECT_EQ(history.bytes(), 0U);
-    EXPECT_EQ(history.picture(), picture);
+    EXPECT_EQ(history.frame(0), picture);
 }
 
 } // namespace
