@@ -30,7 +30,6 @@ enum class Run : std::uint8_t {
 constexpr std::size_t kShortestUnchangedRun = 6;
 constexpr std::size_t kShortestSameRun = 8;
 
-
 std::size_t run_length(std::span<const std::uint8_t> pixels, std::size_t from) {
     std::size_t end = from + 1;
     while (end < pixels.size() && pixels[end] == pixels[from]) {
@@ -143,13 +142,15 @@ bool same_pixels(const Record& record, std::span<const std::uint8_t> pixels) {
         }
         const auto run = pixels.subspan(pixel, length);
         if (kind == Run::Pixels) {
-            if (!std::equal(run.begin(), run.end(), record.begin() + static_cast<std::ptrdiff_t>(at))) {
+            if (!std::equal(run.begin(), run.end(),
+                            record.begin() + static_cast<std::ptrdiff_t>(at))) {
                 return false;
             }
             at += length;
         } else {
             const std::uint8_t value = kind == Run::Same ? record[at++] : 0;
-            if (std::any_of(run.begin(), run.end(), [value](std::uint8_t v) { return v != value; })) {
+            if (std::any_of(run.begin(), run.end(),
+                            [value](std::uint8_t v) { return v != value; })) {
                 return false;
             }
         }

@@ -162,8 +162,7 @@ void Rescue::arm() {
 }
 
 void Rescue::make_room() {
-    room_.encoded.reserve(kLongestPictureFile *
-                          static_cast<std::size_t>(document_.frame_count()));
+    room_.encoded.reserve(kLongestPictureFile * static_cast<std::size_t>(document_.frame_count()));
 }
 
 bool Rescue::encode_kept_picture() {

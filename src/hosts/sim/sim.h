@@ -10,9 +10,9 @@
 #pragma once
 
 #include "platform/cell_grid.h"
-#include "platform/onion_skin.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
+#include "platform/onion_skin.h"
 #include "platform/screen.h"
 
 #include <array>
