@@ -41,11 +41,6 @@ struct StrokeState {
     bool press_used = false;
 };
 
-// What the window shows faintly over the zoom box of the other frames:
-// nothing, the frame before the one shown, or the frames before and after
-// it.
-enum class OnionMode : std::uint8_t { Off, Before, BeforeAndAfter };
-
 // What a frame added holds: a copy of the frame shown, or the background
 // colour.
 enum class NewFrame : std::uint8_t { Copy, Background };

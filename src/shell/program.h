@@ -8,6 +8,7 @@
 #include "files/rescue.h"
 #include "files/settings.h"
 #include "screens/help.h"
+#include "shell/frame_keys.h"
 
 namespace pixmora {
 
@@ -25,6 +26,8 @@ struct Program {
     Rescue rescue;
     // The help text, read at start-up.
     HelpTable help;
+    // Whether the frames' duration shows in the title for a moment.
+    DurationNote duration_note;
 };
 
 } // namespace pixmora

@@ -79,7 +79,7 @@ void open_editor(Program& program) {
     start_history(program.editor);
     start_picture_title(program.title);
     program.settings.read();
-    show_zoom_cell_grid(program);
+    show_settings(program);
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
