@@ -310,9 +310,9 @@ void History::apply(const Edit& edit, bool forward) {
 }
 
 void History::applied(const Step& step, bool forward) {
-    frame_to_show_ = std::clamp(forward ? step.to : step.from, 0, frame_count() - 1);
+    const int shown = forward ? step.to : step.from;
     const Edit& first = step.edits.front();
-    only_pixels_ = step.edits.size() == 1 && first.kind == Kind::Paint && first.k == frame_to_show_;
+    only_pixels_ = step.edits.size() == 1 && first.kind == Kind::Paint && first.k == shown;
     changed_.clear();
     if (only_pixels_) {
         std::uint8_t* const pixels = frames_[static_cast<std::size_t>(first.k)].pixels().data();
@@ -331,6 +331,7 @@ void History::applied(const Step& step, bool forward) {
             apply(*edit, false);
         }
     }
+    frame_to_show_ = std::clamp(shown, 0, frame_count() - 1);
     // Whoever applies the change brings the frame in memory to this one.
     change_open_ = false;
     ++serial_;

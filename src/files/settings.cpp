@@ -8,8 +8,8 @@
 
 #include "platform/disk.h"
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <span>
 #include <string_view>

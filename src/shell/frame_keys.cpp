@@ -55,8 +55,8 @@ void step_onion_skin(Program& program) {
 
 void change_duration(Program& program, int step_ms) {
     int& duration_ms = program.editor.document.frame_duration_ms;
-    duration_ms = std::clamp(duration_ms + step_ms, kShortestFrameDuration_ms,
-                             kLongestFrameDuration_ms);
+    duration_ms =
+        std::clamp(duration_ms + step_ms, kShortestFrameDuration_ms, kLongestFrameDuration_ms);
     program.duration_note = {true, precise_seconds_since_midnight()};
 }
 
@@ -125,8 +125,7 @@ void run_frame_key(Program& program, Command command) {
     case Command::AddBlankFrame:
         if (count < kMaxFrameCount) {
             place_floating_piece(editor);
-            add_frame(editor,
-                      command == Command::AddFrame ? NewFrame::Copy : NewFrame::Background);
+            add_frame(editor, command == Command::AddFrame ? NewFrame::Copy : NewFrame::Background);
         }
         return;
     case Command::RemoveFrame:

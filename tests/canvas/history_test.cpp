@@ -2,6 +2,7 @@
 #include "canvas/history.h"
 #include "files/picture_codec.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -327,6 +328,101 @@ TEST(HistorySaved, FollowsThePictureAFileHolds) {
     history.commit(blank);
     EXPECT_TRUE(history.at_saved());
     history.undo();
+    EXPECT_FALSE(history.at_saved());
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+// Frames added, painted, moved and removed, alone and as one step: each
+// undo and redo gives back the frames as they were and names the frame to
+// show, and the saved frames are known through all of it.
+TEST(HistoryFrames, StepsOfFramesGoBackAndForthWhole) {
+    const auto marked = [](int mark) {
+        Image picture = blank_picture();
+        picture[0] = static_cast<std::uint8_t>(mark);
+        picture[static_cast<std::size_t>(100 + mark)] = static_cast<std::uint8_t>(mark);
+        return picture;
+    };
+    const Image a = marked(1);
+    const Image b = marked(2);
+    const Image c = marked(3);
+    const Image d = marked(4);
+    History history(a);
+    history.mark_saved(a);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Image> frames;
+        int undo_shows; // the frame shown once it is undone
+        int redo_shows;
+    };
+    const Step steps[] = {
+        {"a frame added after the first", [&] { history.add_frame(1, b); }, {a, b}, 0, 1},
+        {"the second frame painted", [&] { history.commit(c, 1); }, {a, c}, 1, 1},
+        {"the second moved first", [&] { history.move_frame(1, 0); }, {c, a}, 1, 0},
+        {"the first removed", [&] { history.remove_frame(0); }, {a}, 0, 0},
+        {"a frame painted, one added and one removed as one step",
+         [&] {
+             history.begin_step(0);
+             history.add_frame(1, b);
+             history.commit(d, 0);
+             history.begin_step(1);
+             history.add_frame(2, c);
+             history.end_step(1);
+             history.remove_frame(1);
+             history.end_step(1);
+         },
+         {d, c},
+         0,
+         1},
+    };
+    std::vector<std::vector<Image>> before{{a}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(history.frame_count(), static_cast<int>(s.frames.size()));
+        for (int k = 0; k < history.frame_count(); ++k) {
+            EXPECT_EQ(history.frame(k), s.frames[static_cast<std::size_t>(k)]) << k;
+        }
+        before.push_back(s.frames);
+    }
+    EXPECT_EQ(history.undo_steps(), std::size(steps));
+    const auto same = [&](const std::vector<Image>& frames) {
+        bool alike = history.frame_count() == static_cast<int>(frames.size());
+        for (int k = 0; alike && k < history.frame_count(); ++k) {
+            alike = history.frame(k) == frames[static_cast<std::size_t>(k)];
+        }
+        return alike;
+    };
+    for (std::size_t n = std::size(steps); n-- > 0;) {
+        SCOPED_TRACE(steps[n].what);
+        ASSERT_TRUE(history.undo());
+        EXPECT_TRUE(same(before[n]));
+        EXPECT_EQ(history.frame_to_show(), steps[n].undo_shows);
+        // Saved as the one frame a, which the first removal also gives.
+        EXPECT_EQ(history.at_saved(), before[n] == std::vector<Image>{a});
+    }
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        SCOPED_TRACE(steps[n].what);
+        ASSERT_TRUE(history.redo());
+        EXPECT_TRUE(same(before[n + 1]));
+        EXPECT_EQ(history.frame_to_show(), steps[n].redo_shows);
+        // Only a paint in the frame shown repaints just its pixels.
+        EXPECT_EQ(history.only_pixels_changed(), n == 1);
+    }
+    // Saved with two frames: a frame moved and moved back is the saved
+    // frames again; one removed is not.
+    history.mark_saved(d, 0);
+    EXPECT_TRUE(history.at_saved());
+    history.move_frame(0, 1);
+    EXPECT_FALSE(history.at_saved());
+    history.move_frame(1, 0);
+    EXPECT_TRUE(history.at_saved());
+    history.remove_frame(1);
     EXPECT_FALSE(history.at_saved());
 }
 

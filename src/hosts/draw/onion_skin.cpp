@@ -46,8 +46,8 @@ OnionColours onion_colours(const ColourTable& colours) {
     return tints;
 }
 
-std::uint32_t onion_pixel(const ColourTable& colours, const OnionColours& tints,
-                          std::uint8_t under, std::uint8_t before, std::uint8_t after) {
+std::uint32_t onion_pixel(const ColourTable& colours, const OnionColours& tints, std::uint8_t under,
+                          std::uint8_t before, std::uint8_t after) {
     std::uint32_t colour = colours[under];
     if (before != 0) {
         colour = blend(colour, tints.before[before], kOnionWeight);
@@ -67,8 +67,8 @@ void draw_onion_skin(const WindowPixels& dest, const FrameSpans& spans, const On
     const Rect& s = skin.area;
     const int x1 = std::max({area.x1, s.x1, 0});
     const int y1 = std::max({area.y1, s.y1, 0});
-    const int x2 = std::min({area.x2, s.x2, spans.x.length - 1,
-                             s.x1 + skin.columns * skin.cell_width - 1});
+    const int x2 =
+        std::min({area.x2, s.x2, spans.x.length - 1, s.x1 + skin.columns * skin.cell_width - 1});
     const int y2 =
         std::min({area.y2, s.y2, spans.y.length - 1, s.y1 + skin.rows * skin.cell_height - 1});
     if (x1 > x2 || y1 > y2) {

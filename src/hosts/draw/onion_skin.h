@@ -32,8 +32,8 @@ OnionColours onion_colours(const ColourTable& colours);
 
 // The colour of a window pixel over screen index `under` where the frames
 // before and after have these colours (0: none).
-std::uint32_t onion_pixel(const ColourTable& colours, const OnionColours& tints,
-                          std::uint8_t under, std::uint8_t before, std::uint8_t after);
+std::uint32_t onion_pixel(const ColourTable& colours, const OnionColours& tints, std::uint8_t under,
+                          std::uint8_t before, std::uint8_t after);
 
 // Draws the onion skin over the area of screen pixels (the area a present
 // has just drawn), leaving out the pointer's opaque pixels.
