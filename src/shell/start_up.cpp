@@ -94,8 +94,12 @@ void start_up(Program& program, const StartOptions& options) {
     arm_fatal_error(program);
     register_for(Occasion::Close, program, close_requested);
     register_for(Occasion::Hide, program.rescue, [](Rescue& rescue) { rescue.keep_for_later(); });
-    register_for(Occasion::Export, program.rescue,
-                 [](Rescue& rescue) { hand_out_picture_file(rescue.picture_file()); });
+    register_for(Occasion::Export, program, [](Program& run) {
+        const Document& document = run.editor.document;
+        hand_out_picture({run.rescue.picture_file(), document.frame,
+                          document.frame_duration_ms,
+                          document.file_open ? document.file_name : std::string()});
+    });
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();

@@ -190,6 +190,38 @@ test('a file of frames exports as a sheet with its JSON and as a GIF, as pixmora
   await context.close();
 });
 
+test('frames: the keys, the onion skin as the simulated machine draws it, and the current ' +
+     'picture exported as a sheet and a GIF as pixmora-png makes them', async () => {
+  const expected = expectationsOf('frames.txt');
+  const context = await freshContext();
+  const downloads = scratch('pixmora-current-frames-');
+  const page = await openPage(context, suite.url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
+  await runScenario(page, join(kRoot, 'tests/web/scenarios/frames.txt'), expected);
+  assert.equal(await page.title(), 'PIXMORA \u2014 WALK.PIC \u2014 1/2');
+  await page.select('#png-scale', '1');
+  await page.click('#export-picture-sheet');
+  const json = await downloaded(downloads, 'WALK.json');
+  const png = await downloaded(downloads, 'WALK.png');
+  await page.click('#export-picture-gif');
+  const gif = await downloaded(downloads, 'WALK.gif');
+
+  // The converter's own output for the file the page saved, each frame
+  // lasting as long as the editor plays it.
+  const own = scratch('pixmora-current-frames-own-');
+  writeFileSync(join(own, 'WALK.PIC'), await storedFile(page, 'WALK.PIC'));
+  const tool = (...args) => execFileSync(join(kBuild, 'pixmora-png'), args, {cwd: own});
+  tool('sheet', 'WALK.png', 'WALK.PIC', '--duration', '120');
+  tool('gif', 'WALK.gif', 'WALK.PIC', '--delay', '120');
+  assert.ok(json.equals(readFileSync(join(own, 'WALK.json'))), 'the JSON is pixmora-png\'s');
+  assert.ok(png.equals(readFileSync(join(own, 'WALK.png'))), 'the sheet is pixmora-png\'s');
+  assert.ok(gif.equals(readFileSync(join(own, 'WALK.gif'))), 'the GIF is pixmora-png\'s');
+  assert.deepEqual(JSON.parse(json).animations, {WALK: ['0', '1']});
+  assert.deepEqual(page.problems, []);
+  await session.detach();
+  await context.close();
+});
+
 test('closing the tab keeps the picture in PIXMORA.REC for the next visit', async () => {
   const context = await freshContext();
   const page = await openPage(context, suite.url);

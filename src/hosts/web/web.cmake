@@ -102,7 +102,7 @@ target_link_options(pixmora-web PRIVATE
     -lidbfs.js
     --js-library ${PIXMORA_WEB_DIR}/library_pixmora.js
     "--embed-file=${CMAKE_CURRENT_SOURCE_DIR}/data/VUZAZU.FNT@/shipped/VUZAZU.FNT"
-    -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pixmora_web_picture_to_indices','_pixmora_web_indices_to_picture','_pixmora_web_read_picture','_pixmora_web_bench_present','_pixmora_web_palette','_pixmora_web_picture_columns','_pixmora_web_picture_rows']
+    -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pixmora_web_picture_to_indices','_pixmora_web_indices_to_picture','_pixmora_web_read_picture','_pixmora_web_take_picture','_pixmora_web_taken_file','_pixmora_web_taken_frame_duration','_pixmora_web_taken_name','_pixmora_web_bench_present','_pixmora_web_palette','_pixmora_web_picture_columns','_pixmora_web_picture_rows']
     -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8'])
 set_property(TARGET pixmora-web APPEND PROPERTY LINK_DEPENDS ${PIXMORA_WEB_DIR}/library_pixmora.js)
 
