@@ -75,8 +75,7 @@ bool write_canvas(const fs::path& out) {
                                     draw::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
         }
     } else {
-        const pixmora::Rect whole{0, 0, pixmora::screen_width() - 1,
-                                  pixmora::screen_height() - 1};
+        const pixmora::Rect whole{0, 0, pixmora::screen_width() - 1, pixmora::screen_height() - 1};
         draw::render_graphics(dest, spans, pixmora::framebuffer(), pixmora::screen_width(),
                               pixmora::cursor_view(), whole, colours);
         if (mode == pixmora::VideoMode::Graphics640x480) {

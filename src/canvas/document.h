@@ -21,6 +21,10 @@ struct FloatingPiece {
     CellRect rect() const {
         return {at.c, at.r, at.c + pixels.width() - 1, at.r + pixels.height() - 1};
     }
+    // Paints the piece into the picture at its place: the one way a piece
+    // is placed, by the editor and by whatever writes the picture as the
+    // views show it.
+    void place_onto(Image& picture) const { put_piece(picture, pixels, at); }
     bool operator==(const FloatingPiece&) const = default;
 };
 
@@ -78,6 +82,16 @@ struct Document {
     // The frames differ from what their file holds.
     bool changed_since_saved() const { return file_open && !history.at_saved(); }
 };
+
+// The frame shown as the views show it without the selection's frame,
+// which is what a file written now holds of it: the frame to keep with a
+// floating piece placed on it. Into an image of the picture's size, so
+// that it takes no memory.
+void picture_as_shown(const Document& document, Image& into);
+// The frames, the one shown as given, hold work that no file holds: they
+// differ from the frames of the file they were last saved or loaded as,
+// or, with no file open, one of them is not blank.
+bool holds_unsaved_work(const Document& document, const Image& as_shown);
 
 // The frames were saved under that name, or loaded from it: they are that
 // file's now.

@@ -372,14 +372,24 @@ bool History::at_saved() const {
     if (saved_checked_ && saved_checked_serial_ == serial_) {
         return saved_result_;
     }
-    bool same = saved_.size() == frames_.size();
-    for (std::size_t n = 0; same && n < frames_.size(); ++n) {
-        same = same_pixels(saved_[n], frames_[n].pixels());
-    }
+    const bool same = saved_is(frames_.front(), 0);
     saved_checked_ = true;
     saved_checked_serial_ = serial_;
     saved_result_ = same;
     return same;
+}
+
+bool History::saved_is(const Image& picture, int k) const {
+    if (!saved_known_ || saved_.size() != frames_.size()) {
+        return false;
+    }
+    for (std::size_t n = 0; n < frames_.size(); ++n) {
+        const Image& frame = static_cast<int>(n) == k ? picture : frames_[n];
+        if (frame.size() != frames_[n].size() || !same_pixels(saved_[n], frame.pixels())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void History::drop_redo_steps() {

@@ -91,6 +91,9 @@ class History {
     // also after undo and redo and after the steps in between are dropped.
     void mark_saved(const Image& picture, int k = 0);
     bool at_saved() const;
+    // Whether the frames, with frame k as the picture given, are the saved
+    // ones; false when none are known.
+    bool saved_is(const Image& picture, int k) const;
 
   private:
     enum class Kind : std::uint8_t { Paint, Add, Remove, Move };

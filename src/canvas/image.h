@@ -147,4 +147,18 @@ class Image {
 // elsewhere, indexed as the picture is.
 using CellMask = Image;
 
+// Copies the piece into the picture with its top-left cell at `at`,
+// leaving out what falls outside the picture; whole columns at a time, as
+// both run column by column.
+inline void put_piece(Image& picture, const Image& piece, Cell at) {
+    const CellRect inside =
+        picture.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
+    for (int c = inside.c1; c <= inside.c2; ++c) {
+        std::copy_n(piece.begin() +
+                        static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r})),
+                    inside.r2 - inside.r1 + 1,
+                    picture.begin() + static_cast<std::ptrdiff_t>(picture.index({c, inside.r1})));
+    }
+}
+
 } // namespace pixmora

@@ -136,17 +136,6 @@ void fill_cells(Image& pixels, const CellRect& rect, int colour) {
     }
 }
 
-void put_piece(Image& pixels, const Image& piece, Cell at) {
-    const CellRect inside =
-        pixels.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
-    for (int c = inside.c1; c <= inside.c2; ++c) {
-        std::copy_n(piece.begin() +
-                        static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r})),
-                    inside.r2 - inside.r1 + 1,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1})));
-    }
-}
-
 void drop_piece(Editor& editor) {
     editor.document.selection.floating = false;
     select_tool(editor).moving = false;
@@ -322,7 +311,7 @@ void place_piece(Editor& editor, bool keep_selected) {
         return;
     }
     Image after = editor.document.picture;
-    put_piece(after, s.piece.pixels, s.piece.at);
+    s.piece.place_onto(after);
     s.floating = false;
     select_tool(editor).moving = false;
     s.marked = false;

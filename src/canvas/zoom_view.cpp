@@ -111,6 +111,18 @@ void ZoomView::read_picture(Image& picture) const {
     }
 }
 
+std::optional<int> ZoomView::colour_shown_at(int x, int y) const {
+    std::optional<Cell> cell = cell_under(x, y);
+    const Rect box = picture_area();
+    if (!cell && x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2) {
+        cell = Cell{x - box.x1, y - box.y1};
+    }
+    if (!cell) {
+        return std::nullopt;
+    }
+    return shown_[index_of(*cell)] & kColour;
+}
+
 ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
     Look look = picture[index];
     if (piece_ && piece_->rect().holds(cell)) {

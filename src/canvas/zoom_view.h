@@ -56,6 +56,10 @@ class ZoomView {
     // against the picture in memory.
     int read_cell(Cell cell) const;
     void read_picture(Image& picture) const;
+    // The colour a screen point of either view shows without the frame:
+    // the picture's, or a floating piece's or a band's over it. None for a
+    // point outside both views.
+    std::optional<int> colour_shown_at(int x, int y) const;
 
     // --- The layers ---------------------------------------------------------------
     // The band of a shape being dragged: the mask's cells in the colour.

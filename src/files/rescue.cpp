@@ -1,5 +1,6 @@
-// Keeping the picture on the way out: every frame in memory, or the frames
-// as they were before a load that is replacing them.
+// Keeping the picture on the way out: every frame in memory with a
+// floating piece placed on the one shown, or the frames as they were
+// before a load that is replacing them, when they hold work no file holds.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
@@ -27,6 +28,7 @@ constexpr std::size_t kPathRoom = PATH_MAX + 32;
 constexpr std::string_view kKeptLine = "PIXMORA: picture kept in ";
 constexpr std::string_view kLostLine =
     "PIXMORA: the picture could not be kept, neither here nor in ";
+constexpr std::string_view kNothingLine = "PIXMORA: nothing unsaved, no picture kept";
 constexpr std::string_view kKeptTitle = "PIXMORA \u2014 picture kept in ";
 
 using Room = Rescue::Room;
@@ -154,6 +156,7 @@ Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
+    room_.shown = Image(document_.picture.width(), document_.picture.height());
     make_room();
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
@@ -166,24 +169,19 @@ void Rescue::make_room() {
 }
 
 bool Rescue::encode_kept_picture() {
-    const int frames = document_.frame_count();
-    bool blank = true;
-    for (int k = 0; blank && k < frames; ++k) {
-        const Image& pixels = document_.frame_to_keep(k);
-        blank = std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; });
-    }
-    if (blank) {
+    picture_as_shown(document_, room_.shown);
+    if (!holds_unsaved_work(document_, room_.shown)) {
         return false;
     }
     // The file holds each frame's pixels in the order they are kept in.
     room_.encoded.clear();
-    append_frames(room_.encoded);
+    append_frames(room_.encoded, room_.shown);
     return true;
 }
 
-void Rescue::append_frames(std::string& out) const {
+void Rescue::append_frames(std::string& out, const Image& shown) const {
     for (int k = 0; k < document_.frame_count(); ++k) {
-        for (const std::uint8_t value : document_.frame_to_keep(k)) {
+        for (const std::uint8_t value : k == document_.frame ? shown : document_.frame_to_keep(k)) {
             append_picture_record(out, value);
         }
     }
@@ -195,6 +193,7 @@ void Rescue::write() {
     }
     armed_ = false;
     if (!encode_kept_picture()) {
+        print_error_line(kNothingLine);
         return;
     }
     Room& state = room_;
@@ -238,8 +237,10 @@ std::string Rescue::picture_file() const {
     if (!armed_) {
         return {};
     }
+    Image shown;
+    picture_as_shown(document_, shown);
     std::string bytes;
-    append_frames(bytes);
+    append_frames(bytes, shown);
     return bytes;
 }
 

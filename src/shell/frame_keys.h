@@ -12,13 +12,6 @@ struct Program;
 // The frames' duration shows in the title for this long after < or >.
 inline constexpr double kDurationShown_s = 1.5;
 
-// Whether the frames' duration shows in the title, and since when (a
-// reading of precise_seconds_since_midnight).
-struct DurationNote {
-    bool shown = false;
-    double since_s = 0.0;
-};
-
 // Whether the command is one of the frames' keys.
 constexpr bool is_frame_command(Command command) {
     return command >= Command::PreviousFrame;

@@ -139,6 +139,7 @@ inline constexpr auto kKeyMap = [] {
         dropped(kCtrlG, Command::CellGrid, "cell grid on or off"),
         dropped(kCtrlZ, Command::Undo, "undo"),
         dropped(kCtrlY, Command::Redo, "redo"),
+        dropped(kCtrlShiftZ, Command::Redo, "redo"),
         dropped(kCtrlA, Command::SelectAll, "select the whole picture"),
         dropped(kCtrlC, Command::Copy, "copy the selection"),
         dropped(kCtrlX, Command::Cut, "cut the selection"),

@@ -8,9 +8,15 @@
 #include "files/rescue.h"
 #include "files/settings.h"
 #include "screens/help.h"
-#include "shell/frame_keys.h"
 
 namespace pixmora {
+
+// Whether the frames' duration shows in the title, and since when (a
+// reading of precise_seconds_since_midnight).
+struct DurationNote {
+    bool shown = false;
+    double since_s = 0.0;
+};
 
 struct Program {
     Program();

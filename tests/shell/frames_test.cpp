@@ -498,5 +498,62 @@ TEST_F(Frames, TheRescueKeepsEveryFrame) {
     EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture_frames(frames));
 }
 
+// Only frames that hold work no file holds are kept, whichever frame the
+// work is in.
+TEST_F(Frames, TheRescueKeepsFramesOnlyWithUnsavedWork) {
+    std::vector<Image> painted = marked_frames(3);
+    painted[2].at({40, 40}) = 31;
+    std::vector<Image> added = marked_frames(3);
+    added.insert(added.begin() + 1, marked_frame(0));
+    struct Case {
+        const char* what;
+        std::function<void()> then; // after the load, in frame 1
+        std::vector<Image> kept;    // empty: no file
+    };
+    const Case cases[] = {
+        {"stepped through, unchanged", [] { sim::type(".."); }, {}},
+        {"a frame added", [] { press(Key::Insert); }, added},
+        {"a frame added and undone",
+         [] {
+             press(Key::Insert);
+             press(Key::Z, kModCtrl);
+         },
+         {}},
+        {"painted in frame 3, frame 1 shown",
+         [] {
+             press(Key::End);
+             paint(40, 40);
+             press(Key::Home);
+         },
+         painted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_with(marked_frames(3));
+        c.then();
+        sim::close_window();
+        sim::run_for(0.2);
+        ASSERT_TRUE(sim::exited());
+        EXPECT_EQ(fs::exists("PIXMORA.REC"), !c.kept.empty());
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(test::read_file("PIXMORA.REC") == encode_picture_frames(c.kept));
+            fs::remove("PIXMORA.REC");
+        }
+    }
+}
+
+// A blank picture of several frames and no file holds nothing to keep.
+TEST_F(Frames, BlankFramesWithNoFileAreNotKept) {
+    start();
+    shift_insert();
+    press(Key::Insert);
+    ASSERT_EQ(document().frame_count(), 3);
+    sim::close_window();
+    sim::run_for(0.2);
+    ASSERT_TRUE(sim::exited());
+    EXPECT_FALSE(fs::exists("PIXMORA.REC"));
+    EXPECT_EQ(sim::stderr_text(), "PIXMORA: nothing unsaved, no picture kept\n");
+}
+
 } // namespace
 } // namespace pixmora

@@ -99,6 +99,13 @@ expect "a host on the program, and the core on the drawing" 0 "folders form a st
 expect "a folder the stack does not name" 1 "src/gadgets has no place in the stack" "$(make_tree unnamed \
     gadgets/g.h=platform/k.h platform/k.h=)"
 
+expect "two modules that include each other" 1 \
+    "modules include each other: canvas/a (src/canvas/a.cpp:1 includes canvas/b.h) and canvas/b (src/canvas/b.h:1 includes canvas/a.h)" \
+    "$(make_tree modules canvas/a.h= canvas/a.cpp=canvas/b.h canvas/b.h=canvas/a.h canvas/b.cpp=)"
+
+expect "a module with a header for the hosts" 0 "no two modules include each other" "$(make_tree module-host \
+    platform/k.h= platform/k_host.h=platform/k.h platform/k.cpp=platform/k_host.h platform/k.cpp=platform/k.h)"
+
 # A back include planted in a copy of this repository's tree.
 cp -r "$1/src" "$work/planted-src"
 mkdir "$work/planted"

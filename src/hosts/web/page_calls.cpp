@@ -76,8 +76,9 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
     if (pixmora_web_take_picture() == 0) {
         return 0;
     }
-    const pixmora::DecodedFrames decoded = pixmora::decode_picture_frames(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(taken.file.data()), taken.file.size()));
+    const pixmora::DecodedFrames decoded =
+        pixmora::decode_picture_frames(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(taken.file.data()), taken.file.size()));
     if (decoded.frames.empty()) {
         return 0;
     }
