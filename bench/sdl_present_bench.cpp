@@ -256,6 +256,24 @@ void BM_FullPresentCellGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The whole screen changed and shown with the frames before and after
+// over the zoom box, every cell of both shown (none of colour 0).
+void BM_FullPresentOnionSkin(benchmark::State& state) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    OnionSkin skin{{50, 50, 449, 349}, 4, 4, 100, 75, {}, {}};
+    for (int i = 0; i < skin.columns * skin.rows; ++i) {
+        skin.before.push_back(static_cast<std::uint8_t>(1 + i % 255));
+        skin.after.push_back(static_cast<std::uint8_t>(1 + (i * 7) % 255));
+    }
+    host::set_onion_skin(skin);
+    every_pixel_changed(state);
+    host::set_onion_skin(OnionSkin{});
+}
+BENCHMARK(BM_FullPresentOnionSkin)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // The grid's own pass over the whole zoom box at scale 2, in memory.
 void BM_CellGridPass(benchmark::State& state) {
     constexpr int kWidth = 1280;

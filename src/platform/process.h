@@ -4,8 +4,10 @@
 // error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 
@@ -16,11 +18,12 @@ namespace pixmora {
 
 // The picture as it stands, for a host that hands it out (a page's
 // export): its file in the picture file format (every frame), the frame
-// shown (from 0), how long a frame lasts when they are played, and the
-// name it was last saved or loaded under (empty: none).
+// shown as the views show it (its colour indices in the file's order), how
+// long a frame lasts when they are played, and the name it was last saved
+// or loaded under (empty: none).
 struct PictureInHand {
     std::string file;
-    int frame = 0;
+    std::vector<std::uint8_t> shown;
     int frame_duration_ms = 0;
     std::string name;
 };

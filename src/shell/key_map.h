@@ -173,7 +173,27 @@ inline constexpr auto kKeyMap = [] {
 }();
 // clang-format on
 
-constexpr bool holds_with(const KeyBinding& binding, bool shift) {
+// What the program looks a key up in: a binding without its description,
+// which only readers of the table need, so that the descriptions are not
+// part of the program.
+struct KeyAction {
+    std::string_view key;
+    Command command = Command::Quit;
+    Tool tool = Tool::Brush;
+    AfterModal after_modal = AfterModal::Kept;
+    WithShift shift = WithShift::Either;
+};
+inline constexpr auto kKeyActions = [] {
+    std::array<KeyAction, kKeyMap.size()> actions{};
+    for (std::size_t i = 0; i < kKeyMap.size(); ++i) {
+        const KeyBinding& b = kKeyMap[i];
+        actions[i] = {b.key, b.command, b.tool, b.after_modal, b.shift};
+    }
+    return actions;
+}();
+
+template <typename Binding>
+constexpr bool holds_with(const Binding& binding, bool shift) {
     return binding.shift == WithShift::Either || (binding.shift == WithShift::Held) == shift;
 }
 
@@ -197,8 +217,8 @@ constexpr bool keys_are_distinct() {
 static_assert(keys_are_distinct(), "a key in the key map twice, or without a description");
 
 // The binding of a key with Shift held or up, or none.
-constexpr const KeyBinding* binding_of(std::string_view key, bool shift = false) {
-    for (const KeyBinding& binding : kKeyMap) {
+constexpr const KeyAction* binding_of(std::string_view key, bool shift = false) {
+    for (const KeyAction& binding : kKeyActions) {
         if (binding.key == key && holds_with(binding, shift)) {
             return &binding;
         }

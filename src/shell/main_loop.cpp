@@ -147,7 +147,7 @@ void new_prompt(Program& program) {
 // The help and the preview do not read the keyboard; the keys the key map
 // drops after them, pressed while they were shown, do nothing afterwards.
 void drop_editor_keys() {
-    for (const KeyBinding& binding : kKeyMap) {
+    for (const KeyAction& binding : kKeyActions) {
         if (binding.after_modal == AfterModal::Dropped) {
             discard_waiting_keys(binding.key);
         }
@@ -340,7 +340,7 @@ bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
-bool gives(const KeyBinding* binding, const Trigger& trigger) {
+bool gives(const KeyAction* binding, const Trigger& trigger) {
     return binding != nullptr && binding->command == trigger.command &&
            (trigger.command != Command::ChooseTool || binding->tool == trigger.tool);
 }
@@ -349,7 +349,7 @@ bool gives(const KeyBinding* binding, const Trigger& trigger) {
 // is held, looked up again only when the key has changed.
 class KeyLookup {
   public:
-    const KeyBinding* binding(const std::string& key) {
+    const KeyAction* binding(const std::string& key) {
         if (!looked_up_ || key != key_) {
             key_ = key;
             binding_ = binding_of(key, shift_held());
@@ -361,7 +361,7 @@ class KeyLookup {
   private:
     bool looked_up_ = false;
     std::string key_;
-    const KeyBinding* binding_ = nullptr;
+    const KeyAction* binding_ = nullptr;
 };
 
 bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
@@ -427,7 +427,7 @@ void main_loop_pass(Program& program) {
     // answer to a prompt, which the rows go on testing.
     KeyLookup keys;
     if (!state.key.empty()) {
-        if (const KeyBinding* binding = keys.binding(state.key);
+        if (const KeyAction* binding = keys.binding(state.key);
             binding != nullptr && acts_before_rows(binding->command)) {
             run(program, binding->command, binding->tool);
         }
@@ -466,7 +466,7 @@ std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
 
 std::vector<std::string_view> trigger_rows_for_key(std::string_view key) {
     std::vector<std::string_view> rows;
-    const KeyBinding* binding = binding_of(key);
+    const KeyAction* binding = binding_of(key);
     for (const Trigger& trigger : kTriggers) {
         if (gives(binding, trigger)) {
             rows.push_back(trigger.name);

@@ -96,7 +96,11 @@ void start_up(Program& program, const StartOptions& options) {
     register_for(Occasion::Hide, program.rescue, [](Rescue& rescue) { rescue.keep_for_later(); });
     register_for(Occasion::Export, program, [](Program& run) {
         const Document& document = run.editor.document;
-        hand_out_picture({run.rescue.picture_file(), document.frame, document.frame_duration_ms,
+        Image shown;
+        picture_as_shown(document, shown);
+        hand_out_picture({run.rescue.picture_file(),
+                          {shown.begin(), shown.end()},
+                          document.frame_duration_ms,
                           document.file_open ? document.file_name : std::string()});
     });
     // A save killed in the instant between naming its file and renaming it

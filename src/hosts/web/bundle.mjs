@@ -8,7 +8,7 @@
 //
 // Usage: node bundle.mjs BUILD DIR
 import {createHash} from 'node:crypto';
-import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
@@ -20,13 +20,22 @@ export const kSiteFiles = [
 // PNGs are compressed already.
 export const kCompressed = /\.(html|js|wasm|webmanifest)$/;
 
+// The page's own script goes without its lines of comment alone, which
+// every first visit would download (it holds no such line in a string).
+export function withoutCommentLines(text) {
+  return text.split('\n').filter((line) => !/^\s*\/\//.test(line)).join('\n');
+}
+
 export function bundle(build, dir) {
   rmSync(dir, {recursive: true, force: true});
   mkdirSync(dir, {recursive: true});
   const hash = createHash('sha256');
   for (const name of kSiteFiles.filter((n) => n !== 'sw.js')) {
-    hash.update(name).update(readFileSync(join(build, name)));
-    copyFileSync(join(build, name), join(dir, name));
+    const bytes = name === 'page.js'
+      ? Buffer.from(withoutCommentLines(readFileSync(join(build, name), 'utf8')))
+      : readFileSync(join(build, name));
+    hash.update(name).update(bytes);
+    writeFileSync(join(dir, name), bytes);
   }
   const version = hash.digest('hex').slice(0, 16);
   const worker = readFileSync(join(build, 'sw.js'), 'utf8');

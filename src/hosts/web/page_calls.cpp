@@ -76,17 +76,8 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
     if (pixmora_web_take_picture() == 0) {
         return 0;
     }
-    const pixmora::DecodedFrames decoded =
-        pixmora::decode_picture_frames(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(taken.file.data()), taken.file.size()));
-    if (decoded.frames.empty()) {
-        return 0;
-    }
-    const std::size_t frame =
-        std::min(static_cast<std::size_t>(std::max(taken.frame, 0)), decoded.frames.size() - 1);
-    const pixmora::Image& picture = decoded.frames[frame];
-    std::copy(picture.begin(), picture.end(), out);
-    return static_cast<int>(picture.size());
+    std::copy(taken.shown.begin(), taken.shown.end(), out);
+    return static_cast<int>(taken.shown.size());
 }
 
 // The picture's size as its file holds it, for the page's own code.
