@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFrames = 64;
 
-struct MemoryFolder : test::ScratchFolder {
-    MemoryFolder()
-        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                     : fs::temp_directory_path()) {}
-};
-
 // Frames of three-digit colours (the longest records) in which every pixel
 // differs from the frame before.
 std::vector<Image> varied_frames(int count, int salt) {
@@ -64,7 +58,7 @@ bool editor_with_frames(const std::vector<Image>& frames) {
 // "." and the main loop's pass that shows the next of two frames, every
 // pixel of it different, in the zoom box and the Actual Picture Box.
 void BM_FrameSwitch(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     if (!editor_with_frames(varied_frames(2, 0))) {
         state.SkipWithError("the frames did not load");
         return;
@@ -87,7 +81,7 @@ void BM_FrameSwitch(benchmark::State& state) {
 BENCHMARK(BM_FrameSwitch)->Unit(benchmark::kMicrosecond);
 
 void BM_SavePicture64Frames(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     if (!editor_with_frames(varied_frames(kFrames, 0))) {
         state.SkipWithError("the frames did not load");
         return;
@@ -107,7 +101,7 @@ BENCHMARK(BM_SavePicture64Frames)->Unit(benchmark::kMillisecond);
 
 // Two files that differ in every pixel of every frame, loaded in turn.
 void BM_LoadPicture64Frames(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     test::write_file("B", encode_picture_frames(varied_frames(kFrames, 1)));
     if (!editor_with_frames(varied_frames(kFrames, 0))) {
         state.SkipWithError("the frames did not load");

@@ -34,13 +34,6 @@ PictureRecords picture_records() {
     return test::records_of(colour_of);
 }
 
-// The current folder for one benchmark, in memory where there is one.
-struct MemoryFolder : test::ScratchFolder {
-    MemoryFolder()
-        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                     : fs::temp_directory_path()) {}
-};
-
 // The editor screen with the picture, texts in the kit's built-in font.
 void editor_with_picture() {
     test::bring_up_editor(test::system_font_image());
@@ -48,7 +41,7 @@ void editor_with_picture() {
 }
 
 void BM_SavePicture(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     editor_with_picture();
     for (auto _ : state) {
         sim::key(Key::B);
@@ -63,7 +56,7 @@ void BM_SavePicture(benchmark::State& state) {
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     // Two pictures that differ in every pixel, loaded in turn, so that
     // every load changes and draws all 7500 of them.
     PictureRecords other = picture_records();
@@ -96,7 +89,7 @@ BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
 // The file part of a save alone: the records of a picture written through
 // the machine's buffered output and put in the old file's place.
 void BM_WritePictureFile(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     test::reset();
     const PictureRecords records = picture_records();
     std::string column;
@@ -124,7 +117,7 @@ std::span<const std::uint8_t> refill(void* context) {
 }
 
 void BM_ReadPictureFile(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     test::reset();
     const std::string saved = encode_picture(picture_records());
     FILE* out = std::fopen("B", "wb");

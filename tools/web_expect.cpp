@@ -32,6 +32,7 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     fs::copy_file(fs::absolute(argv[2]), folder / "VUZAZU.FNT");
     fs::current_path(folder);
+    // The settings are the scenario's own, as a fresh page's are, never the
+    // user's.
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
 
     std::ifstream lines(scenario);
     if (!lines) {

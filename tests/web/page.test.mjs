@@ -178,10 +178,11 @@ test('a file of frames exports as a sheet with its JSON and as a GIF, as pixmora
   assert.deepEqual(sheet.animations, {WALK: ['0', '1', '2', '3']});
   assert.deepEqual(sheet.meta.size, {w: 800, h: 150});
 
-  // A file the converter refuses says why.
+  // A file the converter refuses says why. The import refuses such a file
+  // itself, so it is put in the folder as another program would.
   const refused = await page.evaluate(async () => {
-    await pixmoraPage.importFile('BAD.PIC', new TextEncoder().encode(' 99999 \r\n' +
-                                                                      ' 1 \r\n'.repeat(7499)));
+    FS.writeFile(Module.pixmora.folder + '/BAD.PIC',
+                 new TextEncoder().encode(' 99999 \r\n' + ' 1 \r\n'.repeat(7499)));
     return pixmoraPage.exportGif('BAD.PIC').then(() => '', (e) => e.message);
   });
   assert.equal(refused, 'value 1 lies outside -32768 to 32767');
