@@ -21,7 +21,8 @@ click likewise, reading the clicked cell's pixel in the Actual Picture Box
 until it shows the foreground colour. Play: a file of two frames whose
 first cell differs is loaded, its frames made 50 ms long and played, and
 pixmora-frame-watch reads that cell's pixel in the Actual Picture Box for
-the times of 101 changes: 100 frames as shown.
+the times of 101 changes: how far from its due time, counted from the
+first, each of 100 frames was shown.
 """
 
 import json
@@ -104,8 +105,8 @@ def keys(window, *names):
         time.sleep(0.3)
 
 
-def play_intervals_ms(frame_watch, window, width, height):
-    # The times between the frames a play shows, from the pixel of the
+def play_times_ms(frame_watch, window, width, height):
+    # The times at which a play shows its frames, from the pixel of the
     # first cell in the Actual Picture Box.
     keys(window, "ctrl+l", "n")
     subprocess.run(["xdotool", "type", "--window", str(window), "PLAY.DAT"], check=True)
@@ -121,8 +122,8 @@ def play_intervals_ms(frame_watch, window, width, height):
     keys(window, "Escape")
     if watch.returncode != 0:
         raise RuntimeError("the play did not show its frames")
-    times = [float(line) for line in out.split()]
-    return [b - a for a, b in zip(times, times[1:])], times[-1]
+    # Each frame's time counted from the first frame shown.
+    return [float(line) for line in out.split()]
 
 
 def cpu_ticks(pid):
@@ -258,7 +259,7 @@ def main():
                        capture_output=True)
         subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
         time.sleep(0.3)
-        intervals, played_ms = play_intervals_ms(frame_watch, window, width, height)
+        played = play_times_ms(frame_watch, window, width, height)
         stop(process)
 
         # Idle in the editor: a full run of its main loop with no input.
@@ -311,11 +312,13 @@ def main():
         "move_click_ms": statistics.median(clicks["move-click"]),
         "move_click_ms_max": max(clicks["move-click"]),
         "clicks": CLICKS,
-        "play_frames": len(intervals),
+        # Frame k is due k durations after the first; how far from that
+        # each was shown, and the mean time between frames.
+        "play_frames": len(played) - 1,
         "play_duration_ms": PLAY_DURATION_MS,
-        "play_interval_ms": statistics.mean(intervals),
-        "play_worst_ms": max(abs(i - PLAY_DURATION_MS) for i in intervals),
-        "play_drift_ms": played_ms - PLAY_DURATION_MS * len(intervals),
+        "play_interval_ms": played[-1] / (len(played) - 1),
+        "play_worst_ms": max(abs(t - k * PLAY_DURATION_MS) for k, t in enumerate(played)),
+        "play_drift_ms": played[-1] - PLAY_DURATION_MS * (len(played) - 1),
         "idle_cpu_percent": ticks / hz / wall_s * 100.0,
         "idle_cpu_percent_schedstat": ns / 1e9 / wall_s * 100.0,
         "idle_seconds": wall_s,

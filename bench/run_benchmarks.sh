@@ -190,9 +190,9 @@ if window:
                 median <= 2)
     if "play_frames" in window:
         worst, duration = window["play_worst_ms"], window["play_duration_ms"]
-        row(f"Play of {window['play_frames']} frames of {duration} ms: each frame's time beside "
-            f"its duration (window)",
-            f"worst {worst:.2f} ms, mean {window['play_interval_ms']:.2f} ms, all "
+        row(f"Play of {window['play_frames']} frames of {duration} ms: each frame shown beside "
+            f"its due time (window)",
+            f"worst {worst:.2f} ms off, {window['play_interval_ms']:.2f} ms a frame, the last "
             f"{window['play_drift_ms']:+.2f} ms", "≤ 2 ms a frame", worst <= 2)
     cpu = window["idle_cpu_percent"]
     fine = window["idle_cpu_percent_schedstat"]
@@ -233,9 +233,11 @@ for data in (load("sdl1.json"), load("sdl.json")):
             ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False),
             ("BM_FullPresentCellGrid",
              "Full present with the cell grid, every pixel changed (SDL)", None, False),
-            ("BM_FullPresentOnionSkin",
-             "Full present with the onion skin of two frames, every pixel changed (SDL)", None,
+            ("BM_FullPresentZoomCells",
+             "Full present, every cell of the zoom box and every other pixel changed (SDL)", None,
              False),
+            ("BM_FullPresentZoomCellsOnionSkin",
+             "The same with the onion skin of two frames over every cell (SDL)", None, False),
             ("BM_OneCellPresentCellGrid", "One-cell present with the cell grid (SDL)", 100.0,
              False)):
         b = measured(name)
@@ -253,7 +255,7 @@ for data in (load("sdl1.json"), load("sdl.json")):
             row(label, fmt_time(us), "–", None)
         else:
             row(label, fmt_time(us), goal_text(goal_us), us <= goal_us)
-    plain, onion = measured("BM_FullPresent"), measured("BM_FullPresentOnionSkin")
+    plain, onion = measured("BM_FullPresentZoomCells"), measured("BM_FullPresentZoomCellsOnionSkin")
     if plain and onion:
         ratio = per_item_us(onion, 1) / per_item_us(plain, 1)
         size = f", {int(onion['window_w'])}x{int(onion['window_h'])} window" \

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace pixmora::draw {
 
@@ -82,36 +84,96 @@ void draw_onion_skin(const WindowPixels& dest, const FrameSpans& spans, const On
     const auto rows = static_cast<std::size_t>(skin.rows);
     std::array<std::uint32_t, kMaxScreenWidth> row_colours{};
     std::array<bool, kMaxScreenWidth> drawn{};
+    const int base = spans.x.start[x1];
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(spans.x.start[x2 + 1] - base));
+    // Works out a screen row's onion skin into drawn, row_colours and line;
+    // whether any pixel of it shows one.
+    const auto screen_row = [&](const std::uint8_t* indices, std::size_t r, bool pointer, int y) {
+        bool any = false;
+        // A cell's columns at a time: its frames' colours are the same
+        // across it, and so mostly is the screen under it, so a pixel's
+        // colour is worked out again only where the index under it changes.
+        for (int x = x1; x <= x2;) {
+            const int column = column_of[static_cast<std::size_t>(x)];
+            const int run_end = std::min(x2, s.x1 + (column + 1) * skin.cell_width - 1);
+            const std::size_t cell = static_cast<std::size_t>(column) * rows + r;
+            const std::uint8_t before = cell_colour(skin.before, cell);
+            const std::uint8_t after = cell_colour(skin.after, cell);
+            if (before == 0 && after == 0) {
+                std::fill(drawn.begin() + x, drawn.begin() + run_end + 1, false);
+                x = run_end + 1;
+                continue;
+            }
+            int under = -1;
+            std::uint32_t colour = 0;
+            for (; x <= run_end; ++x) {
+                const bool draw = !(pointer && pointer_covers(cursor, x, y));
+                drawn[static_cast<std::size_t>(x)] = draw;
+                if (draw) {
+                    if (indices[x] != under) {
+                        under = indices[x];
+                        colour = onion_pixel(colours, tints, indices[x], before, after);
+                    }
+                    row_colours[static_cast<std::size_t>(x)] = colour;
+                    any = true;
+                }
+            }
+        }
+        // The screen row in window pixels, a run of one colour at a time,
+        // for each window row of it to copy.
+        for (int x = x1; x <= x2;) {
+            const auto at = static_cast<std::size_t>(x);
+            if (!drawn[at]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end <= x2 && drawn[static_cast<std::size_t>(end)] &&
+                   row_colours[static_cast<std::size_t>(end)] == row_colours[at]) {
+                ++end;
+            }
+            std::fill(line.begin() + (spans.x.start[x] - base),
+                      line.begin() + (spans.x.start[end] - base), row_colours[at]);
+            x = end;
+        }
+        return any;
+    };
+    // A screen row the same as the one above it in the same cells, the
+    // pointer on neither, shows the same onion skin: the zoom box's cells
+    // are mostly four rows of one colour.
+    bool any = false;
+    bool pointer_above = true;
+    std::size_t cells_above = rows;
     for (int y = y1; y <= y2; ++y) {
         const std::uint8_t* indices = framebuffer + static_cast<std::ptrdiff_t>(y) * fb_width;
         const auto r = static_cast<std::size_t>((y - s.y1) / skin.cell_height);
         const bool pointer = cursor.visible && cursor.pixels != nullptr && y >= cursor.y &&
                              y < cursor.y + kCursorViewHeight;
-        bool any = false;
-        for (int x = x1; x <= x2; ++x) {
-            const std::size_t cell =
-                static_cast<std::size_t>(column_of[static_cast<std::size_t>(x)]) * rows + r;
-            const std::uint8_t before = cell_colour(skin.before, cell);
-            const std::uint8_t after = cell_colour(skin.after, cell);
-            const bool draw =
-                (before != 0 || after != 0) && !(pointer && pointer_covers(cursor, x, y));
-            drawn[static_cast<std::size_t>(x)] = draw;
-            if (draw) {
-                row_colours[static_cast<std::size_t>(x)] =
-                    onion_pixel(colours, tints, indices[x], before, after);
-                any = true;
-            }
+        const bool as_above = !pointer && !pointer_above && r == cells_above &&
+                              std::memcmp(indices + x1, indices - fb_width + x1,
+                                          static_cast<std::size_t>(x2 - x1 + 1)) == 0;
+        pointer_above = pointer;
+        cells_above = r;
+        if (!as_above) {
+            any = screen_row(indices, r, pointer, y);
         }
         if (!any) {
             continue;
         }
         for (int wy = spans.y.start[y]; wy < spans.y.start[y + 1]; ++wy) {
             std::uint32_t* row = dest.pixels + static_cast<std::ptrdiff_t>(wy) * dest.pitch;
-            for (int x = x1; x <= x2; ++x) {
-                if (drawn[static_cast<std::size_t>(x)]) {
-                    std::fill(row + spans.x.start[x], row + spans.x.start[x + 1],
-                              row_colours[static_cast<std::size_t>(x)]);
+            for (int x = x1; x <= x2;) {
+                if (!drawn[static_cast<std::size_t>(x)]) {
+                    ++x;
+                    continue;
                 }
+                int end = x + 1;
+                while (end <= x2 && drawn[static_cast<std::size_t>(end)]) {
+                    ++end;
+                }
+                std::copy(line.begin() + (spans.x.start[x] - base),
+                          line.begin() + (spans.x.start[end] - base), row + spans.x.start[x]);
+                x = end;
             }
         }
     }
