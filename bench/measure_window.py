@@ -21,8 +21,9 @@ click likewise, reading the clicked cell's pixel in the Actual Picture Box
 until it shows the foreground colour. Play: a file of two frames whose
 first cell differs is loaded, its frames made 50 ms long and played, and
 pixmora-frame-watch reads that cell's pixel in the Actual Picture Box for
-the times of 101 changes: how far from its due time, counted from the
-first, each of 100 frames was shown.
+the times of 101 changes: how far from its due time each of 100 frames
+was shown, against the median of those offsets (the play's own start is
+not seen from outside).
 """
 
 import json
@@ -260,6 +261,7 @@ def main():
         subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
         time.sleep(0.3)
         played = play_times_ms(frame_watch, window, width, height)
+        offsets = [t - k * PLAY_DURATION_MS for k, t in enumerate(played)]
         stop(process)
 
         # Idle in the editor: a full run of its main loop with no input.
@@ -312,12 +314,13 @@ def main():
         "move_click_ms": statistics.median(clicks["move-click"]),
         "move_click_ms_max": max(clicks["move-click"]),
         "clicks": CLICKS,
-        # Frame k is due k durations after the first; how far from that
-        # each was shown, and the mean time between frames.
+        # Frame k is due k durations after the play's start, which is not
+        # seen from outside: each frame's offset from k durations, against
+        # the median offset, is how far from its time it was shown.
         "play_frames": len(played) - 1,
         "play_duration_ms": PLAY_DURATION_MS,
         "play_interval_ms": played[-1] / (len(played) - 1),
-        "play_worst_ms": max(abs(t - k * PLAY_DURATION_MS) for k, t in enumerate(played)),
+        "play_worst_ms": max(abs(o - statistics.median(offsets)) for o in offsets),
         "play_drift_ms": played[-1] - PLAY_DURATION_MS * (len(played) - 1),
         "idle_cpu_percent": ticks / hz / wall_s * 100.0,
         "idle_cpu_percent_schedstat": ns / 1e9 / wall_s * 100.0,
