@@ -8,6 +8,7 @@
 #include "files/picture_codec.h"
 #include "files/settings.h"
 #include "platform/keyboard_host.h"
+#include "platform/process.h"
 #include "shell/program.h"
 #include "support/editor_session.h"
 #include "support/sim_fixture.h"
@@ -553,6 +554,20 @@ TEST_F(Frames, BlankFramesWithNoFileAreNotKept) {
     ASSERT_TRUE(sim::exited());
     EXPECT_FALSE(fs::exists("PIXMORA.REC"));
     EXPECT_EQ(sim::stderr_text(), "PIXMORA: nothing unsaved, no picture kept\n");
+}
+
+// What a page's export is handed: every frame, the frame shown as the
+// views show it, the frames' duration and the file's name.
+TEST_F(Frames, AnExportIsHandedEveryFrameAndTheOneShown) {
+    start_with(marked_frames(3));
+    sim::type(".>");
+    PictureInHand taken;
+    ASSERT_TRUE(sim::call([&taken] { taken = current_picture(); }));
+    EXPECT_TRUE(taken.file == encode_picture_frames(marked_frames(3)));
+    const Image shown = marked_frame(1);
+    EXPECT_TRUE(taken.shown == std::vector<std::uint8_t>(shown.begin(), shown.end()));
+    EXPECT_EQ(taken.frame_duration_ms, kDefaultFrameDuration_ms + kFrameDurationStep_ms);
+    EXPECT_EQ(taken.name, "WALK.DAT");
 }
 
 } // namespace
