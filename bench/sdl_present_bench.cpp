@@ -257,6 +257,16 @@ void BM_FullPresentCellGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The frames before and after over every cell of the zoom box.
+OnionSkin zoom_box_onion_skin() {
+    OnionSkin skin{{50, 50, 449, 349}, 4, 4, 100, 75, {}, {}};
+    for (int i = 0; i < skin.columns * skin.rows; ++i) {
+        skin.before.push_back(static_cast<std::uint8_t>(1 + i % 255));
+        skin.after.push_back(static_cast<std::uint8_t>(1 + (i * 7) % 255));
+    }
+    return skin;
+}
+
 // Two screens that differ in every cell of the zoom box, each cell 4 x 4
 // screen pixels of one colour as the editor shows a picture, the rest of
 // the screen in stripes; shown in turn, with the onion skin of the frames
@@ -280,12 +290,7 @@ void zoom_cells_changed(benchmark::State& state, bool onion) {
                 static_cast<std::uint8_t>((value + f * 128) & 255);
         }
     }
-    OnionSkin skin{{50, 50, 449, 349}, 4, 4, 100, 75, {}, {}};
-    for (int i = 0; onion && i < skin.columns * skin.rows; ++i) {
-        skin.before.push_back(static_cast<std::uint8_t>(1 + i % 255));
-        skin.after.push_back(static_cast<std::uint8_t>(1 + (i * 7) % 255));
-    }
-    host::set_onion_skin(skin);
+    host::set_onion_skin(onion ? zoom_box_onion_skin() : OnionSkin{});
     sdl::present_now();
     int f = 0;
     for (auto _ : state) {
@@ -306,11 +311,20 @@ void BM_FullPresentZoomCellsOnionSkin(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPresentZoomCellsOnionSkin)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// A window of 1280 x 960 pixels in memory, the 640x480 screen at scale 2.
+struct MemoryWindow {
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 960;
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    draw::FrameSpans spans = draw::frame_spans(
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
+};
+
 // The grid's own pass over the whole zoom box at scale 2, in memory.
 void BM_CellGridPass(benchmark::State& state) {
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 960;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    MemoryWindow window;
     std::vector<std::uint8_t> fb(640 * 480);
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>(i * 7);
@@ -319,13 +333,10 @@ void BM_CellGridPass(benchmark::State& state) {
     for (int i = 0; i < 256; ++i) {
         lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
     }
-    const draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
-    const draw::FrameSpans spans = draw::frame_spans(
-        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
     for (auto _ : state) {
-        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{},
+        draw::draw_grid_lines(window.dest, window.spans, kZoomGrid, fb.data(), 640, CursorView{},
                               {0, 0, 639, 479}, lines);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();
     }
 }
@@ -334,9 +345,7 @@ BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
 // The onion skin's own pass over the whole zoom box at scale 2, in memory,
 // every cell of the frames before and after shown.
 void BM_OnionSkinPass(benchmark::State& state) {
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 960;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    MemoryWindow window;
     std::vector<std::uint8_t> fb(640 * 480);
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>((i % 640) / 4 + (i / 640) / 4);
@@ -347,18 +356,11 @@ void BM_OnionSkinPass(benchmark::State& state) {
             0xFF000000u | static_cast<std::uint32_t>(i * 0x010101);
     }
     const draw::OnionColours tints = draw::onion_colours(colours);
-    OnionSkin skin{{50, 50, 449, 349}, 4, 4, 100, 75, {}, {}};
-    for (int i = 0; i < skin.columns * skin.rows; ++i) {
-        skin.before.push_back(static_cast<std::uint8_t>(1 + i % 255));
-        skin.after.push_back(static_cast<std::uint8_t>(1 + (i * 7) % 255));
-    }
-    const draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
-    const draw::FrameSpans spans = draw::frame_spans(
-        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
+    const OnionSkin skin = zoom_box_onion_skin();
     for (auto _ : state) {
-        draw::draw_onion_skin(dest, spans, skin, fb.data(), 640, CursorView{}, {0, 0, 639, 479},
-                              colours, tints);
-        benchmark::DoNotOptimize(pixels.data());
+        draw::draw_onion_skin(window.dest, window.spans, skin, fb.data(), 640, CursorView{},
+                              {0, 0, 639, 479}, colours, tints);
+        benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();
     }
 }
