@@ -343,12 +343,15 @@ void BM_CellGridPass(benchmark::State& state) {
 BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
 
 // The onion skin's own pass over the whole zoom box at scale 2, in memory,
-// every cell of the frames before and after shown.
+// every cell of the frames before and after shown over cells of one colour
+// each.
 void BM_OnionSkinPass(benchmark::State& state) {
     MemoryWindow window;
     std::vector<std::uint8_t> fb(640 * 480);
     for (std::size_t i = 0; i < fb.size(); ++i) {
-        fb[i] = static_cast<std::uint8_t>((i % 640) / 4 + (i / 640) / 4);
+        // Cells of 4 x 4 pixels from the zoom box's corner, as the editor
+        // draws a picture there.
+        fb[i] = static_cast<std::uint8_t>(((i % 640) + 2) / 4 * 3 + ((i / 640) + 2) / 4 * 7);
     }
     draw::ColourTable colours{};
     for (int i = 0; i < 256; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pixmora::draw {
@@ -86,6 +87,8 @@ void draw_onion_skin(const WindowPixels& dest, const FrameSpans& spans, const On
     std::array<bool, kMaxScreenWidth> drawn{};
     const int base = spans.x.start[x1];
     std::vector<std::uint32_t> line(static_cast<std::size_t>(spans.x.start[x2 + 1] - base));
+    std::array<std::pair<int, int>, kMaxScreenWidth> runs{};
+    std::size_t run_count = 0;
     // Works out a screen row's onion skin into drawn, row_colours and line;
     // whether any pixel of it shows one.
     const auto screen_row = [&](const std::uint8_t* indices, std::size_t r, bool pointer, int y) {
@@ -136,6 +139,20 @@ void draw_onion_skin(const WindowPixels& dest, const FrameSpans& spans, const On
                       line.begin() + (spans.x.start[end] - base), row_colours[at]);
             x = end;
         }
+        // The runs of drawn pixels, as window columns.
+        run_count = 0;
+        for (int x = x1; x <= x2;) {
+            if (!drawn[static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end <= x2 && drawn[static_cast<std::size_t>(end)]) {
+                ++end;
+            }
+            runs[run_count++] = {spans.x.start[x], spans.x.start[end]};
+            x = end;
+        }
         return any;
     };
     // A screen row the same as the one above it in the same cells, the
@@ -162,18 +179,9 @@ void draw_onion_skin(const WindowPixels& dest, const FrameSpans& spans, const On
         }
         for (int wy = spans.y.start[y]; wy < spans.y.start[y + 1]; ++wy) {
             std::uint32_t* row = dest.pixels + static_cast<std::ptrdiff_t>(wy) * dest.pitch;
-            for (int x = x1; x <= x2;) {
-                if (!drawn[static_cast<std::size_t>(x)]) {
-                    ++x;
-                    continue;
-                }
-                int end = x + 1;
-                while (end <= x2 && drawn[static_cast<std::size_t>(end)]) {
-                    ++end;
-                }
-                std::copy(line.begin() + (spans.x.start[x] - base),
-                          line.begin() + (spans.x.start[end] - base), row + spans.x.start[x]);
-                x = end;
+            for (std::size_t n = 0; n < run_count; ++n) {
+                const auto [from, to] = runs[n];
+                std::copy(line.begin() + (from - base), line.begin() + (to - base), row + from);
             }
         }
     }
