@@ -20,10 +20,12 @@ export const kSiteFiles = [
 // PNGs are compressed already.
 export const kCompressed = /\.(html|js|wasm|webmanifest)$/;
 
-// The page's own script goes without its lines of comment alone, which
-// every first visit would download (it holds no such line in a string).
+// The page's own scripts go without their lines of comment alone and
+// their indentation, which every first visit would download (neither
+// script has a string or template that runs over a line).
 export function withoutCommentLines(text) {
-  return text.split('\n').filter((line) => !/^\s*\/\//.test(line)).join('\n');
+  return text.split('\n').filter((line) => !/^\s*\/\//.test(line))
+      .map((line) => line.trimStart()).join('\n');
 }
 
 export function bundle(build, dir) {
@@ -38,7 +40,7 @@ export function bundle(build, dir) {
     writeFileSync(join(dir, name), bytes);
   }
   const version = hash.digest('hex').slice(0, 16);
-  const worker = readFileSync(join(build, 'sw.js'), 'utf8');
+  const worker = withoutCommentLines(readFileSync(join(build, 'sw.js'), 'utf8'));
   const versioned = worker.replace(/^var VERSION = '[^']*';$/m, `var VERSION = '${version}';`);
   if (versioned === worker) throw new Error('sw.js has no VERSION line to write');
   writeFileSync(join(dir, 'sw.js'), versioned);

@@ -94,9 +94,7 @@ set_target_properties(pixmora-web PROPERTIES OUTPUT_NAME pixmora SUFFIX .js)
 # (ASYNCIFY_IMPORTS is refused without it, and the check below).
 set(PIXMORA_WEB_ASYNC_IMPORTS
     "['pixmora_web_wait','pixmora_web_sync_files','pixmora_web_halt']")
-# -Oz: the smallest code the linker's optimiser makes, as the first visit
-# downloads it.
-target_link_options(pixmora-web PRIVATE -Oz
+target_link_options(pixmora-web PRIVATE
     -sASYNCIFY -sASYNCIFY_IMPORTS=${PIXMORA_WEB_ASYNC_IMPORTS}
     -sERROR_ON_UNDEFINED_SYMBOLS=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sTOTAL_STACK=1MB
