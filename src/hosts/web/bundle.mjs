@@ -23,7 +23,7 @@ export const kCompressed = /\.(html|js|wasm|webmanifest)$/;
 // The page's own scripts go without their lines of comment alone and
 // their indentation, which every first visit would download (neither
 // script has a string or template that runs over a line).
-export function withoutCommentLines(text) {
+export function compactScript(text) {
   return text.split('\n').filter((line) => !/^\s*\/\//.test(line))
       .map((line) => line.trimStart()).join('\n');
 }
@@ -34,13 +34,13 @@ export function bundle(build, dir) {
   const hash = createHash('sha256');
   for (const name of kSiteFiles.filter((n) => n !== 'sw.js')) {
     const bytes = name === 'page.js'
-      ? Buffer.from(withoutCommentLines(readFileSync(join(build, name), 'utf8')))
+      ? Buffer.from(compactScript(readFileSync(join(build, name), 'utf8')))
       : readFileSync(join(build, name));
     hash.update(name).update(bytes);
     writeFileSync(join(dir, name), bytes);
   }
   const version = hash.digest('hex').slice(0, 16);
-  const worker = withoutCommentLines(readFileSync(join(build, 'sw.js'), 'utf8'));
+  const worker = compactScript(readFileSync(join(build, 'sw.js'), 'utf8'));
   const versioned = worker.replace(/^var VERSION = '[^']*';$/m, `var VERSION = '${version}';`);
   if (versioned === worker) throw new Error('sw.js has no VERSION line to write');
   writeFileSync(join(dir, 'sw.js'), versioned);
