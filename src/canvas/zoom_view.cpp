@@ -195,6 +195,26 @@ bool ZoomView::take_moved() {
     return moved;
 }
 
+OnionSkin ZoomView::onion_skin(const Image* before, const Image* after) const {
+    // Over the cells the zoom box shows, from its origin.
+    OnionSkin skin{zoom_area(), cell_size_, cell_size_, shown_columns_, shown_rows_, {}, {}};
+    const auto shown_part = [this](const Image& frame, std::vector<std::uint8_t>& out) {
+        out.reserve(static_cast<std::size_t>(shown_columns_) *
+                    static_cast<std::size_t>(shown_rows_));
+        for (int c = origin_.c; c < origin_.c + shown_columns_; ++c) {
+            const std::uint8_t* const column = frame.pixels().data() + index_of({c, origin_.r});
+            out.insert(out.end(), column, column + shown_rows_);
+        }
+    };
+    if (before != nullptr) {
+        shown_part(*before, skin.before);
+    }
+    if (after != nullptr) {
+        shown_part(*after, skin.after);
+    }
+    return skin;
+}
+
 int ZoomView::read_cell(Cell cell) const {
     const ScreenPoint at = picture_point(cell);
     return read_point(at.x, at.y);

@@ -18,6 +18,7 @@
 #include "canvas/image.h"
 #include "platform/cell_grid.h"
 #include "platform/kit.h"
+#include "platform/onion_skin.h"
 #include "platform/rect.h"
 
 #include <array>
@@ -71,6 +72,9 @@ class ZoomView {
     std::optional<Cell> cell_under(int x, int y) const;
     // The lines the window draws between the zoom box's cells.
     CellGrid cell_grid() const;
+    // Frames the window shows faintly over the zoom box: the one before
+    // and the one after, each a picture of the view's size, or none.
+    OnionSkin onion_skin(const Image* before, const Image* after) const;
 
     // --- Zoom and scroll ---------------------------------------------------
     // Each gives true when what the zoom box shows changes; both views are

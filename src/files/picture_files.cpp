@@ -1,9 +1,11 @@
-// Saving and loading the picture. A save writes the picture in memory
-// column by column; a load changes it value by value, each changed pixel
-// repainted in both views as it is read. A PNG picture is read and written
-// whole, through pixmora-png's code, and whatever keeps it from being read
-// or written is a message in the text space, never the end of the
-// program. A palette file is loaded into a PNG picture's colours.
+// Saving and loading the picture, every frame of it. A save writes the
+// frames in memory column by column; a load changes the frame shown into
+// the file's first one value by value, each changed pixel repainted in
+// both views as it is read, then reads the file's other whole frames. A
+// PNG picture, one frame, is read and written whole, through pixmora-png's
+// code, and whatever keeps it from being read or written is a message in
+// the text space, never the end of the program. A palette file is loaded
+// into a PNG picture's colours.
 #include "files/picture_files.h"
 
 #include "canvas/editor.h"
@@ -26,6 +28,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 namespace {
@@ -160,6 +163,7 @@ void read_png_file(Editor& editor, const std::string& name) {
     if (picture.width() == document.picture.width() &&
         picture.height() == document.picture.height()) {
         const UndoStep step(editor);
+        keep_frame_shown_alone(editor);
         document.kind = PictureKind::Png;
         set_colours(editor, std::move(colours));
         replace_picture(editor, picture);
@@ -174,6 +178,12 @@ void read_png_file(Editor& editor, const std::string& name) {
 // is a PNG picture's from then on.
 void write_png_file(Editor& editor, const std::string& name) {
     Document& document = editor.document;
+    if (document.frame_count() > 1) {
+        refuse("Not saved: ", name,
+               "a PNG picture is one frame; save the frames as a picture file, or "
+               "pixmora-png sheet or gif");
+        return;
+    }
     const Image& picture = document.picture;
     IndexedPicture written{picture.width(), picture.height(),
                            std::vector<std::uint8_t>(picture.begin(), picture.end()),
@@ -256,10 +266,26 @@ void read_palette_file(Editor& editor, const std::string& name) {
     replace_picture(editor, after);
 }
 
+// The frames after the first one that a reader standing after it finds:
+// every whole frame, at most as many as a document holds.
+std::vector<Image> read_later_frames(PictureReader& reader, const Image& first) {
+    std::vector<Image> frames;
+    PictureRecords records{};
+    while (static_cast<int>(frames.size()) + 1 < kMaxFrameCount &&
+           read_picture_frame(reader, static_cast<int>(frames.size()) + 1, records).complete) {
+        Image& frame = frames.emplace_back(first.width(), first.height());
+        for (std::size_t n = 0; n < frame.size(); ++n) {
+            frame[n] = static_cast<std::uint8_t>(records[n]);
+        }
+        keep_alive();
+    }
+    return frames;
+}
+
 // Load's steps once the name is entered: the file of that name read into
-// the picture and both views, then the name shown. A picture of another
-// size or kind becomes a picture file's first, and the history begins
-// afresh with the picture loaded.
+// the frames, its first in both views, then the name shown. A picture of
+// another size or kind becomes a blank picture file's first, with a
+// history of its own.
 void read_named_file(Editor& editor, const std::string& name) {
     const CursorHidden hidden;
     if (ends_with_ignoring_case(name, kPngEnding)) {
@@ -279,8 +305,8 @@ void read_named_file(Editor& editor, const std::string& name) {
     const bool afresh =
         document.picture.width() != kPictureColumns || document.picture.height() != kPictureRows;
     {
-        // Until the last value is read the picture is a mix of two; should
-        // the program end meanwhile, the old one is kept.
+        // Until the last frame is read the frames are a mix of two sets;
+        // should the program end meanwhile, the old ones are kept.
         const ReplacingPicture replacing(document);
         if (afresh) {
             forget_selection(editor, true);
@@ -293,6 +319,7 @@ void read_named_file(Editor& editor, const std::string& name) {
             editor.view.show_picture_of(kPictureColumns, kPictureRows);
             editor.view.flush(document.picture);
         }
+        show_onion(editor);
         const Image& picture = document.picture;
         for (int c = 0; c < picture.width(); ++c) {
             for (int r = 0; r < picture.height(); ++r) {
@@ -305,10 +332,11 @@ void read_named_file(Editor& editor, const std::string& name) {
             show_progress("Percent Loaded : ", c);
             keep_alive();
         }
+        const std::vector<Image> later = read_later_frames(reader, picture);
+        keep_frame_shown_alone(editor);
+        append_frames(editor, later);
     }
-    if (afresh) {
-        start_history(editor);
-    }
+    show_onion(editor);
     saved_as(document, name);
     blank_progress();
     file_close(file);
@@ -344,16 +372,26 @@ void save_picture(Editor& editor) {
         return;
     }
     const FileHandle file = file_open_output(name);
-    const Image& picture = editor.document.picture;
+    const int frames = document.frame_count();
+    // The progress runs from 0 to 99 over the columns of every frame.
+    const int columns = document.picture.width() * frames;
+    int shown = -1;
     std::string column_text;
-    for (int c = 0; c < picture.width(); ++c) {
-        column_text.clear();
-        for (int r = 0; r < picture.height(); ++r) {
-            append_picture_record(column_text, picture.at({c, r}));
+    for (int k = 0; k < frames; ++k) {
+        const Image& picture = document.frame_picture(k);
+        for (int c = 0; c < picture.width(); ++c) {
+            column_text.clear();
+            for (int r = 0; r < picture.height(); ++r) {
+                append_picture_record(column_text, picture.at({c, r}));
+            }
+            file_write_text(file, column_text);
+            const int percent = (k * picture.width() + c) * 100 / columns;
+            if (percent != shown) {
+                show_progress("Percent Saved : ", percent);
+                shown = percent;
+            }
+            keep_alive();
         }
-        file_write_text(file, column_text);
-        show_progress("Percent Saved : ", c);
-        keep_alive();
     }
     blank_progress();
     file_close(file);

@@ -1,6 +1,6 @@
-// Keeping the picture on the way out: the picture in memory with a
-// floating piece placed on it, or the picture as it was before a load that
-// is replacing it, when it holds work no file holds.
+// Keeping the picture on the way out: every frame in memory with a
+// floating piece placed on the one shown, or the frames as they were
+// before a load that is replacing them, when they hold work no file holds.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
@@ -23,7 +23,7 @@
 namespace pixmora {
 namespace {
 
-// The longest picture file: a record of 7 bytes for each pixel.
+// The longest picture file of a frame: a record of 7 bytes for each pixel.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 // Room for a folder's path, a rescue name and the line that names them.
 constexpr std::size_t kPathRoom = PATH_MAX + 32;
@@ -161,30 +161,18 @@ void Rescue::arm() {
     armed_ = true;
     // Room for the largest picture, which a copy into it then reuses.
     room_.shown = Image(kMaxIndexedSide, kMaxIndexedSide);
-    room_.encoded.reserve(std::max(kLongestPictureFile, longest_stored_png()));
+    make_room();
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
     room_.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
     room_.title.reserve(kKeptTitle.size() + kPathRoom);
 }
 
-namespace {
-
-// The file of a kept picture: its PNG, or its records in the order its
-// pixels are kept in.
-void encode_into(std::string& out, const Image& pixels, const PictureColours& colours,
-                 PictureKind kind) {
-    out.clear();
-    if (kind == PictureKind::Png) {
-        append_stored_png(out, pixels, colours);
-        return;
-    }
-    for (const std::uint8_t value : pixels) {
-        append_picture_record(out, value);
-    }
+void Rescue::make_room() {
+    room_.encoded.reserve(
+        std::max(longest_stored_png(),
+                 kLongestPictureFile * static_cast<std::size_t>(document_.frame_count())));
 }
-
-} // namespace
 
 bool Rescue::encode_kept_picture() {
     picture_as_shown(document_, room_.shown);
@@ -193,14 +181,27 @@ bool Rescue::encode_kept_picture() {
     }
     // A keep for later of the same run is replaced only by a file of its
     // own kind.
-    const Document::Kept kept = document_.picture_to_keep();
-    const bool png = kept.kind == PictureKind::Png;
+    const bool png = document_.kind_to_keep() == PictureKind::Png;
     if (png != room_.png) {
         room_.kept_for_later.clear();
     }
     room_.png = png;
-    encode_into(room_.encoded, room_.shown, kept.colours, kept.kind);
+    room_.encoded.clear();
+    append_frames(room_.encoded, room_.shown);
     return true;
+}
+
+void Rescue::append_frames(std::string& out, const Image& shown) const {
+    // A PNG picture is one frame, as its PNG.
+    if (document_.kind_to_keep() == PictureKind::Png) {
+        append_stored_png(out, shown, document_.colours_to_keep());
+        return;
+    }
+    for (int k = 0; k < document_.frame_count(); ++k) {
+        for (const std::uint8_t value : k == document_.frame ? shown : document_.frame_to_keep(k)) {
+            append_picture_record(out, value);
+        }
+    }
 }
 
 void Rescue::write() {
@@ -257,8 +258,7 @@ std::string Rescue::picture_file() const {
     picture_as_shown(document_, shown);
     std::string bytes;
     bytes.reserve(room_.encoded.capacity());
-    const Document::Kept kept = document_.picture_to_keep();
-    encode_into(bytes, shown, kept.colours, kept.kind);
+    append_frames(bytes, shown);
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/cell_grid.h"
 #include "platform/indexed_picture.h"
+#include "platform/onion_skin.h"
 #include "platform/picture_palette.h"
 
 #include <cstdint>
@@ -76,6 +77,9 @@ void set_window_title(std::string_view title);
 // The lines the window draws between the cells of an area of the 640x480
 // screen, in window pixels only (cell_grid.h).
 void set_cell_grid(const CellGrid& grid);
+// The other frames the window draws faintly over an area of the 640x480
+// screen, in window pixels only (onion_skin.h).
+void set_onion_skin(const OnionSkin& skin);
 
 // The areas of the 640x480 screen the window shows in the picture's own
 // colours, and those colours (picture_palette.h).

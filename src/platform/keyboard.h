@@ -42,7 +42,13 @@ inline constexpr std::string_view kLeft{"\0\x4b", 2};
 inline constexpr std::string_view kRight{"\0\x4d", 2};
 inline constexpr std::string_view kPageUp{"\0\x49", 2};
 inline constexpr std::string_view kPageDown{"\0\x51", 2};
+inline constexpr std::string_view kHome{"\0\x47", 2};
+inline constexpr std::string_view kEnd{"\0\x4f", 2};
+inline constexpr std::string_view kInsert{"\0\x52", 2};
 inline constexpr std::string_view kDelete{"\0\x53", 2};
+inline constexpr std::string_view kCtrlDelete{"\0\x93", 2};
+inline constexpr std::string_view kAltComma{"\0\x33", 2};
+inline constexpr std::string_view kAltPeriod{"\0\x34", 2};
 inline constexpr std::string_view kAltMinus{"\0\x82", 2};
 inline constexpr std::string_view kAltEquals{"\0\x83", 2};
 // Ctrl with the key typing "-" is the control code the PC gives it; with

@@ -27,6 +27,7 @@
 #include "platform/text_rules.h"
 #include "screens/help.h"
 #include "screens/preview.h"
+#include "shell/frame_keys.h"
 #include "shell/key_map.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -133,10 +134,12 @@ void new_prompt(Program& program) {
     {
         const UndoStep step(editor);
         forget_selection(editor, true);
+        keep_frame_shown_alone(editor);
         const Image& picture = editor.document.picture;
         replace_picture(editor, Image(picture.width(), picture.height()));
         draw_fresh_editor_screen(editor);
     }
+    show_onion(editor);
     renewed(editor.document);
     reset_to_start(editor);
     mouse_set_cursor(brush_cursor());
@@ -145,7 +148,7 @@ void new_prompt(Program& program) {
 // The help and the preview do not read the keyboard; the keys the key map
 // drops after them, pressed while they were shown, do nothing afterwards.
 void drop_editor_keys() {
-    for (const KeyBinding& binding : kKeyMap) {
+    for (const KeyAction& binding : kKeyActions) {
         if (binding.after_modal == AfterModal::Dropped) {
             discard_waiting_keys(binding.key);
         }
@@ -299,6 +302,9 @@ void run(Program& program, Command command, Tool tool) {
     case Command::EditPalette:
         edit_palette(editor);
         return;
+    default:
+        run_frame_key(program, command);
+        return;
     }
 }
 
@@ -307,12 +313,12 @@ void run(Program& program, Command command, Tool tool) {
 void mouse_keys(Program& program) {
     const EditorState& state = program.editor.state;
     const int notches = mouse_wheel_steps();
-    const KeyBinding* wheel = binding_of(notches > 0 ? mouse_key::kWheelUp : mouse_key::kWheelDown);
+    const KeyAction* wheel = binding_of(notches > 0 ? mouse_key::kWheelUp : mouse_key::kWheelDown);
     for (int n = 0; n < std::abs(notches); ++n) {
         run(program, wheel->command, wheel->tool);
     }
     if (state.buttons == kMiddle || program.editor.pan.open) {
-        const KeyBinding* middle = binding_of(mouse_key::kMiddleDrag);
+        const KeyAction* middle = binding_of(mouse_key::kMiddleDrag);
         run(program, middle->command, middle->tool);
     }
 }
@@ -374,19 +380,19 @@ bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
-bool gives(const KeyBinding* binding, const Trigger& trigger) {
+bool gives(const KeyAction* binding, const Trigger& trigger) {
     return binding != nullptr && binding->command == trigger.command &&
            (trigger.command != Command::ChooseTool || binding->tool == trigger.tool);
 }
 
-// The binding of the pass's key as the rows have left it, looked up again
-// only when the key has changed.
+// The binding of the pass's key as the rows have left it, with Shift as it
+// is held, looked up again only when the key has changed.
 class KeyLookup {
   public:
-    const KeyBinding* binding(const std::string& key) {
+    const KeyAction* binding(const std::string& key) {
         if (!looked_up_ || key != key_) {
             key_ = key;
-            binding_ = binding_of(key);
+            binding_ = binding_of(key, shift_held());
             looked_up_ = true;
         }
         return binding_;
@@ -395,7 +401,7 @@ class KeyLookup {
   private:
     bool looked_up_ = false;
     std::string key_;
-    const KeyBinding* binding_ = nullptr;
+    const KeyAction* binding_ = nullptr;
 };
 
 bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
@@ -403,6 +409,16 @@ bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
         return true;
     }
     return !state.key.empty() && gives(keys.binding(state.key), trigger);
+}
+
+// The end of a pass: a stroke that did not paint on it is over, the
+// rescue has room for the frames there are, and the title is up to date.
+void finish_pass(Program& program) {
+    Editor& editor = program.editor;
+    finish_pass(editor);
+    program.rescue.make_room();
+    show_picture_title(program.title, editor.document,
+                       TitleView{pointer_cell(editor), duration_shown(program)});
 }
 
 // The rows that walk a held button's way run at each of its pixels, as if
@@ -442,17 +458,16 @@ void main_loop_pass(Program& program) {
 
     // A drag takes the whole pass until its release.
     if (follow_drag(editor)) {
-        finish_pass(editor);
-        show_picture_title(program.title, editor.document, pointer_cell(editor));
+        finish_pass(program);
         return;
     }
 
-    // The keys of the selection, undo, redo and the grid act on the key of
-    // the pass's own reading, before the rows: never on the answer to a
-    // prompt, which the rows go on testing.
+    // The keys of the selection, undo, redo, the grid and the frames act on
+    // the key of the pass's own reading, before the rows: never on the
+    // answer to a prompt, which the rows go on testing.
     KeyLookup keys;
     if (!state.key.empty()) {
-        if (const KeyBinding* binding = keys.binding(state.key);
+        if (const KeyAction* binding = keys.binding(state.key);
             binding != nullptr && acts_before_rows(binding->command)) {
             run(program, binding->command, binding->tool);
         }
@@ -467,8 +482,13 @@ void main_loop_pass(Program& program) {
             run(program, trigger.command, trigger.tool);
         }
     }
-    finish_pass(editor);
-    show_picture_title(program.title, editor.document, pointer_cell(editor));
+    finish_pass(program);
+}
+
+void show_settings(Program& program) {
+    show_zoom_cell_grid(program);
+    program.editor.onion = program.settings.current().onion;
+    show_onion(program.editor);
 }
 
 void show_zoom_cell_grid(const Program& program) {
@@ -488,7 +508,7 @@ std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
 
 std::vector<std::string_view> trigger_rows_for_key(std::string_view key) {
     std::vector<std::string_view> rows;
-    const KeyBinding* binding = binding_of(key);
+    const KeyAction* binding = binding_of(key);
     for (const Trigger& trigger : kTriggers) {
         if (gives(binding, trigger)) {
             rows.push_back(trigger.name);

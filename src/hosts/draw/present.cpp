@@ -212,18 +212,6 @@ void convert_rows(const std::uint8_t* indices, int x1, int x2, int y, const Span
 
 } // namespace
 
-bool pointer_covers(const CursorView& cursor, int x, int y) {
-    if (!cursor.visible || cursor.pixels == nullptr) {
-        return false;
-    }
-    const int cx = x - cursor.x;
-    const int cy = y - cursor.y;
-    if (cx < 0 || cy < 0 || cx >= kCursorViewWidth || cy >= kCursorViewHeight) {
-        return false;
-    }
-    return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
-}
-
 Spans spans_for(const AxisMap& axis, int window_extent) {
     Spans spans;
     spans.length = std::min(axis.source_length, kMaxScreenWidth);
@@ -270,6 +258,18 @@ void blend_rows(const std::uint32_t* below, int begin, int end, int weight, std:
 
 FrameSpans frame_spans(const ModeMap& map, const WindowPixels& dest) {
     return {spans_for(map.x, dest.width), spans_for(map.y, dest.height)};
+}
+
+bool pointer_covers(const CursorView& cursor, int x, int y) {
+    if (!cursor.visible || cursor.pixels == nullptr) {
+        return false;
+    }
+    const int cx = x - cursor.x;
+    const int cy = y - cursor.y;
+    if (cx < 0 || cy < 0 || cx >= kCursorViewWidth || cy >= kCursorViewHeight) {
+        return false;
+    }
+    return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
 }
 
 void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour) {

@@ -306,6 +306,9 @@ Rgb shown_colour(int x, int y) {
     }
     return vga_palette()[index];
 }
+OnionSkin onion_skin() {
+    return detail::onion_skin();
+}
 bool last_message_on_view() {
     return detail::holding_message();
 }

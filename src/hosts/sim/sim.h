@@ -12,6 +12,7 @@
 #include "platform/cell_grid.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
+#include "platform/onion_skin.h"
 #include "platform/palette.h"
 #include "platform/picture_palette.h"
 #include "platform/screen.h"
@@ -122,6 +123,8 @@ int picture_palette_calls();
 // left out): its index through the picture's palette in those areas, else
 // through the VGA palette.
 Rgb shown_colour(int x, int y);
+// The onion skin the program last asked the window for (none at power-on).
+OnionSkin onion_skin();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
 // What the program wrote to standard output, with the last text screen

@@ -71,6 +71,7 @@ struct Machine {
     int cell_grid_calls = 0;
     PicturePalette picture_palette{};
     int picture_palette_calls = 0;
+    OnionSkin onion_skin{};
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -212,6 +213,7 @@ void reset_machine(const Config& config) {
     machine.cell_grid_calls = 0;
     machine.picture_palette = PicturePalette{};
     machine.picture_palette_calls = 0;
+    machine.onion_skin = OnionSkin{};
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     // Room for the lines of a run whose memory is exhausted, as a
@@ -299,6 +301,9 @@ const PicturePalette& picture_palette() {
 }
 int picture_palette_calls() {
     return machine.picture_palette_calls;
+}
+const OnionSkin& onion_skin() {
+    return machine.onion_skin;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -439,6 +444,9 @@ void set_cell_grid(const CellGrid& grid) {
 void set_picture_palette(const PicturePalette& palette) {
     machine.picture_palette = palette;
     ++machine.picture_palette_calls;
+}
+void set_onion_skin(const OnionSkin& skin) {
+    machine.onion_skin = skin;
 }
 
 void error_line(std::string_view line) {

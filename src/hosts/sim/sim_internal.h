@@ -42,6 +42,7 @@ const CellGrid& cell_grid();
 int cell_grid_calls();
 const PicturePalette& picture_palette();
 int picture_palette_calls();
+const OnionSkin& onion_skin();
 const std::string& captured_stdout();
 const std::string& captured_stderr();
 void host_pointer(int& x, int& y);
