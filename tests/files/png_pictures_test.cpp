@@ -247,6 +247,22 @@ TEST_F(PngPictures, NewKeepsTheSizeAndColoursOfThePictureItReplaces) {
     EXPECT_TRUE(views_show(document.picture));
 }
 
+TEST_F(PngPictures, APngPictureIsOneFrame) {
+    const IndexedPicture made = made_up_picture(8, 8, 4, false);
+    write_file("P.PNG", png_of(made));
+    load_in_editor("p.png");
+    for (const unsigned mods : {unsigned{kModNone}, unsigned{kModShift}}) {
+        sim::key(Key::Insert, mods);
+        settle();
+        EXPECT_TRUE(text_drawn(editor_font(), "A PNG picture is one frame", L::prompt_x,
+                               L::prompt_y, 43, 126));
+        sim::key(Key::Space);
+        settle();
+        EXPECT_EQ(editor().document.frame_count(), 1);
+    }
+    EXPECT_EQ(editor().document.picture, image_of(made));
+}
+
 // The whole program started with these arguments, past its title screen.
 void start_with(const std::vector<std::string>& arguments) {
     test::reset();
