@@ -40,6 +40,22 @@ bool png_name(const std::string& path) {
                       [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
 }
 
+// A PNG file as a picture in a palette of its own; error starts with the
+// path.
+bool read_picture_of_png(const std::string& path, IndexedPicture& picture, FileIdentity& identity,
+                         std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole_file(path, bytes, identity, error)) {
+        return false;
+    }
+    std::string why;
+    if (!read_png_picture(bytes.data(), bytes.size(), picture, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 // The PNG as a picture of its own size in the palette file's colours (the
 // first 256 of them): each of its colours the nearest of the file's first
 // 248 by its look, a fully transparent one colour I of --transparent I
@@ -47,14 +63,8 @@ bool png_name(const std::string& path) {
 bool import_into_palette(const std::string& png_path, const std::string& out_path,
                          const std::vector<Colour>& palette, const ImportOptions& options,
                          std::vector<FileIdentity>& inputs, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    if (!read_whole_file(png_path, bytes, inputs.front(), error)) {
-        return false;
-    }
     IndexedPicture read;
-    std::string why;
-    if (!read_png_picture(bytes.data(), bytes.size(), read, why)) {
-        error = png_path + ": " + why;
+    if (!read_picture_of_png(png_path, read, inputs.front(), error)) {
         return false;
     }
     const OfferedColours offered = offered_colours(palette);
@@ -105,14 +115,8 @@ bool export_png_picture(const std::string& picture_path, const std::string& png_
         return false;
     }
     std::vector<FileIdentity> inputs(1);
-    std::vector<std::uint8_t> bytes;
-    if (!read_whole_file(picture_path, bytes, inputs.front(), error)) {
-        return false;
-    }
     IndexedPicture picture;
-    std::string why;
-    if (!read_png_picture(bytes.data(), bytes.size(), picture, why)) {
-        error = picture_path + ": " + why;
+    if (!read_picture_of_png(picture_path, picture, inputs.front(), error)) {
         return false;
     }
     if (options.transparent) {
