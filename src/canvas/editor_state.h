@@ -22,8 +22,10 @@ enum class Tool {
     Ellipse,
     FilledEllipse,
     Select,
+    Replace,
+    Shade,
 };
-inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Select) + 1;
+inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Shade) + 1;
 
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace pixmora {
 namespace {
 
 SelectTool& select_tool(Editor& editor) {
     return static_cast<SelectTool&>(editor.tool(Tool::Select));
+}
+const SelectTool& select_tool(const Editor& editor) {
+    return static_cast<const SelectTool&>(editor.tool(Tool::Select));
 }
 
 Cell clamped_to_picture(const Image& picture, Cell cell) {
@@ -32,22 +36,54 @@ int floor_half(int value) {
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
 
+Image flipped(const Image& from, FlipAxis axis);
+
+// The colour a floating piece leaves out, or -1 for none.
+int clear_colour(const Editor& editor) {
+    return select_tool(editor).transparent ? editor.state.background & 0xFF : -1;
+}
+
+// What placing the floating piece writes, in the order it is written: its
+// mirror images at the mirror places of its rectangle, then the piece.
+std::vector<FloatingPiece> pieces_to_place(const Editor& editor) {
+    const FloatingPiece& piece = editor.document.selection.piece;
+    const Image& picture = editor.document.picture;
+    const Mirror mirror = editor.mirror;
+    std::vector<FloatingPiece> pieces;
+    const FloatingPiece across{flipped(piece.pixels, FlipAxis::LeftRight),
+                               {picture.width() - piece.at.c - piece.pixels.width(), piece.at.r}};
+    const FloatingPiece down{flipped(piece.pixels, FlipAxis::TopBottom),
+                             {piece.at.c, picture.height() - piece.at.r - piece.pixels.height()}};
+    if (mirror.vertical && mirror.horizontal) {
+        pieces.push_back({flipped(across.pixels, FlipAxis::TopBottom), {across.at.c, down.at.r}});
+    }
+    if (mirror.horizontal) {
+        pieces.push_back(down);
+    }
+    if (mirror.vertical) {
+        pieces.push_back(across);
+    }
+    pieces.push_back(piece);
+    return pieces;
+}
+
 // Sets the view's layers to what the selection's state asks for.
 void set_layers(Editor& editor) {
     const Selection& s = editor.document.selection;
-    const SelectTool& tool = select_tool(editor);
+    SelectTool& tool = select_tool(editor);
     ZoomView& view = editor.view;
     if (s.floating) {
-        view.set_piece(&s.piece);
+        tool.shown_with = {clear_colour(editor), editor.mirror};
+        view.set_pieces(pieces_to_place(editor), tool.shown_with.clear_colour);
         view.set_frame(s.piece.rect());
     } else if (tool.banding) {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(spanning(tool.anchor, tool.band_to));
     } else if (s.marked) {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(s.rect);
     } else {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(std::nullopt);
     }
 }
@@ -136,14 +172,21 @@ void fill_cells(Image& pixels, const CellRect& rect, int colour) {
     }
 }
 
-void put_piece(Image& pixels, const Image& piece, Cell at) {
+// The piece's cells into the picture; with a clear colour (0 to 255) its
+// cells of that colour leave the picture's as they are.
+void put_piece(Image& pixels, const Image& piece, Cell at, int clear_colour = -1) {
     const CellRect inside =
         pixels.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
     for (int c = inside.c1; c <= inside.c2; ++c) {
-        std::copy_n(piece.begin() +
-                        static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r})),
-                    inside.r2 - inside.r1 + 1,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1})));
+        const auto from =
+            piece.begin() + static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r}));
+        const auto to = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1}));
+        const int count = inside.r2 - inside.r1 + 1;
+        for (int k = 0; k < count; ++k) {
+            if (from[k] != clear_colour) {
+                to[k] = from[k];
+            }
+        }
     }
 }
 
@@ -322,7 +365,10 @@ void place_piece(Editor& editor, bool keep_selected) {
         return;
     }
     Image after = editor.document.picture;
-    put_piece(after, s.piece.pixels, s.piece.at);
+    const int clear = clear_colour(editor);
+    for (const FloatingPiece& piece : pieces_to_place(editor)) {
+        put_piece(after, piece.pixels, piece.at, clear);
+    }
     s.floating = false;
     select_tool(editor).moving = false;
     s.marked = false;
@@ -347,6 +393,23 @@ bool drop_selection(Editor& editor) {
     return false;
 }
 
+void refresh_floating_piece(Editor& editor) {
+    if (piece_floating(editor) && select_tool(editor).shown_with !=
+                                      SelectTool::PieceLook{clear_colour(editor), editor.mirror}) {
+        show_selection(editor);
+    }
+}
+
+void toggle_transparent_paste(Editor& editor) {
+    SelectTool& tool = select_tool(editor);
+    tool.transparent = !tool.transparent;
+    refresh_floating_piece(editor);
+}
+
+bool transparent_paste(const Editor& editor) {
+    return select_tool(editor).transparent;
+}
+
 bool selection_marked(const Editor& editor) {
     return editor.document.selection.marked;
 }
@@ -369,6 +432,7 @@ void forget_selection(Editor& editor, bool new_picture) {
     tool.banding = false;
     tool.moving = false;
     editor.view.drop_layers();
+    editor.guides.reset();
 }
 
 } // namespace pixmora

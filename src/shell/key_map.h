@@ -1,7 +1,8 @@
 // Every key of the editor in one table: which command each key gives, and
 // which keys are dropped after the help and the preview. The main loop
 // (shell/main_loop.cpp) holds what each command does and its mouse
-// regions; a viewer of the keys can list this table.
+// regions; the viewer of the keys (Shift+F1, shell/key_help.h) lists this
+// table, each key with its description, so it is never out of date.
 #pragma once
 
 #include "canvas/editor_state.h"
@@ -51,6 +52,13 @@ enum class Command : std::uint8_t {
     TurnAnticlockwise,
     PlacePiece,
     DropSelection,
+    LargerTip,
+    SmallerTip,
+    TipShape,
+    MirrorLeftRight,
+    MirrorTopBottom,
+    TransparentPaste,
+    KeysHelp,
 };
 
 // Whether a command acts before the rows.
@@ -62,20 +70,40 @@ constexpr bool acts_before_rows(Command command) {
 // afterwards: those screens do not read the keyboard.
 enum class AfterModal : std::uint8_t { Kept, Dropped };
 
+// The groups the viewer of the keys lists them in, in this order.
+enum class KeyGroup : std::uint8_t {
+    Tools,
+    Drawing,
+    Selection,
+    Colours,
+    History,
+    View,
+    Files,
+    Help,
+};
+
 struct KeyBinding {
     std::string_view key;
     Command command = Command::Quit;
     Tool tool = Tool::Brush; // for ChooseTool
     AfterModal after_modal = AfterModal::Kept;
+    KeyGroup group = KeyGroup::Help;
+    // What the key does, as the viewer of the keys says it.
+    std::string_view description;
 };
 
 namespace key_map_detail {
-constexpr KeyBinding tool_key(std::string_view key, Tool tool,
-                              AfterModal after_modal = AfterModal::Kept) {
-    return {key, Command::ChooseTool, tool, after_modal};
+constexpr KeyBinding key(std::string_view key, Command command, KeyGroup group,
+                         std::string_view description) {
+    return {key, command, Tool::Brush, AfterModal::Kept, group, description};
 }
-constexpr KeyBinding dropped(std::string_view key, Command command) {
-    return {key, command, Tool::Brush, AfterModal::Dropped};
+constexpr KeyBinding tool_key(std::string_view key, Tool tool, std::string_view description,
+                              AfterModal after_modal = AfterModal::Kept) {
+    return {key, Command::ChooseTool, tool, after_modal, KeyGroup::Tools, description};
+}
+constexpr KeyBinding dropped(std::string_view key, Command command, KeyGroup group,
+                             std::string_view description) {
+    return {key, command, Tool::Brush, AfterModal::Dropped, group, description};
 }
 } // namespace key_map_detail
 
@@ -83,57 +111,84 @@ constexpr KeyBinding dropped(std::string_view key, Command command) {
 inline constexpr auto kKeyMap = [] {
     using namespace dos_key;
     using key_map_detail::dropped;
+    using key_map_detail::key;
     using key_map_detail::tool_key;
+    using G = KeyGroup;
     return std::array{
-        KeyBinding{kF1, Command::Help},
-        KeyBinding{"-", Command::ForegroundDown},
-        KeyBinding{"=", Command::ForegroundUp},
-        KeyBinding{"+", Command::ForegroundUp},
-        KeyBinding{kAltMinus, Command::BackgroundDown},
-        KeyBinding{kAltEquals, Command::BackgroundUp},
-        KeyBinding{kF2, Command::Idrop},
-        KeyBinding{"1", Command::Idrop},
-        KeyBinding{"i", Command::Idrop},
-        KeyBinding{"I", Command::Idrop},
-        KeyBinding{kCtrlL, Command::Load},
-        KeyBinding{kCtrlS, Command::Save},
-        KeyBinding{kCtrlN, Command::New},
-        KeyBinding{"x", Command::SwapColours},
-        KeyBinding{"X", Command::SwapColours},
-        tool_key("b", Tool::Brush),
-        tool_key("B", Tool::Brush),
-        tool_key("e", Tool::Eraser),
-        tool_key("E", Tool::Eraser),
-        tool_key(kF3, Tool::Fill),
-        tool_key("g", Tool::Fill),
-        tool_key("G", Tool::Fill),
-        tool_key("l", Tool::Line),
-        tool_key("L", Tool::Line),
-        tool_key("u", Tool::Rectangle),
-        tool_key("U", Tool::FilledRectangle),
-        tool_key("o", Tool::Ellipse),
-        tool_key("O", Tool::FilledEllipse),
-        tool_key("m", Tool::Select, AfterModal::Dropped),
-        tool_key("M", Tool::Select, AfterModal::Dropped),
-        dropped(kCtrlG, Command::CellGrid),
-        dropped(kCtrlZ, Command::Undo),
-        dropped(kCtrlY, Command::Redo),
-        dropped(kCtrlA, Command::SelectAll),
-        dropped(kCtrlC, Command::Copy),
-        dropped(kCtrlX, Command::Cut),
-        dropped(kCtrlV, Command::Paste),
-        dropped(kDelete, Command::Delete),
-        dropped("h", Command::FlipLeftRight),
-        dropped("H", Command::FlipLeftRight),
-        dropped("v", Command::FlipTopBottom),
-        dropped("V", Command::FlipTopBottom),
-        dropped("r", Command::TurnClockwise),
-        dropped("R", Command::TurnAnticlockwise),
-        dropped(kEnter, Command::PlacePiece),
-        dropped(kEsc, Command::DropSelection),
+        key(kF1, Command::Help, G::Help, "The help"),
+        key("-", Command::ForegroundDown, G::Colours, "Foreground colour one down"),
+        key("=", Command::ForegroundUp, G::Colours, "Foreground colour one up"),
+        key("+", Command::ForegroundUp, G::Colours, "Foreground colour one up"),
+        key(kAltMinus, Command::BackgroundDown, G::Colours, "Background colour one down"),
+        key(kAltEquals, Command::BackgroundUp, G::Colours, "Background colour one up"),
+        key(kF2, Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("1", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("i", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("I", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key(kCtrlL, Command::Load, G::Files, "Load a picture"),
+        key(kCtrlS, Command::Save, G::Files, "Save the picture"),
+        key(kCtrlN, Command::New, G::Files, "New picture"),
+        key("x", Command::SwapColours, G::Colours, "Swap the foreground and background colours"),
+        key("X", Command::SwapColours, G::Colours, "Swap the foreground and background colours"),
+        tool_key("b", Tool::Brush, "Brush"),
+        tool_key("B", Tool::Brush, "Brush"),
+        tool_key("e", Tool::Eraser, "Eraser"),
+        tool_key("E", Tool::Eraser, "Eraser"),
+        tool_key(kF3, Tool::Fill, "Fill the connected area of a colour"),
+        tool_key("g", Tool::Fill, "Fill the connected area of a colour"),
+        tool_key("G", Tool::Replace, "Replace a colour in the whole picture"),
+        tool_key("l", Tool::Line, "Line"),
+        tool_key("L", Tool::Line, "Line"),
+        tool_key("u", Tool::Rectangle, "Rectangle"),
+        tool_key("U", Tool::FilledRectangle, "Filled rectangle"),
+        tool_key("o", Tool::Ellipse, "Ellipse"),
+        tool_key("O", Tool::FilledEllipse, "Filled ellipse"),
+        tool_key("d", Tool::Shade, "Shade: left one up the colour's ramp, right down"),
+        tool_key("D", Tool::Shade, "Shade: left one up the colour's ramp, right down"),
+        tool_key("m", Tool::Select, "Select a rectangle", AfterModal::Dropped),
+        tool_key("M", Tool::Select, "Select a rectangle", AfterModal::Dropped),
+        dropped("]", Command::LargerTip, G::Drawing, "Brush one size larger (up to 8)"),
+        dropped("[", Command::SmallerTip, G::Drawing, "Brush one size smaller"),
+        dropped("}", Command::TipShape, G::Drawing, "Square or round brush"),
+        dropped("{", Command::TipShape, G::Drawing, "Square or round brush"),
+        dropped("s", Command::MirrorLeftRight, G::Drawing, "Mirror left and right"),
+        dropped("S", Command::MirrorTopBottom, G::Drawing, "Mirror top and bottom"),
+        dropped("t", Command::TransparentPaste, G::Drawing,
+                "Transparent paste: the background colour"),
+        dropped("T", Command::TransparentPaste, G::Drawing,
+                "Transparent paste: the background colour"),
+        dropped(kCtrlG, Command::CellGrid, G::View, "Cell grid in the zoom box"),
+        dropped(kCtrlZ, Command::Undo, G::History, "Undo"),
+        dropped(kCtrlY, Command::Redo, G::History, "Redo"),
+        dropped(kCtrlA, Command::SelectAll, G::Selection, "Select the whole picture"),
+        dropped(kCtrlC, Command::Copy, G::Selection, "Copy the selection"),
+        dropped(kCtrlX, Command::Cut, G::Selection, "Cut the selection"),
+        dropped(kCtrlV, Command::Paste, G::Selection, "Paste a floating piece"),
+        dropped(kDelete, Command::Delete, G::Selection,
+                "Fill the selection with the background colour"),
+        dropped("h", Command::FlipLeftRight, G::Selection, "Flip left and right"),
+        dropped("H", Command::FlipLeftRight, G::Selection, "Flip left and right"),
+        dropped("v", Command::FlipTopBottom, G::Selection, "Flip top and bottom"),
+        dropped("V", Command::FlipTopBottom, G::Selection, "Flip top and bottom"),
+        dropped("r", Command::TurnClockwise, G::Selection, "Turn a quarter clockwise"),
+        dropped("R", Command::TurnAnticlockwise, G::Selection, "Turn a quarter anticlockwise"),
+        dropped(kEnter, Command::PlacePiece, G::Selection, "Place the floating piece"),
+        dropped(kEsc, Command::DropSelection, G::Selection, "Drop the selection or the piece"),
+        dropped(kShiftF1, Command::KeysHelp, G::Help, "These keys"),
     };
 }();
 // clang-format on
+
+// Every key says what it does.
+constexpr bool keys_are_described() {
+    for (const KeyBinding& binding : kKeyMap) {
+        if (binding.description.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(keys_are_described(), "a key in the key map without a description");
 
 // Each key gives one command.
 constexpr bool keys_are_distinct() {

@@ -10,6 +10,7 @@
 #include "canvas/colours.h"
 #include "canvas/editor.h"
 #include "canvas/editor_screen.h"
+#include "canvas/guides.h"
 #include "canvas/layout.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
@@ -23,6 +24,7 @@
 #include "platform/text_rules.h"
 #include "screens/help.h"
 #include "screens/preview.h"
+#include "shell/key_help.h"
 #include "shell/key_map.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -267,7 +269,34 @@ void run(Program& program, Command command, Tool tool) {
     case Command::DropSelection:
         drop_selection(editor);
         return;
+    case Command::LargerTip:
+    case Command::SmallerTip:
+        grow_tip(editor, command == Command::LargerTip ? 1 : -1);
+        return;
+    case Command::TipShape:
+        switch_tip_shape(editor);
+        return;
+    case Command::MirrorLeftRight:
+    case Command::MirrorTopBottom:
+        toggle_mirror(editor, command == Command::MirrorLeftRight);
+        return;
+    case Command::TransparentPaste:
+        toggle_transparent_paste(editor);
+        return;
+    case Command::KeysHelp:
+        show_key_help();
+        drop_editor_keys();
+        return;
     }
+}
+
+// The end of every pass: the guides and the title follow what the pass
+// did.
+void end_pass(Program& program) {
+    Editor& editor = program.editor;
+    finish_pass(editor);
+    show_guides(editor);
+    show_picture_title(program.title, editor);
 }
 
 // The rows of their own, in their order; the tools' rows follow them.
@@ -368,8 +397,7 @@ void main_loop_pass(Program& program) {
 
     // A drag takes the whole pass until its release.
     if (follow_drag(editor)) {
-        finish_pass(editor);
-        show_picture_title(program.title, editor.document, pointer_cell(editor));
+        end_pass(program);
         return;
     }
 
@@ -390,8 +418,7 @@ void main_loop_pass(Program& program) {
             run(program, trigger.command, trigger.tool);
         }
     }
-    finish_pass(editor);
-    show_picture_title(program.title, editor.document, pointer_cell(editor));
+    end_pass(program);
 }
 
 void show_zoom_cell_grid(const Program& program) {
