@@ -544,11 +544,11 @@ test('the title shows the pointer\'s cell only while the pointer is over the can
   const context = await freshContext();
   const page = await openPage(context, suite.url);
   await toEditor(page);
-  assert.equal(await page.title(), 'PIXMORA');
+  assert.equal(await page.title(), 'PIXMORA \u2014 Brush');
   await page.mouse.move(70 + 10 * 4 + 1, 48 + 5 * 4 + 1);
-  await page.waitForFunction(() => /^PIXMORA \u2014 \d+,\d+$/.test(document.title));
+  await page.waitForFunction(() => /^PIXMORA \u2014 Brush \u2014 \d+,\d+ #\d+$/.test(document.title));
   await page.mouse.move(320, 530);
-  await page.waitForFunction(() => document.title === 'PIXMORA');
+  await page.waitForFunction(() => document.title === 'PIXMORA \u2014 Brush');
   const second = await context.newPage();
   await second.goto(suite.url);
   await second.waitForFunction(() => !document.getElementById('busy').hidden);

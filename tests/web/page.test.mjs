@@ -71,7 +71,7 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   await runScenario(page, join(kRoot, 'tests/web/scenarios/files.txt'), expected);
   const pattern = readFileSync(join(kRoot, 'tests/web/scenarios/pattern.pic'));
   assert.ok((await storedFile(page, 'PATTERN.PIC')).equals(pattern));
-  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC');
+  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC \u2014 Brush');
 
   // The picture file and the current picture out as PNGs, and the file as
   // it is, through the page's controls.

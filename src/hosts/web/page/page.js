@@ -24,12 +24,20 @@ var TOUCH_KEYS = [
   ['B', 'KeyB', 'b', 0, 'Brush'],
   ['E', 'KeyE', 'e', 0, 'Eraser'],
   ['G', 'KeyG', 'g', 0, 'Fill'],
+  ['\u21c4', 'KeyG', 'G', SHIFT, 'Replace a colour (Shift+G)'],
+  ['D', 'KeyD', 'd', 0, 'Shade'],
   ['I', 'KeyI', 'i', 0, 'Eye-dropper'],
   ['L', 'KeyL', 'l', 0, 'Line'],
   ['U', 'KeyU', 'u', 0, 'Rectangle'],
   ['O', 'KeyO', 'o', 0, 'Ellipse'],
   ['M', 'KeyM', 'm', 0, 'Select'],
   ['X', 'KeyX', 'x', 0, 'Swap the colours'],
+  [']', 'BracketRight', ']', 0, 'Larger brush (])'],
+  ['[', 'BracketLeft', '[', 0, 'Smaller brush ([)'],
+  ['\u25cb', 'BracketRight', '}', SHIFT, 'Square or round brush (})'],
+  ['S', 'KeyS', 's', 0, 'Mirror left and right'],
+  ['\u21c5', 'KeyS', 'S', SHIFT, 'Mirror top and bottom (Shift+S)'],
+  ['T', 'KeyT', 't', 0, 'Transparent paste'],
   ['\u21b6', 'KeyZ', 'z', CTRL, 'Undo (Ctrl+Z)'],
   ['\u21b7', 'KeyY', 'y', CTRL, 'Redo (Ctrl+Y)'],
   ['Cp', 'KeyC', 'c', CTRL, 'Copy the selection (Ctrl+C)'],
@@ -489,11 +497,16 @@ async function currentPicturePng(options) {
   return indicesToPng(currentIndices(), options.scale, options.transparent);
 }
 
-// The open picture's name from the program's title ("PIXMORA — NAME *"),
-// without its ending; PICTURE for a picture not saved or loaded yet.
+// The open picture's name from the program's title ("PIXMORA — NAME * —
+// TOOL — 3/8 — 12,40 #44", the name and the last two parts there only at
+// times), without its ending; PICTURE for a picture not saved or loaded
+// yet. The tool's part is always there: with the frame's and the pointer's
+// left out, a name stands before it.
 function openPictureBase() {
-  var parts = Module.pixmora.title.split(' \u2014 ');
-  var named = parts.length > 1 && !/^\d+,\d+$/.test(parts[1]) ? parts[1].replace(/ \*$/, '') : '';
+  var parts = Module.pixmora.title.split(' \u2014 ').filter(function(part) {
+    return !/^\d+,\d+ #\d+$/.test(part) && !/^\d+\/\d+$/.test(part);
+  });
+  var named = parts.length > 2 ? parts[1].replace(/ \*$/, '') : '';
   return named.replace(/\.[^.]*$/, '') || 'PICTURE';
 }
 
