@@ -90,12 +90,6 @@ HelpLine line(std::string text, std::int16_t colour) {
     return {std::move(text), colour};
 }
 
-// A letter's entry and its capital's, next to each other and alike.
-bool both_cases(const KeyBinding& small, const KeyBinding& capital) {
-    return small.key.size() == 1 && capital.key.size() == 1 && is_lower(small.key[0]) &&
-           capital.key[0] == to_upper(small.key[0]) && small.description == capital.description;
-}
-
 } // namespace
 
 std::string key_label(std::string_view key) {
@@ -152,11 +146,8 @@ std::vector<HelpLine> key_help_lines() {
                 if (!labels.empty()) {
                     labels += ", ";
                 }
-                const bool pair =
-                    next + 1 < kKeyMap.size() && both_cases(kKeyMap[next], kKeyMap[next + 1]);
-                // "B" names b, and with it B when that does the same.
                 labels += key_label(kKeyMap[next].key);
-                next += pair ? 2 : 1;
+                ++next;
             }
             std::string text = labels + ' ';
             if (text.size() + 4 < kDescriptionColumn) {

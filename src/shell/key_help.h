@@ -16,8 +16,7 @@ namespace pixmora {
 std::string key_label(std::string_view key);
 
 // The viewer's lines: a heading, then each group's keys under its name.
-// Keys next to each other in the map that do the same share a line; a
-// letter whose capital does the same too is named once.
+// Keys next to each other in the map that do the same share a line.
 std::vector<HelpLine> key_help_lines();
 
 // Shows them until the right button is clicked.
