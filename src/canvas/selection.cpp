@@ -49,19 +49,18 @@ std::vector<FloatingPiece> pieces_to_place(const Editor& editor) {
     const FloatingPiece& piece = editor.document.selection.piece;
     const Image& picture = editor.document.picture;
     const Mirror mirror = editor.mirror;
+    const int across = picture.width() - piece.at.c - piece.pixels.width();
+    const int down = picture.height() - piece.at.r - piece.pixels.height();
     std::vector<FloatingPiece> pieces;
-    const FloatingPiece across{flipped(piece.pixels, FlipAxis::LeftRight),
-                               {picture.width() - piece.at.c - piece.pixels.width(), piece.at.r}};
-    const FloatingPiece down{flipped(piece.pixels, FlipAxis::TopBottom),
-                             {piece.at.c, picture.height() - piece.at.r - piece.pixels.height()}};
     if (mirror.vertical && mirror.horizontal) {
-        pieces.push_back({flipped(across.pixels, FlipAxis::TopBottom), {across.at.c, down.at.r}});
+        pieces.push_back({flipped(flipped(piece.pixels, FlipAxis::LeftRight), FlipAxis::TopBottom),
+                          {across, down}});
     }
     if (mirror.horizontal) {
-        pieces.push_back(down);
+        pieces.push_back({flipped(piece.pixels, FlipAxis::TopBottom), {piece.at.c, down}});
     }
     if (mirror.vertical) {
-        pieces.push_back(across);
+        pieces.push_back({flipped(piece.pixels, FlipAxis::LeftRight), {across, piece.at.r}});
     }
     pieces.push_back(piece);
     return pieces;

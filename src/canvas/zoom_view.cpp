@@ -16,13 +16,11 @@ namespace {
 
 using L = ScreenLayout;
 
-// The edges of a cell, as the frame's bits; the footprint's are these
-// four bits higher.
-constexpr std::uint32_t kLeftEdge = 1U << 8U;
-constexpr std::uint32_t kTopEdge = 1U << 9U;
-constexpr std::uint32_t kRightEdge = 1U << 10U;
-constexpr std::uint32_t kBottomEdge = 1U << 11U;
-constexpr unsigned kFootprintShift = 4;
+// The frame's edges along a cell.
+constexpr std::uint16_t kLeftEdge = 1U << 8U;
+constexpr std::uint16_t kTopEdge = 1U << 9U;
+constexpr std::uint16_t kRightEdge = 1U << 10U;
+constexpr std::uint16_t kBottomEdge = 1U << 11U;
 
 // The frame's dashes: two screen pixels light, two dark.
 constexpr int kFrameLight = 15;
@@ -49,11 +47,11 @@ int guide_colour(int colour) {
 }
 
 // The edges of the frame that run along a cell of its border.
-std::uint32_t frame_edges(const CellRect& frame, Cell cell) {
+std::uint16_t frame_edges(const CellRect& frame, Cell cell) {
     if (!frame.holds(cell)) {
         return 0;
     }
-    std::uint32_t edges = 0;
+    std::uint16_t edges = 0;
     edges |= cell.c == frame.c1 ? kLeftEdge : 0;
     edges |= cell.c == frame.c2 ? kRightEdge : 0;
     edges |= cell.r == frame.r1 ? kTopEdge : 0;
@@ -142,17 +140,29 @@ ZoomView::Look ZoomView::guide_bits(Cell cell, std::size_t index) const {
         bits |= kAxisRow;
     }
     if (!footprint_cells_.empty() && footprint_[index] != 0) {
-        const auto outside = [this](int c, int r) {
-            return !footprint_.contains({c, r}) || footprint_.at({c, r}) == 0;
-        };
-        Look edges = 0;
-        edges |= outside(cell.c - 1, cell.r) ? kLeftEdge : 0;
-        edges |= outside(cell.c + 1, cell.r) ? kRightEdge : 0;
-        edges |= outside(cell.c, cell.r - 1) ? kTopEdge : 0;
-        edges |= outside(cell.c, cell.r + 1) ? kBottomEdge : 0;
-        bits |= edges << kFootprintShift;
+        bits |= kFootprint;
     }
     return bits;
+}
+
+template <typename Visit>
+void ZoomView::for_each_overlay_cell(Visit visit) const {
+    if (frame_) {
+        for_each_border_cell(*frame_, visit);
+    }
+    if (axes_.vertical) {
+        for (int r = 0; r < rows_; ++r) {
+            visit(Cell{columns_ / 2, r});
+        }
+    }
+    if (axes_.horizontal) {
+        for (int c = 0; c < columns_; ++c) {
+            visit(Cell{c, rows_ / 2});
+        }
+    }
+    for (const Cell cell : footprint_cells_) {
+        visit(cell);
+    }
 }
 
 ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
@@ -264,14 +274,20 @@ void ZoomView::set_footprint(std::span<const Cell> cells) {
     if (footprint_.size() != shown_.size()) {
         footprint_ = CellMask(columns_, rows_);
     }
+    // A cell of both footprints keeps its look, but its edges may change
+    // with its neighbours: every cell of either is painted again.
+    const auto repaint = [this](Cell cell) {
+        invalidate(cell);
+        shown_[index_of(cell)] = kUnknown;
+    };
     for (const Cell cell : footprint_cells_) {
         footprint_.at(cell) = 0;
-        invalidate(cell);
+        repaint(cell);
     }
     footprint_cells_.assign(cells.begin(), cells.end());
     for (const Cell cell : footprint_cells_) {
         footprint_.at(cell) = 1;
-        invalidate(cell);
+        repaint(cell);
     }
 }
 
@@ -363,7 +379,8 @@ void ZoomView::invalidate_border(CellRect rect) {
 
 void ZoomView::paint_overlays(Cell cell, Look look) const {
     static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kFrameEdges);
-    static_assert((kFrameEdges << kFootprintShift) == kFootprintEdges);
+    static_assert((kFrameEdges | kFootprint | kAxisColumn | kAxisRow) == kOverlays);
+    static_assert((kUnknown & ~(kOverlays | kColour)) != 0);
     const Rect box = zoom_rect(cell);
     if ((look & kFrameEdges) != 0) {
         // Each edge of the frame is dashes of two pixels; cells start on
@@ -400,17 +417,23 @@ void ZoomView::paint_overlays(Cell cell, Look look) const {
         const int y = box.y1 + (rows_ % 2 == 0 ? 0 : cell_size_ / 2);
         fill_box(kDrawReplace, line, box.x1, y, box.x2, y);
     }
-    const Look footprint = (look & kFootprintEdges) >> kFootprintShift;
-    if ((footprint & kLeftEdge) != 0) {
+    if ((look & kFootprint) == 0) {
+        return;
+    }
+    // The footprint's outline: the edges no other cell of it shares.
+    const auto outside = [this](int c, int r) {
+        return !footprint_.contains({c, r}) || footprint_.at({c, r}) == 0;
+    };
+    if (outside(cell.c - 1, cell.r)) {
         fill_box(kDrawReplace, line, box.x1, box.y1, box.x1, box.y2);
     }
-    if ((footprint & kRightEdge) != 0) {
+    if (outside(cell.c + 1, cell.r)) {
         fill_box(kDrawReplace, line, box.x2, box.y1, box.x2, box.y2);
     }
-    if ((footprint & kTopEdge) != 0) {
+    if (outside(cell.c, cell.r - 1)) {
         fill_box(kDrawReplace, line, box.x1, box.y1, box.x2, box.y1);
     }
-    if ((footprint & kBottomEdge) != 0) {
+    if (outside(cell.c, cell.r + 1)) {
         fill_box(kDrawReplace, line, box.x1, box.y2, box.x2, box.y2);
     }
 }
@@ -445,27 +468,14 @@ void ZoomView::compose_all(const Image& picture) {
             }
         }
     }
-    if (frame_) {
-        for_each_border_cell(
-            *frame_, [&](Cell cell) { looks_[index_of(cell)] |= frame_edges(*frame_, cell); });
-    }
-    const auto add_guides = [&](Cell cell) {
+    for_each_overlay_cell([&](Cell cell) {
         const std::size_t index = index_of(cell);
-        looks_[index] |= guide_bits(cell, index);
-    };
-    if (axes_.vertical) {
-        for (int r = 0; r < rows_; ++r) {
-            add_guides({columns_ / 2, r});
+        Look bits = guide_bits(cell, index);
+        if (frame_) {
+            bits |= frame_edges(*frame_, cell);
         }
-    }
-    if (axes_.horizontal) {
-        for (int c = 0; c < columns_; ++c) {
-            add_guides({c, rows_ / 2});
-        }
-    }
-    for (const Cell cell : footprint_cells_) {
-        add_guides(cell);
-    }
+        looks_[index] |= bits;
+    });
 }
 
 void ZoomView::paint_whole() {
@@ -473,27 +483,23 @@ void ZoomView::paint_whole() {
     const Look* const looks = looks_.data();
     std::uint8_t* const colours = colours_.data();
     const std::size_t size = looks_.size();
-    bool overlays = false;
     for (std::size_t i = 0; i < size; ++i) {
         colours[i] = static_cast<std::uint8_t>(looks[i] & kColour);
-        overlays = overlays || (looks[i] & kOverlays) != 0;
     }
     draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, colours_);
     draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, colours_);
-    if (!overlays) {
-        return;
-    }
-    std::size_t i = 0;
-    for (int c = 0; c < columns_; ++c) {
-        for (int r = 0; r < rows_; ++r, ++i) {
-            if ((looks[i] & kOverlays) != 0) {
-                paint_overlays({c, r}, looks[i]);
-            }
+    for_each_overlay_cell([&](Cell cell) {
+        const Look look = looks_[index_of(cell)];
+        if ((look & kOverlays) != 0) {
+            paint_overlays(cell, look);
         }
-    }
+    });
 }
 
 void ZoomView::flush(const Image& picture) {
+    if (dirty_.empty() && !all_dirty_) {
+        return;
+    }
     for (const Cell cell : dirty_) {
         marked_[index_of(cell)] = 0;
     }

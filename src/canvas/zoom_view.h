@@ -104,15 +104,18 @@ class ZoomView {
     void screen_blanked();
 
   private:
-    // A look: a colour in the low byte, and above it the frame's edges,
-    // the footprint's edges and the axes that run along or through the cell.
-    using Look = std::uint32_t;
+    // A look: a colour in the low byte, and above it the frame's edges
+    // along the cell, whether it is a cell of the footprint (whose edges
+    // follow from its neighbours) and the axes through it. No look is
+    // kUnknown: a cell shown as that is painted at the next flush.
+    using Look = std::uint16_t;
     static constexpr Look kColour = 0xFF;
     static constexpr Look kFrameEdges = 0xF00;
-    static constexpr Look kFootprintEdges = 0xF000;
-    static constexpr Look kAxisColumn = 1U << 16U;
-    static constexpr Look kAxisRow = 1U << 17U;
-    static constexpr Look kOverlays = ~kColour;
+    static constexpr Look kFootprint = 1U << 12U;
+    static constexpr Look kAxisColumn = 1U << 13U;
+    static constexpr Look kAxisRow = 1U << 14U;
+    static constexpr Look kOverlays = 0x7F00;
+    static constexpr Look kUnknown = 0xFFFF;
 
     std::size_t index_of(Cell cell) const {
         return static_cast<std::size_t>(cell.c) * static_cast<std::size_t>(rows_) +
@@ -123,6 +126,10 @@ class ZoomView {
     std::optional<std::uint8_t> piece_colour(Cell cell) const;
     // The overlays' bits of a cell beside the frame's.
     Look guide_bits(Cell cell, std::size_t index) const;
+    // Visits the cells that may show an overlay: the frame's border, the
+    // axes, the footprint (a cell may come more than once).
+    template <typename Visit>
+    void for_each_overlay_cell(Visit visit) const;
     bool layered() const {
         return !pieces_.empty() || band_on_ || frame_.has_value() || !footprint_cells_.empty() ||
                axes_.any();

@@ -8,8 +8,8 @@
 #include "canvas/tools.h"
 #include "platform/window_title.h"
 
-#include <array>
 #include <string_view>
+#include <utility>
 
 namespace pixmora {
 namespace {
@@ -19,39 +19,46 @@ constexpr std::string_view kPartSeparator = " \u2014 ";
 constexpr std::string_view kChangedMark = " *";
 constexpr std::string_view kTransparentMark = ", transparent paste";
 
-void file_part(std::string& part, const Document& document) {
-    part.clear();
+std::string file_text(const Document& document) {
+    std::string text;
     if (document.file_open) {
-        part += document.file_name;
+        text = document.file_name;
         if (document.changed_since_saved()) {
-            part += kChangedMark;
+            text += kChangedMark;
         }
     }
+    return text;
 }
 
-void tool_part(std::string& part, const Editor& editor) {
-    const Tool tool = editor.state.tool;
-    part.assign(tool_name(tool));
-    if (tool_row(tool).tip && editor.tip.size > kSmallestTip) {
-        part += ' ';
-        part += std::to_string(editor.tip.size);
+std::string tool_text(const ToolMade& made) {
+    std::string text(tool_name(made.tool));
+    if (tool_row(made.tool).tip && made.tip > kSmallestTip) {
+        text += ' ';
+        text += std::to_string(made.tip);
     }
-    if (transparent_paste(editor)) {
-        part += kTransparentMark;
+    if (made.transparent) {
+        text += kTransparentMark;
     }
+    return text;
 }
 
-void pointer_part(std::string& part, const Editor& editor) {
-    part.clear();
-    const std::optional<Cell> cell =
-        editor.view.cell_shown_at(editor.state.mouse_x, editor.state.mouse_y);
-    if (cell) {
-        part += std::to_string(cell->c);
-        part += ',';
-        part += std::to_string(cell->r);
-        part += " #";
-        part += std::to_string(editor.view.shown_colour(*cell));
+std::string pointer_text(const PointerMade& made) {
+    if (!made.cell) {
+        return {};
     }
+    return std::to_string(made.cell->c) + ',' + std::to_string(made.cell->r) + " #" +
+           std::to_string(made.colour);
+}
+
+// The part made again when what it is made from has changed; true then.
+template <typename Made, typename Text>
+bool follow(TitlePart<Made>& part, const Made& made, Text text) {
+    if (part.made == made) {
+        return false;
+    }
+    part.made = made;
+    part.text = text();
+    return true;
 }
 
 } // namespace
@@ -62,27 +69,35 @@ void start_picture_title(PictureTitle& title) {
     set_window_title(title.shown);
 }
 
-void make_title_parts(TitleParts& parts, const Editor& editor) {
-    file_part(parts.file, editor.document);
-    tool_part(parts.tool, editor);
-    pointer_part(parts.pointer, editor);
-}
-
-void make_title(std::string& text, const TitleParts& parts) {
-    text.assign(kProgramName);
-    for (const std::string* part : std::array{&parts.file, &parts.tool, &parts.pointer}) {
+std::string title_text(const TitleParts& parts) {
+    std::string text(kProgramName);
+    for (const std::string* part : {&parts.file.text, &parts.tool.text, &parts.pointer.text}) {
         if (!part->empty()) {
             text += kPartSeparator;
             text += *part;
         }
     }
+    return text;
 }
 
 void show_picture_title(PictureTitle& title, const Editor& editor) {
-    make_title_parts(title.parts, editor);
-    make_title(title.text, title.parts);
-    if (title.text != title.shown) {
-        title.shown = title.text;
+    const Document& document = editor.document;
+    const FileMade file{document.history.serial(), document.naming};
+    const ToolMade tool{editor.state.tool, editor.tip.size, transparent_paste(editor)};
+    PointerMade pointer{editor.view.cell_shown_at(editor.state.mouse_x, editor.state.mouse_y)};
+    if (pointer.cell) {
+        pointer.colour = editor.view.shown_colour(*pointer.cell);
+    }
+    TitleParts& parts = title.parts;
+    bool changed = follow(parts.file, file, [&] { return file_text(document); });
+    changed = follow(parts.tool, tool, [&] { return tool_text(tool); }) || changed;
+    changed = follow(parts.pointer, pointer, [&] { return pointer_text(pointer); }) || changed;
+    if (!changed) {
+        return;
+    }
+    std::string text = title_text(parts);
+    if (text != title.shown) {
+        title.shown = std::move(text);
         set_window_title(title.shown);
     }
 }

@@ -11,29 +11,54 @@
 
 #include "canvas/editor.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pixmora {
 
-// The parts, in the order the title shows them.
-struct TitleParts {
-    std::string file;
-    std::string tool;
-    std::string pointer;
+// A part of the title and what it was made from; it is made again only
+// when that changes.
+template <typename Made>
+struct TitlePart {
+    std::optional<Made> made;
+    std::string text;
 };
 
-// What the title says, and what it was made from last time.
+struct FileMade {
+    std::uint64_t serial = 0; // the history's
+    std::uint64_t naming = 0; // the document's
+    bool operator==(const FileMade&) const = default;
+};
+struct ToolMade {
+    Tool tool = Tool::Brush;
+    int tip = 0;
+    bool transparent = false;
+    bool operator==(const ToolMade&) const = default;
+};
+struct PointerMade {
+    std::optional<Cell> cell;
+    int colour = 0;
+    bool operator==(const PointerMade&) const = default;
+};
+
+// The parts, in the order the title shows them.
+struct TitleParts {
+    TitlePart<FileMade> file;
+    TitlePart<ToolMade> tool;
+    TitlePart<PointerMade> pointer;
+};
+
+// What the title says, and what it was made from.
 struct PictureTitle {
     TitleParts parts;
-    std::string text; // room to make the title in
     std::string shown;
 };
 
 // A new run of the editor: "PIXMORA", and the window told so.
 void start_picture_title(PictureTitle& title);
-// The parts for the editor as it stands, and the title they make.
-void make_title_parts(TitleParts& parts, const Editor& editor);
-void make_title(std::string& text, const TitleParts& parts);
+// The title the parts make.
+std::string title_text(const TitleParts& parts);
 // Brings the window's title up to date with the editor; cheap when
 // nothing has changed, and the window is told only when the title's text
 // changes.
