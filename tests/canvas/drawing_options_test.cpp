@@ -504,6 +504,37 @@ TEST_F(DrawingOptions, TheAxesAreThinLinesInTheZoomBox) {
     EXPECT_TRUE(views_show_the_picture());
 }
 
+// In a picture of any size: through the middle of the middle column of an
+// odd width, on the boundary of the two middle rows of an even height,
+// and the other way round.
+class MirrorAxes : public test::SimTest {};
+TEST_F(MirrorAxes, LieThroughTheMiddleOfAnyPicture) {
+    struct Case {
+        int columns;
+        int rows;
+        Cell middle; // the cell both axes cross
+        int x;       // the axes' pixels within that cell
+        int y;
+    };
+    for (const Case c : {Case{5, 4, {2, 2}, 2, 0}, Case{4, 3, {2, 1}, 0, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows);
+        test::reset();
+        ASSERT_TRUE(test::bring_up_editor());
+        ZoomView view(c.columns, c.rows);
+        view.set_axes({true, true});
+        view.flush(Image(c.columns, c.rows));
+        const Rect first = view.zoom_rect({0, 0});
+        const Rect last = view.zoom_rect({c.columns - 1, c.rows - 1});
+        const Rect middle = view.zoom_rect(c.middle);
+        const int x = middle.x1 + c.x;
+        const int y = middle.y1 + c.y;
+        EXPECT_TRUE(test::region_is(x, first.y1, x, last.y2, 15));
+        EXPECT_TRUE(test::region_is(first.x1, y, last.x2, y, 15));
+        EXPECT_EQ(test::count_colour(first.x1, first.y1, last.x2, last.y2, 15),
+                  (last.y2 - first.y1 + 1) + (last.x2 - first.x1 + 1) - 1);
+    }
+}
+
 // Replace turns every cell of the clicked colour, connected or not, into
 // the foreground (left) or the background (right) colour; Fill only the
 // connected area.
