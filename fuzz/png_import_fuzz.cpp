@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return p;
     }();
     static const std::vector<pixmora::png::Colour> offered(palette.begin(), palette.end());
-    pixmora::Image pixels = blank_picture();
+    pixmora::Image pixels = pixmora::blank_picture();
     std::string error;
     for (bool nearest : {false, true}) {
         // With nearest, transparent pixels also become an index of their own.

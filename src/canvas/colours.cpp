@@ -104,10 +104,10 @@ void pick_from_screen(Editor& editor) {
     if (buttons == 1 || buttons == 2) {
         const WhichColour which = buttons == 1 ? WhichColour::Foreground : WhichColour::Background;
         const CursorHidden hidden;
-        // In the views the colour a cell shows, not a line drawn over it.
-        const std::optional<Cell> cell = editor.view.cell_shown_at(x, y);
-        colour_of(state, which) =
-            static_cast<std::int16_t>(cell ? editor.view.shown_colour(*cell) : read_point(x, y));
+        // In the views the pick takes what they show of the picture, never
+        // the selection's frame drawn over it.
+        const std::optional<int> shown = editor.view.colour_shown_at(x, y);
+        colour_of(state, which) = static_cast<std::int16_t>(shown ? *shown : read_point(x, y));
         show_colour(state, which);
     }
     // The state keeps the click for the rows after the pick in this pass;

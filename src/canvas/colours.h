@@ -20,7 +20,8 @@ void show_colour(const EditorState& state, WhichColour which);
 // Takes the colour of the palette strip under the cursor.
 void pick_palette_colour(EditorState& state, WhichColour which);
 // The eye-dropper: waits for a click anywhere and takes the colour under
-// it; the state keeps the position and buttons of that click, and the
+// it (in the views, the colour they show without the selection's frame);
+// the state keeps the position and buttons of that click, and the
 // current tool's pointer comes back.
 void pick_from_screen(Editor& editor);
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 
@@ -28,8 +29,23 @@ struct Selection {
     CellRect rect;
     bool floating = false;
     FloatingPiece piece;
+    // What placing the piece writes besides it, as the editor shows it:
+    // its mirror images, placed before it, and the colour the piece and its
+    // images leave out (-1 for none).
+    std::vector<FloatingPiece> images;
+    int clear_colour = -1;
     // The top-left cell of the last selection, where a paste goes.
     Cell last_corner;
+
+    // Paints the floating piece, its images first, into the picture: the
+    // one way a piece is placed, by the editor and by whatever writes the
+    // picture as the views show it.
+    void place_onto(Image& picture) const {
+        for (const FloatingPiece& image : images) {
+            put_piece(picture, image.pixels, image.at, clear_colour);
+        }
+        put_piece(picture, piece.pixels, piece.at, clear_colour);
+    }
 };
 
 struct Document {
@@ -56,6 +72,15 @@ struct Document {
     // The picture differs from what its file holds.
     bool changed_since_saved() const { return file_open && !history.at_saved(); }
 };
+
+// The picture as the views show it without the frame, which is what a
+// file written now holds: the picture to keep with a floating piece placed
+// on it. Into an image of the picture's size, so that it takes no memory.
+void picture_as_shown(const Document& document, Image& into);
+// The picture as shown holds work that no file holds: it differs from the
+// picture of the file it was last saved or loaded as, or, with no file
+// open, it is not blank.
+bool holds_unsaved_work(const Document& document, const Image& as_shown);
 
 // The picture was saved under that name, or loaded from it: it is that
 // file's now.

@@ -185,7 +185,11 @@ bool follow_drag(Editor& editor) {
         cancel_drag(editor);
         drag.press_spent = state.buttons != 0;
     } else if (state.buttons == drag.button) {
-        editor.tool(drag.tool).drag(editor, editor.view.cell_at(state.mouse_x, state.mouse_y));
+        ToolObject& tool = editor.tool(drag.tool);
+        for (const MouseStep& step : state.way) {
+            tool.drag(editor, editor.view.cell_at(step.x, step.y));
+        }
+        tool.drag(editor, editor.view.cell_at(state.mouse_x, state.mouse_y));
     } else {
         drag.open = false;
         editor.tool(drag.tool).release(editor);

@@ -153,9 +153,10 @@ const CursorShape& tool_cursor(const Editor& editor);
 // open or the press is spent.
 void zoom_box_press(Editor& editor, int button);
 // Once per pass of the main loop, before its rows: an open drag follows
-// the pointer, ends on the release of its button (or a change of the
-// buttons held) and is cancelled by Esc. True while the drag goes on after
-// this pass's step: then nothing else acts on this pass.
+// the pointer along the pass's way to its reading, ends on the release of
+// its button (or a change of the buttons held) and is cancelled by Esc.
+// True while the drag goes on after this pass's step: then nothing else
+// acts on this pass.
 bool follow_drag(Editor& editor);
 bool drag_open(const Editor& editor);
 // Drops an open drag, showing the picture as it is again.

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 
@@ -35,10 +37,13 @@ struct EditorState {
     std::int16_t mouse_x = 0;
     std::int16_t mouse_y = 0;
     std::int16_t buttons = 0; // 1 left, 2 right, 4 middle
+    // A held button's way since the last pass, up to the pass's reading
+    // (left out): what strokes and drags in the zoom box walk.
+    std::vector<MouseStep> way;
 };
 
-// Reads the mouse into the state's position and buttons. Inline, since
-// the main loop does it on every pass.
+// Reads the mouse into the state's position, buttons and way. Inline,
+// since the main loop does it on every pass.
 inline void sample_mouse(EditorState& state) {
     int x = 0;
     int y = 0;
@@ -47,6 +52,8 @@ inline void sample_mouse(EditorState& state) {
     state.mouse_x = static_cast<std::int16_t>(x);
     state.mouse_y = static_cast<std::int16_t>(y);
     state.buttons = static_cast<std::int16_t>(buttons);
+    const std::span<const MouseStep> way = mouse_way();
+    state.way.assign(way.begin(), way.end());
 }
 
 } // namespace pixmora

@@ -240,6 +240,19 @@ bool History::at_saved() const {
     return std::all_of(scratch_.begin(), scratch_.end(), [](std::uint8_t v) { return v == 0; });
 }
 
+bool History::saved_is(const Image& picture) const {
+    if (!saved_known_ || picture.size() != picture_.size()) {
+        return false;
+    }
+    saved_difference_into_scratch();
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        if ((picture_[i] ^ scratch_[i]) != picture[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void History::drop_redo_steps() {
     if (saved_known_ && saved_anchor_ > done_) {
         // The saved picture lies among the steps about to go: it is kept

@@ -61,6 +61,8 @@ class History {
     // steps in between are dropped.
     void mark_saved(const Image& saved);
     bool at_saved() const;
+    // Whether the picture is the saved one; false when none is known.
+    bool saved_is(const Image& picture) const;
 
   private:
     void apply(const Record& record);

@@ -68,13 +68,20 @@ std::vector<FloatingPiece> pieces_to_place(const Editor& editor) {
 
 // Sets the view's layers to what the selection's state asks for.
 void set_layers(Editor& editor) {
-    const Selection& s = editor.document.selection;
+    Selection& s = editor.document.selection;
     SelectTool& tool = select_tool(editor);
     ZoomView& view = editor.view;
+    s.images.clear();
+    s.clear_colour = -1;
     if (s.floating) {
         tool.shown_with = {clear_colour(editor), editor.mirror};
-        view.set_pieces(pieces_to_place(editor), tool.shown_with.clear_colour);
+        std::vector<FloatingPiece> pieces = pieces_to_place(editor);
+        view.set_pieces(pieces, tool.shown_with.clear_colour);
         view.set_frame(s.piece.rect());
+        // The document keeps what placing writes, as shown.
+        pieces.pop_back();
+        s.images = std::move(pieces);
+        s.clear_colour = tool.shown_with.clear_colour;
     } else if (tool.banding) {
         view.set_pieces({});
         view.set_frame(spanning(tool.anchor, tool.band_to));
@@ -168,24 +175,6 @@ void fill_cells(Image& pixels, const CellRect& rect, int colour) {
     for (int c = inside.c1; c <= inside.c2; ++c) {
         std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1})),
                     inside.r2 - inside.r1 + 1, static_cast<std::uint8_t>(colour & 0xFF));
-    }
-}
-
-// The piece's cells into the picture; with a clear colour (0 to 255) its
-// cells of that colour leave the picture's as they are.
-void put_piece(Image& pixels, const Image& piece, Cell at, int clear_colour = -1) {
-    const CellRect inside =
-        pixels.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
-    for (int c = inside.c1; c <= inside.c2; ++c) {
-        const auto from =
-            piece.begin() + static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r}));
-        const auto to = pixels.begin() + static_cast<std::ptrdiff_t>(pixels.index({c, inside.r1}));
-        const int count = inside.r2 - inside.r1 + 1;
-        for (int k = 0; k < count; ++k) {
-            if (from[k] != clear_colour) {
-                to[k] = from[k];
-            }
-        }
     }
 }
 
@@ -364,10 +353,9 @@ void place_piece(Editor& editor, bool keep_selected) {
         return;
     }
     Image after = editor.document.picture;
-    const int clear = clear_colour(editor);
-    for (const FloatingPiece& piece : pieces_to_place(editor)) {
-        put_piece(after, piece.pixels, piece.at, clear);
-    }
+    // What is placed is what the views show with the options as they are.
+    set_layers(editor);
+    s.place_onto(after);
     s.floating = false;
     select_tool(editor).moving = false;
     s.marked = false;

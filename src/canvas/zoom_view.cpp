@@ -165,6 +165,14 @@ void ZoomView::for_each_overlay_cell(Visit visit) const {
     }
 }
 
+std::optional<int> ZoomView::colour_shown_at(int x, int y) const {
+    const std::optional<Cell> cell = cell_shown_at(x, y);
+    if (!cell) {
+        return std::nullopt;
+    }
+    return shown_colour(*cell);
+}
+
 ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
     Look look = picture[index];
     if (!pieces_.empty()) {

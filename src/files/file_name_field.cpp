@@ -98,14 +98,20 @@ void type_in(Field& field, std::string_view text) {
     }
 }
 
+// The recalled name in the field's own form: letters in capitals, "\"
+// where a name given at the start separates folders with "/". It is typed
+// whole, characters no key types here included, so that Enter names that
+// same file; a name longer than the field is not typed at all.
 void recall_name(Field& field, std::string_view recalled) {
-    if (recalled.empty()) {
+    if (recalled.empty() || recalled.size() > kSlotCount) {
         return;
     }
     while (field.counter > 1) {
         delete_last(field);
     }
-    type_in(field, recalled);
+    for (const char c : recalled) {
+        accept(field, c == '/' ? std::string(1, kSeparator) : capitalised(std::string(1, c)));
+    }
 }
 
 bool is_name_character(char c) {

@@ -6,6 +6,7 @@
 #include "canvas/editor.h"
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
+#include "canvas/selection.h"
 #include "files/file_name_field.h"
 #include "files/picture_codec.h"
 #include "platform/disk.h"
@@ -120,6 +121,9 @@ void save_picture(Editor& editor) {
     if (name.empty()) {
         return;
     }
+    // What the views show is what is written: a floating piece is placed
+    // first, kept selected, as Enter places it.
+    place_piece(editor, true);
     const FileHandle file = file_open_output(name);
     const Image& picture = editor.document.picture;
     std::string column_text;
@@ -145,6 +149,9 @@ void load_picture(Editor& editor) {
                                "press [Y] to save current picture"))) {
         save_picture(editor);
     }
+    // The picture loaded, or kept on Esc, goes without a selection: the
+    // offer to save first has seen it as the views show it.
+    drop_selection(editor);
     const std::string name = ask_for_name(editor, "[Load] Please enter file name :");
     if (name.empty()) {
         return;

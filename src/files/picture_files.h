@@ -1,4 +1,7 @@
-// Saving the editor's picture to a picture file and loading it back.
+// Saving the editor's picture to a picture file and loading it back. A
+// save writes what the views show: a floating piece is placed (and stays
+// selected) once the name is entered. A load drops the selection once its
+// offer to save first is answered.
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,6 @@
-// Keeping the picture on the way out: the picture in memory, or the
-// picture as it was before a load that is replacing it.
+// Keeping the picture on the way out: the picture in memory with a
+// floating piece placed on it, or the picture as it was before a load that
+// is replacing it, when it holds work no file holds.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
@@ -27,6 +28,7 @@ constexpr std::size_t kPathRoom = PATH_MAX + 32;
 constexpr std::string_view kKeptLine = "PIXMORA: picture kept in ";
 constexpr std::string_view kLostLine =
     "PIXMORA: the picture could not be kept, neither here nor in ";
+constexpr std::string_view kNothingLine = "PIXMORA: nothing unsaved, no picture kept";
 constexpr std::string_view kKeptTitle = "PIXMORA \u2014 picture kept in ";
 
 using Room = Rescue::Room;
@@ -154,6 +156,7 @@ Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
+    room_.shown = Image(document_.picture.width(), document_.picture.height());
     room_.encoded.reserve(kLongestPictureFile);
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
@@ -162,13 +165,13 @@ void Rescue::arm() {
 }
 
 bool Rescue::encode_kept_picture() {
-    const Image& pixels = document_.picture_to_keep();
-    if (std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v == 0; })) {
+    picture_as_shown(document_, room_.shown);
+    if (!holds_unsaved_work(document_, room_.shown)) {
         return false;
     }
     // The file holds the pixels in the order they are kept in.
     room_.encoded.clear();
-    for (const std::uint8_t value : pixels) {
+    for (const std::uint8_t value : room_.shown) {
         append_picture_record(room_.encoded, value);
     }
     return true;
@@ -180,6 +183,7 @@ void Rescue::write() {
     }
     armed_ = false;
     if (!encode_kept_picture()) {
+        print_error_line(kNothingLine);
         return;
     }
     Room& state = room_;
@@ -223,8 +227,10 @@ std::string Rescue::picture_file() const {
     if (!armed_) {
         return {};
     }
+    Image shown;
+    picture_as_shown(document_, shown);
     std::string bytes;
-    for (const std::uint8_t value : document_.picture_to_keep()) {
+    for (const std::uint8_t value : shown) {
         append_picture_record(bytes, value);
     }
     return bytes;

@@ -1,6 +1,6 @@
-// Keeping the user's picture when the program ends any way but the quit
-// prompt's Y: on the fatal-error path, when the window is closed, the X
-// server goes away or the process is told to stop, the picture goes to a
+// Keeping the user's unsaved work when the program ends any way but the
+// quit prompt's Y: on the fatal-error path, when the window is closed, the
+// X server goes away or the process is told to stop, the picture goes to a
 // new file in the picture file format. A rescue never replaces a file:
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "canvas/document.h"
+#include "canvas/image.h"
 
 #include <array>
 #include <cstddef>
@@ -38,26 +39,30 @@ class Rescue {
     // aside the memory the rescue needs, so that it works when memory is
     // exhausted, and chooses the folders it falls back on.
     void arm();
-    // Keeps the picture unless it is all colour 0 (the picture from before
-    // a load under way, if any), names the file written in one line on
-    // standard error and puts it in the window's title. Never raises; does
-    // nothing before arm(), and nothing more once it has run.
+    // Keeps the picture as the views show it (a floating piece placed on
+    // it; the picture from before a load under way, if any) when it holds
+    // unsaved work, names the file written in one line on standard error
+    // and puts it in the window's title; with nothing unsaved (just saved,
+    // loaded and unchanged, or blank with no file) it writes nothing and
+    // its line says so. Never raises; does nothing before arm(), and
+    // nothing more once it has run.
     void write();
     // The page the program runs in was hidden, perhaps for good: keeps the
-    // picture as write() does, but quietly, and the program goes on. The
-    // first keep of a run takes a free rescue name; later ones, and a
-    // write() after them, replace that file with the picture as it stands
-    // then.
+    // picture as write() does, but quietly (nothing when nothing is
+    // unsaved), and the program goes on. The first keep of a run takes a
+    // free rescue name; later ones, and a write() after them, replace that
+    // file with the picture as it stands then.
     void keep_for_later();
-    // The picture as it stands (as the rescue would keep it, all colour 0
-    // included) in the picture file format; empty before arm().
+    // The picture as the rescue would keep it, saved or blank as well, in
+    // the picture file format; empty before arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
-    // memory: the file's bytes, with room for the longest picture; the
-    // folders tried after the current one; the path of the file, the line
-    // on standard error and the window's title.
+    // memory: the picture as shown; the file's bytes, with room for the
+    // longest picture; the folders tried after the current one; the path
+    // of the file, the line on standard error and the window's title.
     struct Room {
+        Image shown;
         std::string encoded;
         std::array<std::string, 3> folders;
         std::size_t folder_count = 0;
@@ -70,7 +75,7 @@ class Rescue {
 
   private:
     // The picture to keep, encoded into the room put aside for it; false
-    // when it is all colour 0.
+    // when it holds no unsaved work.
     bool encode_kept_picture();
 
     const Document& document_;

@@ -3,6 +3,7 @@
 // the key sits, so that shortcuts and typing work alike on every layout.
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 
 #include <array>
@@ -191,6 +192,9 @@ std::string ctrl_entry(const KeyPress& press) {
     const char32_t own = press.layout_character;
     if (own != 0 && is_letter(own)) {
         const char32_t latin = latin_letter(press);
+        if (latin == U'z' && (press.mods & kModShift) != 0) {
+            return std::string(dos_key::kCtrlShiftZ);
+        }
         if (latin != 0) {
             return dos_code_for_key(letter_key(latin), kModCtrl);
         }

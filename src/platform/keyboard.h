@@ -24,7 +24,9 @@ bool shift_held();
 
 // The entries of the keys the program acts on, named once. An extended
 // key is NUL and its scan code; Ctrl with a letter is the letter's place
-// in the alphabet.
+// in the alphabet. Ctrl+Shift+Z, the redo of other editors, has an entry
+// of its own, a code no BIOS key gives; Ctrl+Shift with any other letter
+// is that letter's Ctrl code.
 namespace dos_key {
 inline constexpr std::string_view kBackspace = "\b";
 inline constexpr std::string_view kTab = "\t";
@@ -48,6 +50,7 @@ inline constexpr std::string_view kCtrlV = "\x16";
 inline constexpr std::string_view kCtrlX = "\x18";
 inline constexpr std::string_view kCtrlY = "\x19";
 inline constexpr std::string_view kCtrlZ = "\x1a";
+inline constexpr std::string_view kCtrlShiftZ{"\0\xa7", 2};
 } // namespace dos_key
 
 } // namespace pixmora

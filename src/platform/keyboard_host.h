@@ -157,12 +157,13 @@ struct KeyPress {
 
 // The one entry a key press makes, from what the layout types there: Alt
 // with a key typing "-" is NUL 130, with "=" or "+" NUL 131 (also with
-// Shift, whatever Shift makes the key type), Alt with a
-// letter or digit its Alt code; Ctrl with a key typing a letter that
-// letter's control code; a typed character its code page 437 form, a
-// letter without one the key's Latin letter. Empty only for keys that never
-// make an entry (modifiers, lock keys, keys with neither a place nor a
-// character); kKeyWithoutCode for every other key with no code.
+// Shift, whatever Shift makes the key type), Alt with a letter or digit its
+// Alt code; Ctrl with a key typing a letter that letter's control code
+// (with Shift and Z, dos_key::kCtrlShiftZ); a typed character its code
+// page 437 form, a letter without one the key's Latin letter. Empty only
+// for keys that never make an entry (modifiers, lock keys, keys with
+// neither a place nor a character); kKeyWithoutCode for every other key
+// with no code.
 std::string key_press_entry(const KeyPress& press);
 
 // The entry of a character that arrived without a key press (an input

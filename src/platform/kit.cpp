@@ -144,10 +144,13 @@ struct Kit {
     std::uint64_t polls = 0;         // the host's polls so far
     // While mouse handling is active, every press and release with the
     // place where it happened, and while a button is held every pixel of
-    // the pointer's way (the drag way), oldest first: the program takes
-    // one per mouse_status, so quick clicks stay apart and a drag the
-    // window system reports in jumps still passes over every cell.
+    // the pointer's way (the drag way), oldest first: the program takes a
+    // press, a release or the way up to the next one per mouse_status, so
+    // quick clicks stay apart and a drag the window system reports in jumps
+    // still passes over every cell.
     std::deque<Reading> readings;
+    // The drag way the last reading handed out ends, before its own pixel.
+    std::vector<MouseStep> way;
     int polls_since_read = 0; // the host's polls since the last mouse_status
 };
 
@@ -278,18 +281,33 @@ void drop_clicks_missed() {
     kit.readings.erase(kit.readings.begin(), kit.readings.begin() + static_cast<long>(missed));
 }
 
+// Two readings one after the other are pixels of one drag way.
+bool one_way(const Reading& first, const Reading& next) {
+    return first.kind == ReadingKind::Step && next.kind == ReadingKind::Step &&
+           first.buttons == next.buttons;
+}
+
 // Hands out the next reading, after the host's poll.
 void take_reading(int& x, int& y, int& buttons) {
     if (kit.polls_since_read > kPollsWhileReading) {
         drop_clicks_missed();
     }
     kit.polls_since_read = 0;
-    if (kit.readings.empty()) {
+    kit.way.clear();
+    auto& readings = kit.readings;
+    if (readings.empty()) {
         kit.last_reading =
             Reading{kit.mouse_x, kit.mouse_y, buttons_now(), ReadingKind::Step, kit.polls};
     } else {
-        kit.last_reading = kit.readings.front();
-        kit.readings.pop_front();
+        // A drag way is one reading, where it has come to before the next
+        // press or release; the pixels before that are its way.
+        while (readings.size() > 1 && one_way(readings[0], readings[1])) {
+            const Reading& step = readings.front();
+            kit.way.push_back(MouseStep{step.x, step.y, static_cast<int>(step.buttons)});
+            readings.pop_front();
+        }
+        kit.last_reading = readings.front();
+        readings.pop_front();
     }
     kit.last_taken_at = kit.polls;
     x = kit.last_reading.x;
@@ -670,6 +688,10 @@ void mouse_status(int& x, int& y, int& buttons) {
     take_reading(x, y, buttons);
 }
 
+std::span<const MouseStep> mouse_way() {
+    return kit.way;
+}
+
 void mouse_status_after_press(int& x, int& y, int& buttons) {
     host::poll(host::PollSource::Mouse);
     const Reading& press = kit.last_reading;
@@ -681,6 +703,7 @@ void mouse_status_after_press(int& x, int& y, int& buttons) {
         const Reading& next = kit.readings.front();
         if (next.kind == ReadingKind::Release && (next.poll == press.poll || straight_after)) {
             kit.polls_since_read = 0;
+            kit.way.clear();
             x = press.x;
             y = press.y;
             buttons = static_cast<int>(press.buttons);

@@ -91,9 +91,12 @@ class CursorHidden {
 // - a press or a release gives the position where it happened, so a pick
 //   takes the pixel under the pointer at the moment its button went down,
 //   and quick clicks are one reading each, however fast they came;
-// - while a button is held, every pixel of the pointer's way, one a call
-//   (the drag way), so a stroke passes over every cell however far the
-//   pointer jumped and however long the program was busy;
+// - while a button is held, the pointer's way since the last reading (the
+//   drag way) up to the next press or release is one reading, where the
+//   way has come to; mouse_way() gives every pixel of the way before it,
+//   so a stroke can pass over every cell however far the pointer jumped
+//   and however long the program was busy, and what reads the mouse once
+//   sees the pointer where it is, not every place it went over;
 // - when nothing is waiting, the position now and the buttons held now.
 // Buttons pressed, or let go, together at one place are one reading. The
 // cursor is always drawn at the position now. Clicks that were over while
@@ -102,6 +105,17 @@ class CursorHidden {
 // mouse_enter, mouse_exit, mouse_set_range and the end of a modal action
 // (mouse_modal_action_done) drop what waits.
 void mouse_status(int& x, int& y, int& buttons);
+
+// A pixel of a held button's way, with the buttons held there.
+struct MouseStep {
+    int x = 0;
+    int y = 0;
+    int buttons = 0;
+};
+// The pixels of the drag way that the last reading ends, oldest first, the
+// reading's own position left out; empty for a press, a release or the
+// mouse as it stood. Good until the next reading.
+std::span<const MouseStep> mouse_way();
 // For a modal action that has just taken a press and reads the mouse once
 // more to see what the press was on: a release that came in the same poll
 // as that press (a tap, a click the window system reports at once), or

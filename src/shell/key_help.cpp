@@ -22,7 +22,7 @@ struct GroupName {
     KeyGroup group;
     std::string_view name;
 };
-constexpr std::array kGroupNames{
+constexpr auto kGroupNames = std::array{
     GroupName{KeyGroup::Tools, "Tools :"},         GroupName{KeyGroup::Drawing, "Drawing :"},
     GroupName{KeyGroup::Selection, "Selection :"}, GroupName{KeyGroup::Colours, "Colours :"},
     GroupName{KeyGroup::History, "Undo :"},        GroupName{KeyGroup::View, "View :"},
@@ -34,7 +34,7 @@ struct NamedCode {
     std::string_view name;
 };
 // The extended keys by their scan codes; function keys go by rule.
-constexpr std::array kNamedCodes{
+constexpr auto kNamedCodes = std::array{
     NamedCode{71, "Home"},       NamedCode{72, "Up"},           NamedCode{73, "PgUp"},
     NamedCode{75, "Left"},       NamedCode{77, "Right"},        NamedCode{79, "End"},
     NamedCode{80, "Down"},       NamedCode{81, "PgDn"},         NamedCode{82, "Insert"},

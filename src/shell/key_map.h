@@ -160,6 +160,7 @@ inline constexpr auto kKeyMap = [] {
         dropped(kCtrlG, Command::CellGrid, G::View, "Cell grid in the zoom box"),
         dropped(kCtrlZ, Command::Undo, G::History, "Undo"),
         dropped(kCtrlY, Command::Redo, G::History, "Redo"),
+        dropped(kCtrlShiftZ, Command::Redo, G::History, "Redo"),
         dropped(kCtrlA, Command::SelectAll, G::Selection, "Select the whole picture"),
         dropped(kCtrlC, Command::Copy, G::Selection, "Copy the selection"),
         dropped(kCtrlX, Command::Cut, G::Selection, "Cut the selection"),

@@ -4,7 +4,10 @@
 // rows see what earlier commands left in the state. A row holds when the
 // mouse is in its region with its buttons, or when the key gives its
 // command (shell/key_map.h); the rows that choose a tool come from the
-// tools' own table (canvas/tools.h), one for each tool.
+// tools' own table (canvas/tools.h), one for each tool. The pass's mouse
+// reading is where a held button's way has come to; only the rows of the
+// zoom box walk the way before it, so that a stroke paints every cell on
+// it, while every other row sees the pass's own reading.
 #include "shell/main_loop.h"
 
 #include "canvas/colours.h"
@@ -49,10 +52,15 @@ struct MouseRegion {
     int buttons = 0; // 0: the row has no mouse condition
 };
 
+// Which readings of the mouse a row is tested against: the pass's own, or
+// also every pixel of a held button's way before it.
+enum class Way : std::uint8_t { PassOnly, Walked };
+
 struct Trigger {
     std::string_view name;
     MouseRegion mouse;
     Command command = Command::Quit;
+    Way way = Way::PassOnly;
     Tool tool = Tool::Brush; // for ChooseTool
 };
 
@@ -201,7 +209,6 @@ void run(Program& program, Command command, Tool tool) {
         pick_from_screen(editor);
         return;
     case Command::Load:
-        drop_selection(editor);
         load_picture(editor);
         return;
     case Command::Save:
@@ -304,8 +311,8 @@ void end_pass(Program& program) {
 constexpr std::array<Trigger, 16> kFixedTriggers{{
     {"Exit", exit_region(), Command::Quit},
     {"Help", button_region("Help"), Command::Help},
-    {"zoom box, left", zoom_region(kLeft), Command::ZoomBoxLeft},
-    {"zoom box, right", zoom_region(kRight), Command::ZoomBoxRight},
+    {"zoom box, left", zoom_region(kLeft), Command::ZoomBoxLeft, Way::Walked},
+    {"zoom box, right", zoom_region(kRight), Command::ZoomBoxRight, Way::Walked},
     {"foreground down", {}, Command::ForegroundDown},
     {"foreground up", {}, Command::ForegroundUp},
     {"background down", {}, Command::BackgroundDown},
@@ -328,8 +335,8 @@ constexpr auto make_triggers() {
         rows[n++] = trigger;
     }
     for (const ToolRow& row : kToolRows) {
-        rows[n++] =
-            Trigger{row.name, button_region(row.menu_button), Command::ChooseTool, row.tool};
+        rows[n++] = Trigger{row.name, button_region(row.menu_button), Command::ChooseTool,
+                            Way::PassOnly, row.tool};
     }
     return rows;
 }
@@ -387,6 +394,33 @@ bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
     return !state.key.empty() && gives(keys.binding(state.key), trigger);
 }
 
+// The rows that walk a held button's way run at each of its pixels, as if
+// each were a reading of the pass's own, before the rows are tested on the
+// pass's reading; the state then holds that reading again.
+void walk_the_way(Program& program) {
+    EditorState& state = program.editor.state;
+    if (state.way.empty()) {
+        return;
+    }
+    const std::int16_t x = state.mouse_x;
+    const std::int16_t y = state.mouse_y;
+    const std::int16_t buttons = state.buttons;
+    for (const MouseStep& step : state.way) {
+        for (const Trigger& trigger : kTriggers) {
+            if (trigger.way == Way::Walked &&
+                mouse_holds(trigger.mouse, step.x, step.y, step.buttons)) {
+                state.mouse_x = static_cast<std::int16_t>(step.x);
+                state.mouse_y = static_cast<std::int16_t>(step.y);
+                state.buttons = static_cast<std::int16_t>(step.buttons);
+                run(program, trigger.command, trigger.tool);
+            }
+        }
+    }
+    state.mouse_x = x;
+    state.mouse_y = y;
+    state.buttons = buttons;
+}
+
 } // namespace
 
 void main_loop_pass(Program& program) {
@@ -412,6 +446,7 @@ void main_loop_pass(Program& program) {
         }
     }
 
+    walk_the_way(program);
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {
         if (holds(trigger, state, keys)) {

@@ -277,10 +277,27 @@ TEST_F(DrawingOptions, TheFootprintIsOutlinedInTheZoomBoxAlone) {
     move_to_cell(20, 20);
     EXPECT_TRUE(left_edge_is(18, 20, 15)) << "outlined again after the preview";
 
+    // The rescue keeps unsaved work alone: a dab in the next colour up
+    // makes some.
+    keys("=");
+    const auto dab = static_cast<std::uint8_t>(test::editor().state.foreground);
+    ASSERT_NE(dab, 0);
+    Image dabbed = fixture;
+    for_each_tip_cell(BrushTip{5, TipShape::Round}, {60, 10},
+                      [&](Cell cell) { dabbed.at(cell) = dab; });
+    move_to_cell(60, 10);
+    sim::press(1);
+    settle();
+    sim::release(1);
+    settle();
+    ASSERT_TRUE(same_picture(test::picture(), dabbed));
+    move_to_cell(20, 20);
+    ASSERT_TRUE(left_edge_is(18, 20, 15));
+
     sim::close_window();
     test::settle(0.5);
     ASSERT_TRUE(sim::exited());
-    EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(fixture));
+    EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(dabbed));
 }
 
 // What a floating piece shows is what placing it writes: with transparent

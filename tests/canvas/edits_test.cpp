@@ -320,6 +320,22 @@ TEST_F(Edits, UndoAndRedoGoByTheLettersOnTheKeys) {
     // Russian: the key labelled Z and Я undoes.
     key(KeyPress{Key::Z, kModCtrl, U'\u044F'});
     EXPECT_EQ(picture(), blank_picture());
+    // Ctrl+Shift+Z redoes, as in other editors, wherever Z is; Shift with
+    // Ctrl+Y still redoes.
+    struct Redo {
+        const char* what;
+        KeyPress press;
+    };
+    for (const Redo& r : {Redo{"US", {Key::Z, kModCtrl | kModShift, U'z', 0, true}},
+                          Redo{"German", {Key::Y, kModCtrl | kModShift, U'z', 0, true}},
+                          Redo{"Russian", {Key::Z, kModCtrl | kModShift, U'\u044F', 0, true}},
+                          Redo{"Ctrl+Shift+Y", {Key::Y, kModCtrl | kModShift, U'y', 0, true}}}) {
+        SCOPED_TRACE(r.what);
+        key(r.press);
+        EXPECT_EQ(picture(), painted);
+        key(ctrl_z);
+        EXPECT_EQ(picture(), blank_picture());
+    }
 }
 
 TEST_F(Edits, UndoLeavesColoursToolCursorAndNameAsTheyAre) {

@@ -1,8 +1,9 @@
 // The Select tool in the running editor: marking, copying, cutting,
 // pasting and moving a floating piece, placing, deleting, flips and
 // quarter turns against small fixtures, each change of the picture one
-// undo step; Esc at each stage; the frame and a floating piece never in a
-// saved file, the preview or the rescue; the keys inert in modal states.
+// undo step; Esc at each stage; a floating piece placed before a save or
+// the rescue and the frame never in a file or the preview; the keys inert
+// in modal states.
 #include "canvas/editor.h"
 #include "canvas/history.h"
 #include "canvas/layout.h"
@@ -418,6 +419,55 @@ TEST_F(Selections, EscDropsWhatIsUnderWayAtEachStage) {
     EXPECT_TRUE(views_show_the_picture());
 }
 
+// The eye-dropper in the views takes the colour they show without the
+// frame: the picture's under a marked selection, a floating piece's over
+// the picture; elsewhere the screen's.
+TEST_F(Selections, TheEyeDropperNeverPicksTheFrame) {
+    show(picture_of({{20, 20, {"77", "77"}}}, 31));
+    const Rect zoom = ScreenLayout::zoom_cells;
+    const Rect box = ScreenLayout::picture_area;
+    const auto pick = [](int x, int y) {
+        type_key(Key::F2);
+        test::settle(0.3);
+        test::click_at({x, y});
+        return test::editor().state.foreground;
+    };
+    // Light and dark dashes of the frame along cell (10, 10), in both views.
+    type_key(Key::M);
+    drag_cells(10, 10, 12, 12);
+    const test::Point on_frame[] = {{zoom.x1 + 40, zoom.y1 + 40},
+                                    {zoom.x1 + 42, zoom.y1 + 40},
+                                    {box.x1 + 10, box.y1 + 10},
+                                    {box.x1 + 11, box.y1 + 10}};
+    std::vector<int> dashes;
+    for (const test::Point p : on_frame) {
+        dashes.push_back(sim::pixel(p.x, p.y));
+    }
+    ASSERT_TRUE(
+        std::is_permutation(dashes.begin(), dashes.end(), std::vector<int>{15, 0, 15, 0}.begin()));
+    for (const test::Point p : on_frame) {
+        SCOPED_TRACE(::testing::Message() << "frame at " << p.x << ", " << p.y);
+        EXPECT_EQ(pick(p.x, p.y), 31);
+    }
+    // The block of 7 copied and floating at (40, 40), over colour 31.
+    type_key(Key::Escape);
+    drag_cells(20, 20, 21, 21);
+    type_key(Key::C, kModCtrl);
+    type_key(Key::V, kModCtrl);
+    drag_cells(20, 20, 40, 40);
+    ASSERT_TRUE(piece_floating(test::editor()));
+    for (const test::Point p :
+         {test::Point{zoom.x1 + 160, zoom.y1 + 160}, test::Point{box.x1 + 41, box.y1 + 41}}) {
+        SCOPED_TRACE(::testing::Message() << "piece at " << p.x << ", " << p.y);
+        ASSERT_NE(sim::pixel(p.x, p.y), 7) << "the frame is not there";
+        EXPECT_EQ(pick(p.x, p.y), 7);
+    }
+    const test::Point strip = test::palette_point(40);
+    EXPECT_EQ(pick(strip.x, strip.y), 40);
+    const test::Point bar = test::button_point("Load");
+    EXPECT_EQ(pick(bar.x, bar.y), sim::pixel(bar.x, bar.y));
+}
+
 // Undo under a selection takes back the change and keeps the frame.
 TEST_F(Selections, UndoUnderTheFrameKeepsIt) {
     show(picture_of({{0, 0, {"12"}}}));
@@ -434,10 +484,14 @@ TEST_F(Selections, UndoUnderTheFrameKeepsIt) {
     EXPECT_TRUE(frame_shown_at({0, 0, 1, 0}));
 }
 
-// With a frame and a floating piece on view, a save, the preview and the
-// rescue hold the picture in memory alone.
-TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
-    const Image fixture = picture_of({{0, 0, {"12", "34"}}}, 6);
+// What the views show without the frame is what is written: a save, the
+// offer to save before a load and the rescue place a floating piece first
+// (a save keeps it selected, as Enter does); the frame never reaches a
+// file, nor the preview.
+TEST_F(Selections, FilesAndRescueHoldAFloatingPieceNeverTheFrame) {
+    const Block digits{0, 0, {"12", "34"}};
+    const auto at = [&digits](int c, int r) { return Block{c, r, digits.rows}; };
+    const Image fixture = picture_of({digits}, 6);
     show(fixture);
     type_key(Key::M);
     drag_cells(0, 0, 1, 1);
@@ -449,29 +503,49 @@ TEST_F(Selections, FrameAndPieceNeverReachFilesPreviewOrRescue) {
     sim::key_and_run(Key::S, kModCtrl);
     sim::type("SEL.DAT\r");
     test::settle(2.0);
-    EXPECT_EQ(test::read_file("SEL.DAT"), encode_picture(fixture));
-    EXPECT_TRUE(piece_floating(test::editor())) << "a save leaves the piece floating";
+    const Image placed = picture_of({digits, at(40, 40)}, 6);
+    EXPECT_EQ(test::read_file("SEL.DAT"), encode_picture(placed));
+    EXPECT_FALSE(piece_floating(test::editor())) << "the save placed the piece";
+    EXPECT_TRUE(same_picture(test::picture(), placed));
+    EXPECT_TRUE(frame_shown_at({40, 40, 41, 41}));
 
     test::click_at(test::button_point("320 Res"));
     test::settle(0.5);
     ASSERT_EQ(sim::mode(), VideoMode::Graphics320x200);
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            ASSERT_EQ(sim::pixel(c, 50 + r), fixture.at({c, r})) << c << ", " << r;
+            ASSERT_EQ(sim::pixel(c, 50 + r), placed.at({c, r})) << c << ", " << r;
         }
     }
     test::click_at(kOnThePreview);
     test::settle(0.2);
-    EXPECT_FALSE(piece_floating(test::editor())) << "the preview comes back to the Brush";
+    EXPECT_FALSE(selection_marked(test::editor())) << "the preview comes back to the Brush";
     EXPECT_TRUE(views_show_the_picture());
 
+    // Load's offer to save first, answered Y; the load itself cancelled.
     type_key(Key::A, kModCtrl);
     type_key(Key::V, kModCtrl);
     drag_cells(0, 0, 10, 10);
+    sim::key_and_run(Key::L, kModCtrl);
+    sim::type("ySEL2.DAT\r");
+    test::settle(2.0);
+    sim::key(Key::Escape);
+    test::settle(0.5);
+    const Image offered = picture_of({digits, at(40, 40), at(10, 10)}, 6);
+    EXPECT_EQ(test::read_file("SEL2.DAT"), encode_picture(offered));
+    EXPECT_TRUE(same_picture(test::picture(), offered));
+    EXPECT_FALSE(selection_marked(test::editor()) || piece_floating(test::editor()))
+        << "Load drops the selection";
+    EXPECT_TRUE(views_show_the_picture());
+
+    // A piece floating over the picture just saved is work no file holds.
+    type_key(Key::V, kModCtrl);
+    drag_cells(10, 10, 20, 20);
     sim::close_window();
     test::settle(0.5);
     ASSERT_TRUE(sim::exited());
-    EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(fixture));
+    EXPECT_EQ(test::read_file("PIXMORA.REC"),
+              encode_picture(picture_of({digits, at(40, 40), at(10, 10), at(20, 20)}, 6)));
 }
 
 // The keys do nothing while a prompt, the name field, the help or the

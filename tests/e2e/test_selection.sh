@@ -3,7 +3,9 @@
 # line, selected with M and a drag, copied with Ctrl+C, pasted with Ctrl+V,
 # dragged away and placed with Enter; H flips the placed copy. Both views
 # are checked after each step, and Ctrl+Z takes back the flip, then the
-# placing.
+# placing. The eye-dropper on the frame takes the colour under it; a save,
+# and the save Load's offer makes, place a floating piece first, and an
+# ending with nothing unsaved keeps nothing.
 #
 # Usage: test_selection.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
@@ -60,6 +62,72 @@ wait_until 10 "Ctrl+Z to take back the flip" copy_placed
 press ctrl+z
 wait_until 10 "the second Ctrl+Z to take back the placing" copy_gone
 
+# The eye-dropper on the frame's dark dashes, in the zoom box along cell
+# (2, 2) and in the Actual Picture Box at cell (3, 2), takes the colour
+# under the frame, 31, never the dash's 0.
+press m
+drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 3)"
+park_pointer
+wait_until 10 "the frame's dark dashes" shows check_pixels 640 "60 58 0" "$((picture_x + 3)) $((picture_y + 2)) 0"
+press F2
+sleep 0.3
+click_at 640 60 58 1
+park_pointer
+wait_until 10 "the pick on the zoom box's frame" shows check_pixels 640 "503 153 31" "60 58 0"
+press equal
+wait_until 10 "= to raise the foreground to 32" shows check_pixels 640 "503 153 32"
+press F2
+sleep 0.3
+click_at 640 $((picture_x + 3)) $((picture_y + 2)) 1
+park_pointer
+wait_until 10 "the pick on the Actual Picture Box's frame" shows check_pixels 640 "503 153 31"
+press Escape
+
+# What the views show is what is written: the L copied and floating at
+# (32, 22) is placed by Ctrl+S before the save, and another copy floating
+# at (62, 42) by the save that Load's offer makes; the picture is then
+# saved, so the ending keeps nothing.
+l_at() { # c r: the L's cells with its top-left corner at (c, r)
+    local c r
+    for c in $(seq "$1" $(($1 + 5))); do
+        for r in "$2" $(($2 + 1)); do echo "$c $r 31"; done
+    done
+    for r in $(seq $(($2 + 2)) $(($2 + 5))); do echo "$1 $r 31"; done
+}
+mapfile -t with_copy < <(l_at 2 2; l_at 32 22)
+mapfile -t with_two_copies < <(l_at 2 2; l_at 32 22; l_at 62 42)
+press m
+drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 7)"
+press ctrl+c ctrl+v
+drag_left "$(cell_x 4)" "$(cell_y 4)" "$(cell_x 34)" "$(cell_y 24)"
+park_pointer
+wait_until 10 "the pasted piece dragged to (32, 22)" copy_floating
+press ctrl+s
+wait_until 10 "the save prompt" shows rect_has 640 263 355 270 368 36
+type_text piece.dat
+press Return
+wait_until 10 "PIECE.DAT to be saved" test -f "$run_dir/PIECE.DAT"
+same_picture "$run_dir/PIECE.DAT" "${with_copy[@]}"
+
+press ctrl+v
+drag_left "$(cell_x 34)" "$(cell_y 24)" "$(cell_x 64)" "$(cell_y 44)"
+park_pointer
+wait_until 10 "the second copy floating at (62, 42)" shows check_cells "64 43 31" "65 43 31" "63 44 0" "66 45 0"
+press ctrl+l
+wait_until 10 "the offer to save first" shows rect_has 640 258 355 273 368 43
+press y
+wait_until 10 "the save prompt" shows rect_has 640 263 355 270 368 36
+type_text offer.dat
+press Return
+wait_until 10 "the load prompt" shows rect_has 640 263 355 270 368 36
+[ -f "$run_dir/OFFER.DAT" ] || fail "the offer's save wrote no OFFER.DAT"
+same_picture "$run_dir/OFFER.DAT" "${with_two_copies[@]}"
+press Escape
+wait_until 10 "the load prompt to go" shows rect_only 640 10 355 140 368 126
+
 end_by_sigterm
+folder_holds OFFER.DAT PIECE.DAT VUZAZU.FNT
+[ "$(cat "$work/selection.err")" = "PIXMORA: nothing unsaved, no picture kept" ] ||
+    fail "standard error: $(cat -A "$work/selection.err" | paste -sd ' ' -)"
 
 echo "PASS"

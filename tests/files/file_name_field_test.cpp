@@ -312,6 +312,11 @@ TEST(FileNameField, UpBringsBackTheNameLastUsed) {
         {"into an empty field, then typed on", "A\\B.DAT", "", "x", "A\\B.DATX"},
         {"nothing remembered: nothing changes", "", "ab", "c", "ABC"},
         {"a full field of fifty", std::string(50, 'Q'), "zz", "z", std::string(50, 'Q')},
+        // A name given at the start may separate its folders with "/"; the
+        // field's form is "\", and the name is still the same file.
+        {"folders separated by /", "PICS/SHIP.DAT", "", "", "PICS\\SHIP.DAT"},
+        {"characters no key types here", "MY-SHIP_1.DAT", "", "", "MY-SHIP_1.DAT"},
+        {"longer than the field: nothing changes", std::string(51, 'Q'), "ab", "", "AB"},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> want = expected_field(c.name);

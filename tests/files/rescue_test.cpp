@@ -59,11 +59,18 @@ TEST_F(PictureRescue, FinishedLoadIsWhatIsKeptAfterIt) {
     sim::type("nNEW.DAT\r");
     sim::run_for(0.5);
     ASSERT_FALSE(sim::running());
+    // A change after the load is work the file does not hold.
+    ASSERT_TRUE(sim::call([] {
+        const CursorHidden hidden;
+        paint_cell(test::editor(), {3, 4}, 1);
+    }));
     sim::start([] { save_picture(test::editor()); });
     sim::type("NODIR\\X.DAT\r");
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 76);
-    EXPECT_EQ(kept(), encode_picture(records_of(uniform(9))));
+    PictureRecords want = records_of(uniform(9));
+    want[std::size_t(record_index({3, 4}))] = 1;
+    EXPECT_EQ(kept(), encode_picture(want));
 }
 
 TEST_F(PictureRescue, KeptPictureLoadsLikeAnyOther) {
@@ -90,7 +97,7 @@ TEST_F(PictureRescue, BlankPictureOrNoEditorKeepsNothing) {
     sim::run_for(0.5);
     EXPECT_EQ(fatal_error_code(), 53);
     EXPECT_FALSE(fs::exists("PIXMORA.REC"));
-    EXPECT_EQ(sim::stderr_text(), "");
+    EXPECT_EQ(sim::stderr_text(), "PIXMORA: nothing unsaved, no picture kept\n");
 
     // Before the editor screen is up there is no picture to keep: a rescue
     // that was never armed keeps nothing.
@@ -142,6 +149,69 @@ TEST_F(PictureRescue, WindowCloseKeepsThePicture) {
     want[std::size_t(record_index({10, 20}))] = 31;
     EXPECT_EQ(kept(), encode_picture(want));
     EXPECT_NE(sim::stderr_text().find("PIXMORA.REC"), std::string::npos);
+}
+
+// Only work that no file holds is kept: a picture just saved, loaded and
+// unchanged, or blank with no file, leaves no file, and the line on
+// standard error says so.
+TEST_F(PictureRescue, NothingUnsavedIsNotKept) {
+    write_file("B.DAT", encode_picture(records_of(varied)));
+    const auto save = [] {
+        sim::key_and_run(Key::S, kModCtrl);
+        sim::type("A.DAT\r");
+        settle(0.5);
+    };
+    const auto click_another_cell = [] { click_at(cell_point(11, 20)); };
+    struct Case {
+        const char* what;
+        std::function<void()> then; // after a click on a cell
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a click, not saved", [] {}, true},
+        {"just saved", save, false},
+        {"saved, then changed",
+         [&] {
+             save();
+             click_another_cell();
+         },
+         true},
+        {"saved, changed, the change undone",
+         [&] {
+             save();
+             click_another_cell();
+             type_key(Key::Z, kModCtrl);
+         },
+         false},
+        {"loaded and unchanged",
+         [] {
+             sim::key_and_run(Key::L, kModCtrl);
+             sim::type("nB.DAT\r");
+             settle(0.5);
+         },
+         false},
+        {"a new picture, blank",
+         [] {
+             sim::key_and_run(Key::N, kModCtrl);
+             sim::type("y");
+             settle();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_editor_with_a_cell();
+        c.then();
+        sim::close_window();
+        sim::run_for(0.5);
+        ASSERT_TRUE(sim::exited());
+        EXPECT_EQ(sim::exit_status(), 0);
+        EXPECT_EQ(fs::exists("PIXMORA.REC"), c.kept);
+        EXPECT_EQ(sim::stderr_text(), c.kept ? "PIXMORA: picture kept in PIXMORA.REC\n"
+                                             : "PIXMORA: nothing unsaved, no picture kept\n");
+        fs::remove("PIXMORA.REC");
+        fs::remove("A.DAT");
+    }
 }
 
 TEST_F(PictureRescue, WindowCloseDuringALoadKeepsThePicture) {

@@ -8,6 +8,7 @@
 #include "support/editor_session.h"
 #include "support/raised.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <pthread.h>
 #include <random>
 #include <set>
@@ -642,6 +644,10 @@ TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
     std::uniform_int_distribution<long> moment_us(0, save_us * 5 / 4 + 1);
     std::string previous = picture(0);
     int finished = 0;
+    // A child killed before its save reached the clean-up leaves the
+    // earlier child's finished temporary file in place, so a file left over
+    // may be any killed child's, whole.
+    std::map<std::string, std::string> saved_by;
     for (int round = 1; round <= 50; ++round) {
         const std::string next = picture(round);
         int ready[2] = {-1, -1};
@@ -658,6 +664,7 @@ TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
             _exit(0);
         }
         close(ready[1]);
+        saved_by[".pic.txt.pixmora." + std::to_string(child) + "."] = next;
         char go = 0;
         ASSERT_EQ(read(ready[0], &go, 1), 1);
         close(ready[0]);
@@ -675,9 +682,11 @@ TEST_F(FileServices, SavesKilledAtRandomMomentsKeepTheOldFileWhole) {
             if (name == "pic.txt") {
                 continue;
             }
-            const std::string left = ".pic.txt.pixmora." + std::to_string(child) + ".";
-            EXPECT_EQ(name.rfind(left, 0), 0u) << "round " << round << ": " << name;
-            EXPECT_EQ(get(name), next) << "round " << round << ": " << name;
+            const auto owner =
+                std::find_if(saved_by.begin(), saved_by.end(),
+                             [&](const auto& entry) { return name.rfind(entry.first, 0) == 0; });
+            ASSERT_NE(owner, saved_by.end()) << "round " << round << ": " << name;
+            EXPECT_EQ(get(name), owner->second) << "round " << round << ": " << name;
         }
     }
     // Some saves were cut short and some were not.

@@ -3,6 +3,7 @@
 // control codes only with letters, and Alt steps the background only with
 // the characters "-", "=" and "+".
 
+#include "platform/keyboard.h"
 #include "platform/keyboard_host.h"
 
 #include <gtest/gtest.h>
@@ -54,25 +55,32 @@ TEST(KeyPresses, TypedCharactersNeverActAsControlKeys) {
 }
 
 TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLetters) {
-    for (char32_t own = U' '; own < kLastCharacter; ++own) {
-        for (const Key place : kPlaces) {
-            const std::string entry = key_press_entry(KeyPress{place, kModCtrl, own, own});
-            const bool latin = (own >= U'a' && own <= U'z') || (own >= U'A' && own <= U'Z');
-            if (latin) {
-                const int letter = static_cast<int>((own | 0x20) - U'a');
-                EXPECT_EQ(entry, std::string(1, static_cast<char>(letter + 1)))
-                    << "Ctrl with a key typing " << static_cast<char>(own);
-            } else if (entry.size() == 1) {
-                // Another script's letter on a letter key: the key's Latin
-                // letter.
-                EXPECT_TRUE(place == Key::A || place == Key::Y)
-                    << "Ctrl with a key typing U+" << std::hex << static_cast<unsigned>(own)
-                    << " at key " << std::dec << static_cast<int>(place) << " gives code "
-                    << static_cast<int>(entry[0]);
-                EXPECT_EQ(entry, place == Key::A ? "\x01" : "\x19");
-            } else {
-                EXPECT_TRUE(entry == kNoCode || (own == U'2' && entry == ext(3)))
-                    << "Ctrl with a key typing U+" << std::hex << static_cast<unsigned>(own);
+    // With Shift the same, but for Z: Ctrl+Shift+Z has an entry of its own.
+    for (const unsigned mods : {unsigned{kModCtrl}, kModCtrl | kModShift}) {
+        const bool shift = mods != kModCtrl;
+        for (char32_t own = U' '; own < kLastCharacter; ++own) {
+            for (const Key place : kPlaces) {
+                const std::string entry = key_press_entry(KeyPress{place, mods, own, own});
+                const bool latin = (own >= U'a' && own <= U'z') || (own >= U'A' && own <= U'Z');
+                if (latin) {
+                    const int letter = static_cast<int>((own | 0x20) - U'a');
+                    EXPECT_EQ(entry, shift && letter == 25
+                                         ? std::string(dos_key::kCtrlShiftZ)
+                                         : std::string(1, static_cast<char>(letter + 1)))
+                        << "Ctrl with a key typing " << static_cast<char>(own)
+                        << (shift ? " with Shift" : "");
+                } else if (entry.size() == 1) {
+                    // Another script's letter on a letter key: the key's Latin
+                    // letter.
+                    EXPECT_TRUE(place == Key::A || place == Key::Y)
+                        << "Ctrl with a key typing U+" << std::hex << static_cast<unsigned>(own)
+                        << " at key " << std::dec << static_cast<int>(place) << " gives code "
+                        << static_cast<int>(entry[0]);
+                    EXPECT_EQ(entry, place == Key::A ? "\x01" : "\x19");
+                } else {
+                    EXPECT_TRUE(entry == kNoCode || (own == U'2' && entry == ext(3)))
+                        << "Ctrl with a key typing U+" << std::hex << static_cast<unsigned>(own);
+                }
             }
         }
     }

@@ -30,6 +30,18 @@ Sample sample() {
     return s;
 }
 
+// One reading, and the pixels of the way it ends before it: the way's
+// pixels first, the reading last.
+std::vector<Sample> reading_with_its_way() {
+    const Sample reading = sample();
+    std::vector<Sample> walked;
+    for (const MouseStep& step : mouse_way()) {
+        walked.push_back(Sample{step.x, step.y, step.buttons});
+    }
+    walked.push_back(reading);
+    return walked;
+}
+
 void release_all_buttons() {
     for (const int bit : {1, 2, 4}) {
         sim::release(bit);
@@ -207,8 +219,8 @@ TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     sim::move(100, 100);
     EXPECT_EQ(sample().x, 100);
     // The window system reports the drag in two jumps; the samples give
-    // the press where it happened, then walk each pixel with the button
-    // held, then the release.
+    // the press where it happened, then one reading where the way has come
+    // to with each pixel before it as its way, then the release.
     sim::press(1);
     sim::move(104, 102);
     sim::move(106, 102);
@@ -217,10 +229,13 @@ TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     EXPECT_EQ(pressed.x, 100);
     EXPECT_EQ(pressed.y, 100);
     EXPECT_EQ(pressed.buttons, 1);
+    EXPECT_TRUE(mouse_way().empty());
     Sample previous = pressed;
     bool passed_first_jump = false;
+    const std::vector<Sample> walked = reading_with_its_way();
+    ASSERT_EQ(walked.size(), 6U);
     for (int i = 0; i < 6; ++i) {
-        const Sample s = sample();
+        const Sample s = walked[static_cast<std::size_t>(i)];
         EXPECT_EQ(s.buttons, 1) << "step " << i;
         EXPECT_EQ(s.x, previous.x + 1) << "step " << i;
         EXPECT_LE(std::abs(s.y - previous.y), 1) << "step " << i;
@@ -232,6 +247,7 @@ TEST_F(KitMouse, ADragIsSampledAlongEveryPixelOfItsWay) {
     const Sample after = sample();
     EXPECT_EQ(after.buttons, 0);
     EXPECT_EQ(after.x, 106);
+    EXPECT_TRUE(mouse_way().empty());
 
     // Without a button the pointer jumps straight to where it is.
     sim::move(300, 200);
@@ -249,8 +265,10 @@ TEST_F(KitMouse, AStrokeIsWholeHoweverLongTheProgramWasAway) {
     // button is still held, so its way is still to be drawn.
     ASSERT_TRUE(sim::call([] { console_wait(0.2); }));
     EXPECT_EQ(sample().x, 100);
+    const std::vector<Sample> walked = reading_with_its_way();
+    ASSERT_EQ(walked.size(), 400U);
     for (int x = 101; x <= 500; ++x) {
-        const Sample s = sample();
+        const Sample s = walked[static_cast<std::size_t>(x - 101)];
         ASSERT_EQ(s.x, x);
         ASSERT_EQ(s.y, 100);
         ASSERT_EQ(s.buttons, 1);
@@ -288,6 +306,37 @@ TEST_F(KitMouse, EachClickIsAReadingAtItsOwnPlace) {
         EXPECT_EQ(s.x, e.x);
         EXPECT_EQ(s.y, e.y);
         EXPECT_EQ(s.buttons, e.buttons) << "at " << e.x << ", " << e.y;
+    }
+}
+
+// A press or a release ends a way: the way before it is a reading of its
+// own, the press or release another, where it happened, and the way after
+// it a third, with the buttons held along each.
+TEST_F(KitMouse, APressOrAReleaseEndsAWay) {
+    sim::move(100, 100);
+    sample();
+    sim::press(1);
+    sim::move(110, 100);
+    sim::press(2);
+    sim::move(120, 100);
+    sim::release(2);
+    sim::move(125, 100);
+    struct Expected {
+        int x, buttons;
+        std::size_t way; // pixels before the reading
+    };
+    for (const Expected& e :
+         {Expected{100, 1, 0}, Expected{110, 1, 9}, Expected{110, 3, 0}, Expected{120, 3, 9},
+          Expected{120, 1, 0}, Expected{125, 1, 4}, Expected{125, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "at " << e.x << " with " << e.buttons);
+        const std::vector<Sample> walked = reading_with_its_way();
+        EXPECT_EQ(walked.back().x, e.x);
+        EXPECT_EQ(walked.back().buttons, e.buttons);
+        ASSERT_EQ(walked.size(), e.way + 1);
+        for (std::size_t i = 0; i < e.way; ++i) {
+            EXPECT_EQ(walked[i].x, e.x - static_cast<int>(e.way - i));
+            EXPECT_EQ(walked[i].buttons, e.buttons);
+        }
     }
 }
 
@@ -397,7 +446,7 @@ TEST_F(KitMouse, DroppedReadingsLeaveThePositionAndButtonsNow) {
     EXPECT_EQ(s.y, 150);
     EXPECT_EQ(s.buttons, 2);
     sim::move(260, 150);
-    EXPECT_EQ(sample().x, 251) << "a drag goes on from where it stands";
+    EXPECT_EQ(reading_with_its_way().front().x, 251) << "a drag goes on from where it stands";
 }
 
 TEST_F(KitMouse, AModalActionLeavesNoReadingsBehind) {
@@ -416,8 +465,10 @@ TEST_F(KitMouse, AModalActionLeavesNoReadingsBehind) {
     EXPECT_EQ(s.y, 120);
     EXPECT_EQ(s.buttons, 1);
     sim::move(303, 120);
+    const std::vector<Sample> walked = reading_with_its_way();
+    ASSERT_EQ(walked.size(), 3U);
     for (const int x : {301, 302, 303}) {
-        s = sample();
+        s = walked[static_cast<std::size_t>(x - 301)];
         EXPECT_EQ(s.x, x);
         EXPECT_EQ(s.buttons, 1);
     }

@@ -55,6 +55,28 @@ TEST_F(CommandLine, NamedPictureStartsLoadedAsLoadWouldLoadIt) {
     EXPECT_EQ(picture_on_screen(), records_of(all_zero));
 }
 
+// A picture named with "/" between its folders, changed and saved again
+// through Up: the same file takes the change, and nothing else is written.
+TEST_F(CommandLine, UpSavesANamedPictureInItsFolderAgain) {
+    fs::create_directory("pics");
+    write_file("pics/ship.dat", encode_picture(records_of(varied)));
+    start_with({"pics/ship.dat"});
+    ASSERT_TRUE(sim::running());
+    click_at(cell_point(10, 20));
+    sim::key(Key::S, kModCtrl);
+    settle(0.3);
+    sim::key(Key::Up);
+    sim::key(Key::Enter);
+    sim::move(620, 250);
+    settle(1.0);
+    ASSERT_TRUE(sim::running()) << "ended on error " << fatal_error_code();
+    PictureRecords want = records_of(varied);
+    want[std::size_t(record_index({10, 20}))] = 31;
+    EXPECT_EQ(read_file("pics/ship.dat"), encode_picture(want));
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"VUZAZU.FNT", "pics"}));
+    EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 PICS\\SHIP.DAT \u2014 Brush");
+}
+
 TEST_F(CommandLine, PictureThatCannotBeLoadedEndsOnTheErrorScreen) {
     std::string short_file = encode_picture(records_of(varied));
     short_file.resize(short_file.rfind("\r\n", short_file.size() - 3) + 2); // 7499 values

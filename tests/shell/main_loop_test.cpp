@@ -233,6 +233,39 @@ TEST_F(MainLoop, HelpButtonAndF1) {
     EXPECT_TRUE(help_open());
 }
 
+// A held button's way, however far the pointer jumped between two passes,
+// is walked by strokes in the zoom box only: every other row sees where the
+// pointer has come to, not what it went over.
+TEST_F(MainLoop, AHeldButtonsWayRunsThroughNoRowButTheZoomBox) {
+    // From Brush straight to Help along the menu bar, over Eraser and
+    // 320 Res: Help opens, nothing on the way acts.
+    const test::Point brush = button_point("Brush");
+    const test::Point help = button_point("Help");
+    hold(brush.x, brush.y, 1);
+    sim::move(help.x, help.y);
+    test::settle(0.3);
+    EXPECT_EQ(sim::mode(), VideoMode::Graphics640x480) << "the preview opened";
+    EXPECT_TRUE(help_open());
+    EXPECT_EQ(test::editor().state.tool, Tool::Brush);
+    release_all();
+    close_help();
+    ASSERT_FALSE(help_open());
+
+    // A stroke from cell (50, 40) straight up, over the palette strip to
+    // the menu bar's edge: the cells on its way are painted, no colour is
+    // picked.
+    hold(test::zoom_cell_x(50), test::zoom_cell_y(40), 1);
+    sim::move(test::zoom_cell_x(50), 27);
+    test::settle(0.3);
+    release_all();
+    EXPECT_EQ(foreground_swatch(), 31);
+    EXPECT_EQ(background_swatch(), 0);
+    for (int r = 0; r <= 40; ++r) {
+        EXPECT_EQ(test::picture().at({50, r}), 31) << "cell (50, " << r << ")";
+    }
+    EXPECT_EQ(test::count_colour(500, 50, 599, 124, 0), 7500 - 41);
+}
+
 TEST_F(MainLoop, ToolButtonsInstallTheirCursors) {
     struct Step {
         int x;

@@ -260,6 +260,7 @@ class SoakDriver {
         test::reset();
         sim::start(test::run_program, 3.5);
         ++counts.starts;
+        file_picture_.reset();
         expect_end_ = false;
         ending_by_close_ = false;
         previous_ = Screen::Ended;
@@ -295,6 +296,7 @@ class SoakDriver {
         case Screen::NewPrompt:
             if (answer(0.3, "new")) {
                 ++counts.news;
+                file_picture_.reset();
                 if (!picture_blank()) {
                     fail("a new picture is not blank");
                 }
@@ -906,6 +908,7 @@ class SoakDriver {
             if (test::read_file(resolved.path) != encode_picture(picture)) {
                 fail("the file saved as " + name + " is not the picture");
             }
+            file_picture_ = picture;
         }
         run();
     }
@@ -924,15 +927,18 @@ class SoakDriver {
         if (decoded.error || picture_on_screen() != want) {
             fail("the picture loaded from " + path + " is not the file's");
         }
+        file_picture_ = want;
     }
 
     void check_kept_picture(const PictureRecords& picture) {
         const bool blank =
             std::all_of(picture.begin(), picture.end(), [](std::int16_t v) { return v == 0; });
-        // A blank picture is not worth a file.
+        // Only work no file holds is kept: a picture that is its file's, or
+        // blank with no file, is not worth a file.
+        const bool unsaved = file_picture_ ? picture != *file_picture_ : !blank;
         const bool kept = fs::exists("PIXMORA.REC");
         const bool right =
-            blank ? !kept : kept && test::read_file("PIXMORA.REC") == encode_picture(picture);
+            !unsaved ? !kept : kept && test::read_file("PIXMORA.REC") == encode_picture(picture);
         if (!right) {
             fail("closing the window did not keep the picture as it was");
         }
@@ -964,6 +970,8 @@ class SoakDriver {
     bool ending_by_close_ = false;
     Screen previous_ = Screen::Ended;
     std::optional<PictureRecords> picture_before_preview_;
+    // The picture the file last saved or loaded holds; none after New.
+    std::optional<PictureRecords> file_picture_;
     std::vector<std::uint8_t> reference_;
     std::deque<std::string> recent_;
     std::string failure_;
