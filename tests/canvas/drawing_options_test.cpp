@@ -353,6 +353,41 @@ TEST_F(DrawingOptions, TransparentPasteOverAFixture) {
     }
 }
 
+// A save and the rescue write a floating piece as the views show it: its
+// mirror image placed too, its cells of the background colour left out.
+TEST_F(DrawingOptions, AFloatingPieceIsWrittenAsShown) {
+    const Image fixture = picture_of({{0, 0, {"15", "51"}}, {20, 20, {"4444", "4444", "4444"}}});
+    const Image want = picture_of({{0, 0, {"15", "51"}},
+                                   {20, 20, {"1444", "4144", "4444"}},
+                                   {79, 20, {"1"}},
+                                   {78, 21, {"1"}}});
+    for (const bool rescued : {false, true}) {
+        SCOPED_TRACE(rescued ? "rescued" : "saved");
+        SetUp();
+        test::show_picture(fixture);
+        type_key(Key::M);
+        drag_cells(0, 0, 1, 1);
+        type_key(Key::C, kModCtrl);
+        keys("ts");
+        type_key(Key::V, kModCtrl);
+        drag_cells(0, 0, 20, 20);
+        park();
+        ASSERT_TRUE(piece_floating(test::editor()));
+        if (rescued) {
+            sim::close_window();
+            test::settle(0.5);
+            ASSERT_TRUE(sim::exited());
+            EXPECT_EQ(test::read_file("PIXMORA.REC"), encode_picture(want));
+        } else {
+            sim::key_and_run(Key::S, kModCtrl);
+            sim::type("PIECE.DAT\r");
+            test::settle(2.0);
+            EXPECT_EQ(test::read_file("PIECE.DAT"), encode_picture(want));
+            EXPECT_TRUE(same_picture(test::picture(), want));
+        }
+    }
+}
+
 // Every tool paints at its mirror places too, as one undo step; with an
 // odd height the middle row is its own mirror place.
 TEST_F(DrawingOptions, MirrorWithEveryToolAndBothAxes) {
