@@ -1,7 +1,7 @@
 // The drawing options on the simulated machine: one step of a stroke with
 // the largest brush (every cell of its tip painted anew and its outline
-// moved by a cell), also with both mirror axes, and a fill of the whole
-// picture with both mirror axes on.
+// moved by a cell), also with both mirror axes. The mirrored fill is
+// beside the plain one in edits_bench.cpp.
 #include "canvas/editor.h"
 #include "canvas/guides.h"
 #include "canvas/tools.h"
@@ -10,13 +10,10 @@
 #include "support/editor_session.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 
 namespace pixmora {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The editor screen with a picture of many colours.
 Editor& editor_with_picture() {
@@ -73,38 +70,6 @@ void BM_StrokeStepSize8Mirrored(benchmark::State& state) {
     time_stroke_steps(state, {true, true});
 }
 BENCHMARK(BM_StrokeStepSize8Mirrored)->Unit(benchmark::kMicrosecond);
-
-void BM_MirroredFillWholePicture(benchmark::State& state) {
-    test::ScratchFolder folder;
-    Editor& editor = editor_with_picture();
-    // A blank picture, filled in turn with two colours from a cell off its
-    // middle, so that every fill takes all 7500 pixels and its mirror
-    // places find them filled.
-    {
-        const UndoStep step(editor);
-        replace_picture(editor, blank_picture());
-    }
-    editor.mirror = {true, true};
-    EditorState& pass = editor.state;
-    pass.tool = Tool::Fill;
-    pass.mouse_x = test::zoom_cell_x(20);
-    pass.mouse_y = test::zoom_cell_y(15);
-    for (auto _ : state) {
-        pass.foreground = static_cast<std::int16_t>(pass.foreground == 31 ? 32 : 31);
-        pass.buttons = 1;
-        const Clock::time_point start = Clock::now();
-        zoom_box_press(editor, 1);
-        const Clock::time_point end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        pass.buttons = 0;
-        finish_pass(editor);
-    }
-    if (editor.view.read_cell({99, 74}) != pass.foreground) {
-        state.SkipWithError("the fill did not reach the far corner");
-    }
-    test::reset();
-}
-BENCHMARK(BM_MirroredFillWholePicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace pixmora
