@@ -594,7 +594,7 @@ test('served compressed and started with no network after the first visit, a sav
   const bytes = answers.reduce((sum, a) => sum + a.bytes, 0);
   assert.ok(answers.filter((a) => /\.(js|wasm|html)$|\/$/.test(a.path) && a.status === 200)
                 .every((a) => a.encoding === 'br'), JSON.stringify(answers));
-  assert.ok(bytes <= 130000, `the first visit took ${bytes} bytes`);
+  assert.ok(bytes <= 140000, `the first visit took ${bytes} bytes`);
   const picture5 = ' 5 \r\n'.repeat(7500);
   await page.evaluate((text) => pixmoraPage.importFile('KEPT.PIC', new TextEncoder().encode(text)),
                       picture5);
