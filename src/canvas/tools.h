@@ -1,8 +1,8 @@
 // The picture's tools as one table: each tool's name, the menu button that
 // chooses it, its pointer, whether it paints with the brush's tip and, for
-// a shape tool, its cells; make_tools()
-// makes each tool's object from its row. Adding a tool is one row, its
-// object, and its keys in the key map (shell/key_map.h).
+// a shape tool, its cells; make_tools() makes each tool's object from its
+// row. Adding a tool is one row, its object, and its keys in the key map
+// (shell/key_map.h).
 #pragma once
 
 #include "canvas/editor.h"

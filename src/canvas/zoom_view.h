@@ -4,11 +4,12 @@
 // What the views show is composed here: the picture with layers over it,
 // a shape being dragged (the band), floating pieces, the dashed frame of
 // a selection, and in the zoom box alone the brush's footprint outlined
-// and the mirror axes as thin lines. Every change of the picture or of a layer marks the
-// cells it may change; one diff against what the views show then repaints
-// exactly the cells whose look changed, or both views at once when most
-// of them did. A flush hides the pointer while it draws; show_cell, made
-// for drawing cell after cell, needs it hidden by the caller.
+// and the mirror axes as thin lines. Every change of the picture or of a
+// layer marks the cells it may change; one diff against what the views
+// show then repaints exactly the cells whose look changed, or both views
+// at once when most of them did. A flush hides the pointer while it
+// draws; show_cell, made for drawing cell after cell, needs it hidden by
+// the caller.
 #pragma once
 
 #include "canvas/brush_tip.h"
