@@ -61,9 +61,9 @@ class ZoomView {
     // The colour a cell shows: the picture's, or a layer's over it, as the
     // views are drawn; the frame, the footprint and the axes left out.
     int shown_colour(Cell cell) const { return static_cast<int>(shown_[index_of(cell)] & kColour); }
-    // The colour a screen point of either view shows without the frame:
-    // the picture's, or a floating piece's or a band's over it. None for a
-    // point outside both views.
+    // The colour a screen point of either view shows without the frame,
+    // the footprint or the axes: the picture's, or a floating piece's or a
+    // band's over it. None for a point outside both views.
     std::optional<int> colour_shown_at(int x, int y) const;
 
     // --- The layers ---------------------------------------------------------------
