@@ -18,7 +18,12 @@ started to the first frame the program reports (PIXMORA_TRACE_FIRST_FRAME);
 the key is timed by pixmora-frame-watch, which sends it through XTEST and
 reads one pixel of the menu bar until it shows the menu bar's colour; a
 click likewise, reading the clicked cell's pixel in the Actual Picture Box
-until it shows the foreground colour.
+until it shows the foreground colour. Play: a file of two frames whose
+first cell differs is loaded, its frames made 50 ms long and played, and
+pixmora-frame-watch reads that cell's pixel in the Actual Picture Box for
+the times of 101 changes: how far from its due time each of 100 frames
+was shown, against the median of those offsets (the play's own start is
+not seen from outside).
 """
 
 import json
@@ -35,6 +40,8 @@ IDLE_SECONDS = 10.0
 MENU_BAR_PIXEL = (300, 15)  # an editor-screen pixel inside the menu bar
 CLICKS = 15  # of each kind
 PAINTED = "FFFFFF"  # the foreground colour at start, 31
+PLAYED_FRAMES = 100
+PLAY_DURATION_MS = 50  # the default 100 ms, five times 10 ms shorter
 
 
 def window_of(pid, timeout_s=10.0):
@@ -86,6 +93,38 @@ def pixel_colour(window, x, y):
                           "txt:-"],
                          capture_output=True, text=True, check=True).stdout
     return re.search(r"#([0-9A-Fa-f]{6})", out).group(1)
+
+
+def picture_file(colours):
+    # Frames of colour 0 but for their first cell, in the picture file format.
+    return "".join(f" {colour} \r\n" + " 0 \r\n" * 7499 for colour in colours).encode()
+
+
+def keys(window, *names):
+    for name in names:
+        subprocess.run(["xdotool", "key", "--window", str(window), name], check=True)
+        time.sleep(0.3)
+
+
+def play_times_ms(frame_watch, window, width, height):
+    # The times at which a play shows its frames, from the pixel of the
+    # first cell in the Actual Picture Box.
+    keys(window, "ctrl+l", "n")
+    subprocess.run(["xdotool", "type", "--window", str(window), "PLAY.DAT"], check=True)
+    keys(window, "Return")
+    time.sleep(0.5)
+    keys(window, *["less"] * ((100 - PLAY_DURATION_MS) // 10))
+    px, py = window_point(width, height, 500, 50)
+    watch = subprocess.Popen([frame_watch, str(window), "changes", str(px), str(py),
+                              str(PLAYED_FRAMES + 1), "30"], stdout=subprocess.PIPE, text=True)
+    time.sleep(0.2)
+    keys(window, "p")
+    out, _ = watch.communicate()
+    keys(window, "Escape")
+    if watch.returncode != 0:
+        raise RuntimeError("the play did not show its frames")
+    # Each frame's time counted from the first frame shown.
+    return [float(line) for line in out.split()]
 
 
 def cpu_ticks(pid):
@@ -211,6 +250,20 @@ def main():
                 time.sleep(0.2)
         stop(process)
 
+        # A play of 100 frames.
+        with open(os.path.join(folder, "PLAY.DAT"), "wb") as f:
+            f.write(picture_file([31, 40]))
+        process, _ = start(binary, folder)
+        window = window_of(process.pid)
+        time.sleep(0.5)
+        subprocess.run([frame_watch, str(window), "space", str(px), str(py), menu_colour, "2"],
+                       capture_output=True)
+        subprocess.run(["xdotool", "mousemove", "--window", str(window), str(px), str(py + 200)])
+        time.sleep(0.3)
+        played = play_times_ms(frame_watch, window, width, height)
+        offsets = [t - k * PLAY_DURATION_MS for k, t in enumerate(played)]
+        stop(process)
+
         # Idle in the editor: a full run of its main loop with no input.
         process, _ = start(binary, folder)
         window = window_of(process.pid)
@@ -261,6 +314,14 @@ def main():
         "move_click_ms": statistics.median(clicks["move-click"]),
         "move_click_ms_max": max(clicks["move-click"]),
         "clicks": CLICKS,
+        # Frame k is due k durations after the play's start, which is not
+        # seen from outside: each frame's offset from k durations, against
+        # the median offset, is how far from its time it was shown.
+        "play_frames": len(played) - 1,
+        "play_duration_ms": PLAY_DURATION_MS,
+        "play_interval_ms": played[-1] / (len(played) - 1),
+        "play_worst_ms": max(abs(o - statistics.median(offsets)) for o in offsets),
+        "play_drift_ms": played[-1] - PLAY_DURATION_MS * (len(played) - 1),
         "idle_cpu_percent": ticks / hz / wall_s * 100.0,
         "idle_cpu_percent_schedstat": ns / 1e9 / wall_s * 100.0,
         "idle_seconds": wall_s,

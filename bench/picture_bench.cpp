@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace pixmora {
 namespace {
@@ -33,13 +34,6 @@ PictureRecords picture_records() {
     return test::records_of(colour_of);
 }
 
-// The current folder for one benchmark, in memory where there is one.
-struct MemoryFolder : test::ScratchFolder {
-    MemoryFolder()
-        : ScratchFolder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                     : fs::temp_directory_path()) {}
-};
-
 // The editor screen with the picture, texts in the kit's built-in font.
 void editor_with_picture() {
     test::bring_up_editor(test::system_font_image());
@@ -47,7 +41,7 @@ void editor_with_picture() {
 }
 
 void BM_SavePicture(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     editor_with_picture();
     for (auto _ : state) {
         sim::key(Key::B);
@@ -62,7 +56,7 @@ void BM_SavePicture(benchmark::State& state) {
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPicture(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     // Two pictures that differ in every pixel, loaded in turn, so that
     // every load changes and draws all 7500 of them.
     PictureRecords other = picture_records();
@@ -95,7 +89,7 @@ BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond);
 // The file part of a save alone: the records of a picture written through
 // the machine's buffered output and put in the old file's place.
 void BM_WritePictureFile(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     test::reset();
     const PictureRecords records = picture_records();
     std::string column;
@@ -123,7 +117,7 @@ std::span<const std::uint8_t> refill(void* context) {
 }
 
 void BM_ReadPictureFile(benchmark::State& state) {
-    MemoryFolder folder;
+    test::MemoryFolder folder;
     test::reset();
     const std::string saved = encode_picture(picture_records());
     FILE* out = std::fopen("B", "wb");
@@ -164,6 +158,44 @@ void BM_DecodePicture(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPictureRecords);
 }
 BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMicrosecond);
+
+// A file of 64 frames, each of them the picture above with its colours
+// moved on, written and read as a whole: meant to cost no more than 64
+// times the one frame above.
+std::vector<Image> sixty_four_frames() {
+    const Image first = picture_of_records(picture_records());
+    std::vector<Image> frames(64, first);
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        for (std::uint8_t& value : frames[k]) {
+            value = static_cast<std::uint8_t>(100 + (value - 100 + k) % 156);
+        }
+    }
+    return frames;
+}
+
+void BM_EncodePictureFrames64(benchmark::State& state) {
+    const std::vector<Image> frames = sixty_four_frames();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encode_picture_frames(frames));
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords * 64);
+}
+BENCHMARK(BM_EncodePictureFrames64)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePictureFrames64(benchmark::State& state) {
+    const std::string file = encode_picture_frames(sixty_four_frames());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              file.size());
+    for (auto _ : state) {
+        const DecodedFrames decoded = decode_picture_frames(bytes);
+        if (decoded.frames.size() != 64) {
+            state.SkipWithError("the file did not read as 64 frames");
+        }
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetItemsProcessed(state.iterations() * kPictureRecords * 64);
+}
+BENCHMARK(BM_DecodePictureFrames64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pixmora

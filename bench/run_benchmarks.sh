@@ -128,6 +128,25 @@ sim_row("BM_PreviewPaintBack", "Preview paint-back, 7500 pixels and 7500 progres
         10000.0)
 sim_row("BM_SavePicture", "Save a whole picture (sim, memory file system)", 1, 1000.0)
 sim_row("BM_LoadPicture", "Load a whole picture (sim, memory file system)", 1, 1000.0)
+# Frames: a file of 64 of them costs at most 64 times one.
+for one, many, what in (("BM_DecodePicture", "BM_DecodePictureFrames64", "Read"),
+                        ("BM_EncodePicture", "BM_EncodePictureFrames64", "Write")):
+    if one in sim and many in sim:
+        one_us = per_item_us(sim[one], 1)
+        many_us = per_item_us(sim[many], 1)
+        row(f"{what} a picture file in memory, one frame (codec)", fmt_time(one_us), "–", None)
+        row(f"{what} a picture file in memory, 64 frames (codec)", fmt_time(many_us),
+            f"≤ 64 × one frame ({fmt_time(64 * one_us)})", many_us <= 64 * one_us)
+sim_row("BM_FrameSwitch", "Frame switch: \".\" and the pass that shows the next frame in both "
+        "views, every pixel different (sim)", 1, 1000.0)
+# The editor's own save and load of 64 frames: at most 64 times one frame.
+for one, many, what in (("BM_SavePicture", "BM_SavePicture64Frames", "Save"),
+                        ("BM_LoadPicture", "BM_LoadPicture64Frames", "Load")):
+    if one in sim and many in sim:
+        one_us = per_item_us(sim[one], 1)
+        many_us = per_item_us(sim[many], 1)
+        row(f"{what} a file of 64 frames (sim, memory file system)", fmt_time(many_us),
+            f"≤ 64 × one frame ({fmt_time(64 * one_us)})", many_us <= 64 * one_us)
 sim_row("BM_PngRefusedTextChunkClaiming2GB",
         "pixmora-png refuses a 113-byte PNG whose text chunk claims 2 GB", 1, 1000.0)
 sim_row("BM_PngRefusedZerosAsImageData",
@@ -174,6 +193,12 @@ if window:
             row(f"Click in the zoom box to its painted pixel, {what} (window, median of "
                 f"{window['clicks']})", f"{median:.1f} ms (slowest {slowest:.1f} ms)", "≤ 2 ms",
                 median <= 2)
+    if "play_frames" in window:
+        worst, duration = window["play_worst_ms"], window["play_duration_ms"]
+        row(f"Play of {window['play_frames']} frames of {duration} ms: each frame shown beside "
+            f"its due time (window)",
+            f"worst {worst:.2f} ms off, {window['play_interval_ms']:.2f} ms a frame, the last "
+            f"{window['play_drift_ms']:+.2f} ms", "≤ 2 ms a frame", worst <= 2)
     cpu = window["idle_cpu_percent"]
     fine = window["idle_cpu_percent_schedstat"]
     row(f"CPU idle in the editor over {window['idle_seconds']:.0f} s (window)",
@@ -213,6 +238,11 @@ for data in (load("sdl1.json"), load("sdl.json")):
             ("BM_OneCellPresent", "One-cell present (SDL)", 100.0, False),
             ("BM_FullPresentCellGrid",
              "Full present with the cell grid, every pixel changed (SDL)", None, False),
+            ("BM_FullPresentZoomCells",
+             "Full present, every cell of the zoom box and every other pixel changed (SDL)", None,
+             False),
+            ("BM_FullPresentZoomCellsOnionSkin",
+             "The same with the onion skin of two frames over every cell (SDL)", None, False),
             ("BM_OneCellPresentCellGrid", "One-cell present with the cell grid (SDL)", 100.0,
              False)):
         b = measured(name)
@@ -230,6 +260,13 @@ for data in (load("sdl1.json"), load("sdl.json")):
             row(label, fmt_time(us), "–", None)
         else:
             row(label, fmt_time(us), goal_text(goal_us), us <= goal_us)
+    plain, onion = measured("BM_FullPresentZoomCells"), measured("BM_FullPresentZoomCellsOnionSkin")
+    if plain and onion:
+        ratio = per_item_us(onion, 1) / per_item_us(plain, 1)
+        size = f", {int(onion['window_w'])}x{int(onion['window_h'])} window" \
+            if "window_w" in onion else ""
+        row(f"Full present with the onion skin beside one without (SDL{size})", f"{ratio:.2f}×",
+            "≤ 1.5×", ratio <= 1.5)
 conversion = runs(load("sdl.json")).get("BM_ConvertEveryPixel1280x960")
 if conversion and not conversion.get("error_occurred"):
     row("Conversion alone, every pixel changed, into memory of a 1280x960 window",

@@ -1,6 +1,7 @@
 // The SDL host on a real display (run under Xvfb): what showing the screen
 // costs, and what an idle program costs while it polls.
 #include "hosts/draw/grid_lines.h"
+#include "hosts/draw/onion_skin.h"
 #include "hosts/draw/present.h"
 #include "hosts/draw/view.h"
 #include "hosts/sdl/sdl_host.h"
@@ -256,11 +257,74 @@ void BM_FullPresentCellGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FullPresentCellGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The frames before and after over every cell of the zoom box.
+OnionSkin zoom_box_onion_skin() {
+    OnionSkin skin{{50, 50, 449, 349}, 4, 4, 100, 75, {}, {}};
+    for (int i = 0; i < skin.columns * skin.rows; ++i) {
+        skin.before.push_back(static_cast<std::uint8_t>(1 + i % 255));
+        skin.after.push_back(static_cast<std::uint8_t>(1 + (i * 7) % 255));
+    }
+    return skin;
+}
+
+// Two screens that differ in every cell of the zoom box, each cell 4 x 4
+// screen pixels of one colour as the editor shows a picture, the rest of
+// the screen in stripes; shown in turn, with the onion skin of the frames
+// before and after over the zoom box (every cell of both shown) or
+// without it.
+void zoom_cells_changed(benchmark::State& state, bool onion) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int size = screen_width() * screen_height();
+    std::vector<std::uint8_t> frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].resize(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            const int x = i % screen_width();
+            const int y = i / screen_width();
+            const bool zoom = x >= 50 && x < 450 && y >= 50 && y < 350;
+            const int value = zoom ? ((x - 50) / 4) * 3 + ((y - 50) / 4) * 7 : y * 7 + x / 8;
+            frames[f][static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((value + f * 128) & 255);
+        }
+    }
+    host::set_onion_skin(onion ? zoom_box_onion_skin() : OnionSkin{});
+    sdl::present_now();
+    int f = 0;
+    for (auto _ : state) {
+        f ^= 1;
+        std::memcpy(framebuffer_for_drawing(), frames[f].data(), frames[f].size());
+        mark_all_dirty();
+        sdl::present_now();
+    }
+    host::set_onion_skin(OnionSkin{});
+    add_window_counters(state);
+}
+void BM_FullPresentZoomCells(benchmark::State& state) {
+    zoom_cells_changed(state, false);
+}
+BENCHMARK(BM_FullPresentZoomCells)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_FullPresentZoomCellsOnionSkin(benchmark::State& state) {
+    zoom_cells_changed(state, true);
+}
+BENCHMARK(BM_FullPresentZoomCellsOnionSkin)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A window of 1280 x 960 pixels in memory, the 640x480 screen at scale 2.
+struct MemoryWindow {
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 960;
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
+    draw::FrameSpans spans = draw::frame_spans(
+        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
+};
+
 // The grid's own pass over the whole zoom box at scale 2, in memory.
 void BM_CellGridPass(benchmark::State& state) {
-    constexpr int kWidth = 1280;
-    constexpr int kHeight = 960;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    MemoryWindow window;
     std::vector<std::uint8_t> fb(640 * 480);
     for (std::size_t i = 0; i < fb.size(); ++i) {
         fb[i] = static_cast<std::uint8_t>(i * 7);
@@ -269,17 +333,41 @@ void BM_CellGridPass(benchmark::State& state) {
     for (int i = 0; i < 256; ++i) {
         lines[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i);
     }
-    const draw::WindowPixels dest{pixels.data(), kWidth, kWidth, kHeight};
-    const draw::FrameSpans spans = draw::frame_spans(
-        draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(kWidth, kHeight)), dest);
     for (auto _ : state) {
-        draw::draw_grid_lines(dest, spans, kZoomGrid, fb.data(), 640, CursorView{},
+        draw::draw_grid_lines(window.dest, window.spans, kZoomGrid, fb.data(), 640, CursorView{},
                               {0, 0, 639, 479}, lines);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(window.pixels.data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_CellGridPass)->Unit(benchmark::kMicrosecond);
+
+// The onion skin's own pass over the whole zoom box at scale 2, in memory,
+// every cell of the frames before and after shown over cells of one colour
+// each.
+void BM_OnionSkinPass(benchmark::State& state) {
+    MemoryWindow window;
+    std::vector<std::uint8_t> fb(640 * 480);
+    for (std::size_t i = 0; i < fb.size(); ++i) {
+        // Cells of 4 x 4 pixels from the zoom box's corner, as the editor
+        // draws a picture there.
+        fb[i] = static_cast<std::uint8_t>(((i % 640) + 2) / 4 * 3 + ((i / 640) + 2) / 4 * 7);
+    }
+    draw::ColourTable colours{};
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<std::size_t>(i)] =
+            0xFF000000u | static_cast<std::uint32_t>(i * 0x010101);
+    }
+    const draw::OnionColours tints = draw::onion_colours(colours);
+    const OnionSkin skin = zoom_box_onion_skin();
+    for (auto _ : state) {
+        draw::draw_onion_skin(window.dest, window.spans, skin, fb.data(), 640, CursorView{},
+                              {0, 0, 639, 479}, colours, tints);
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_OnionSkinPass)->Unit(benchmark::kMicrosecond);
 
 struct IdleFigures {
     double cpu_percent = 0.0;

@@ -15,13 +15,13 @@ namespace {
 constexpr std::size_t kBlockBytes = 1 << 16;
 
 struct GifSink {
-    StreamedOutput& output;
+    const GifBytes& output;
     std::vector<std::uint8_t> block;
     bool failed = false;
     std::string error;
 
     bool flush() {
-        if (!failed && !block.empty() && !output.write(block.data(), block.size(), error)) {
+        if (!failed && !block.empty() && !output(block.data(), block.size(), error)) {
             failed = true;
         }
         block.clear();
@@ -83,10 +83,11 @@ bool check_options(const GifOptions& options, std::string& error) {
     return true;
 }
 
-// The pictures of the animation, read one at a time. With --trim the box
-// needs every picture first: they are read once for it and again for the
-// frames, but for pictures that cannot be read twice (a pipe), which are
-// kept from the first reading.
+// The frames of the animation, every frame of each picture file in turn,
+// read one at a time. With --trim the box needs every frame first: they
+// are read once for it and again for the animation, but for files that
+// cannot be read twice (a pipe), whose frames are kept from the first
+// reading.
 class Frames {
   public:
     Frames(const std::vector<std::string>& pictures, const SpriteChoice& choice)
@@ -116,42 +117,91 @@ class Frames {
         }
         std::optional<Box> found;
         kept_.resize(pictures_.size());
+        std::size_t count = 0;
         for (std::size_t i = 0; i < pictures_.size(); ++i) {
-            Image picture = blank_picture();
+            struct stat info {};
+            const bool again = ::stat(pictures_[i].c_str(), &info) == 0 && S_ISREG(info.st_mode);
+            PictureFrameFile file;
             FileIdentity identity;
-            if (!load_picture(pictures_[i], picture, identity, error)) {
+            if (!file.open(pictures_[i], identity, error)) {
                 return false;
             }
-            if (const std::optional<Box> own = trim_box(picture, *choice_.trim)) {
-                found = found ? box_union(*found, *own) : *own;
+            Image picture = blank_picture();
+            while (file.next(picture, error)) {
+                if (++count > std::size_t(kMaxFrames)) {
+                    return too_many(error);
+                }
+                if (const std::optional<Box> own = trim_box(picture, *choice_.trim)) {
+                    found = found ? box_union(*found, *own) : *own;
+                }
+                if (!again) {
+                    kept_[i].push_back(picture);
+                }
             }
-            struct stat info {};
-            if (::stat(pictures_[i].c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-                kept_[i] = std::make_unique<Image>(picture);
+            if (!error.empty()) {
+                return false;
             }
         }
         if (!found) {
-            error = nothing_left(choice_, pictures_.size());
+            error = nothing_left(choice_, count);
             return false;
         }
         box = *found;
         return true;
     }
 
-    bool read(std::size_t i, Image& picture, std::string& error) {
-        if (i < kept_.size() && kept_[i]) {
-            picture = *kept_[i];
-            kept_[i].reset();
-            return true;
+    // The next frame; false after the last one, with error empty, or on a
+    // failure.
+    bool next(Image& picture, std::string& error) {
+        error.clear();
+        while (at_ < pictures_.size()) {
+            if (at_ < kept_.size() && !kept_[at_].empty()) {
+                if (kept_at_ < kept_[at_].size()) {
+                    picture = kept_[at_][kept_at_++];
+                    return counted(error);
+                }
+            } else {
+                if (!open_) {
+                    file_ = std::make_unique<PictureFrameFile>();
+                    FileIdentity identity;
+                    if (!file_->open(pictures_[at_], identity, error)) {
+                        return false;
+                    }
+                    open_ = true;
+                }
+                if (file_->next(picture, error)) {
+                    return counted(error);
+                }
+                if (!error.empty()) {
+                    return false;
+                }
+            }
+            ++at_;
+            kept_at_ = 0;
+            open_ = false;
+            file_.reset();
         }
-        FileIdentity identity;
-        return load_picture(pictures_[i], picture, identity, error);
+        return false;
     }
 
   private:
+    static bool too_many(std::string& error) {
+        error = "more than " + std::to_string(kMaxFrames) + " frames: a GIF holds at most " +
+                std::to_string(kMaxFrames);
+        return false;
+    }
+    bool counted(std::string& error) {
+        return ++read_ <= std::size_t(kMaxFrames) || too_many(error);
+    }
+
     const std::vector<std::string>& pictures_;
     const SpriteChoice& choice_;
-    std::vector<std::unique_ptr<Image>> kept_;
+    std::vector<std::vector<Image>> kept_;
+    std::size_t at_ = 0;
+    std::size_t kept_at_ = 0;
+    bool open_ = false;
+    std::unique_ptr<PictureFrameFile> file_;
+    std::size_t read_ = 0;
 };
 
 } // namespace
@@ -184,6 +234,21 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     }
     StreamedOutput output;
     if (!output.open(gif_path, inputs, error)) {
+        return false;
+    }
+    return write_gif(
+               box, options,
+               [&](Image& picture, std::string& why) { return frames.next(picture, why); },
+               [&](const std::uint8_t* data, std::size_t size, std::string& why) {
+                   return output.write(data, size, why);
+               },
+               error) &&
+           output.finish(error);
+}
+
+bool write_gif(const Box& box, const GifOptions& options, const GifFrames& next,
+               const GifBytes& output, std::string& error) {
+    if (!check_options(options, error)) {
         return false;
     }
     GifSink sink{output, {}, false, {}};
@@ -226,10 +291,7 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
     EGifGCBToExtension(&control, extension);
     std::vector<GifPixelType> line(std::size_t(width), 0);
     Image picture = blank_picture();
-    for (std::size_t f = 0; f < pictures.size(); ++f) {
-        if (!frames.read(f, picture, error)) {
-            return false;
-        }
+    while (next(picture, error)) {
         const Sprite frame = cut_box(picture, box);
         if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
             EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr) != GIF_OK) {
@@ -246,10 +308,13 @@ bool make_gif(const std::string& gif_path, const std::vector<std::string>& pictu
             }
         }
     }
+    if (!error.empty()) {
+        return false;
+    }
     if (EGifCloseFile(gif.release(), &status) != GIF_OK || !sink.flush()) {
         return failed(status);
     }
-    return output.finish(error);
+    return true;
 }
 
 } // namespace pixmora::png

@@ -5,6 +5,7 @@
 #include "sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct GifOptions {
 // table, and for every frame its blocks and at most 12 bits a pixel of
 // compressed data with a clear code now and then, in blocks of 255 bytes.
 std::uint64_t gif_size_bound(std::uint64_t frames, int width, int height);
+
+// The frames of a GIF, one at a time: true with the next one, false after
+// the last one (error empty) or on a failure (error set).
+using GifFrames = std::function<bool(Image& frame, std::string& error)>;
+// Where a GIF's bytes go, a piece at a time; false with a message when
+// they cannot.
+using GifBytes =
+    std::function<bool(const std::uint8_t* data, std::size_t size, std::string& error)>;
+
+// The GIF of the frames, the box of each, encoded and handed to output as
+// each is read, so that memory does not grow with their number or size.
+bool write_gif(const Box& box, const GifOptions& options, const GifFrames& next,
+               const GifBytes& output, std::string& error);
 
 // pixmora-png gif OUT.gif PIC...: every frame is encoded and written as it
 // is read, so that memory does not grow with the number of frames or

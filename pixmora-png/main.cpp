@@ -1,6 +1,7 @@
 // pixmora-png: picture files to and from PNG, and out to game engines as
 // sprites, sprite sheets, animated GIFs and palettes.
 #include "files/picture_codec.h"
+#include "frames.h"
 #include "gif_out.h"
 #include "palette_files.h"
 #include "png_tool.h"
@@ -24,26 +25,33 @@ using namespace pixmora::png;
 // "{size}" stands for the size of a picture.
 constexpr std::string_view kUsageText =
     "Usage:\n"
-    "  pixmora-png export PICTURE OUT.png [--scale N] [--transparent I]\n"
+    "  pixmora-png export PICTURE OUT.png [--frame N] [--scale N] [--transparent I]\n"
     "                     [--crop X,Y,W,H | --trim [I]]\n"
     "  pixmora-png import IN.png PICTURE [--nearest | --palette FILE [--dither]]\n"
     "                     [--transparent I]\n"
-    "                     [--at X,Y [--scale N] [--fill I | --into PICTURE2]]\n"
+    "                     [--at X,Y [--scale N] [--fill I | --into PICTURE2 [--frame N]]]\n"
     "  pixmora-png sheet OUT.png PICTURE... [--crop X,Y,W,H | --trim [I]] [--columns N]\n"
-    "                     [--padding P] [--json-array] [--duration MS] [--transparent I]\n"
-    "  pixmora-png unsheet SHEET.png OUTDIR\n"
+    "                     [--padding P] [--scale N] [--extrude N] [--json-array]\n"
+    "                     [--duration MS] [--tag NAME[:FROM-TO]]... [--transparent I]\n"
+    "  pixmora-png unsheet SHEET.png (OUTDIR | --frames OUT)\n"
     "                     (--cell W,H [--padding P] [--margin M] | --json SHEET.json)\n"
     "                     [--at X,Y] [--fill I] [--nearest] [--transparent I]\n"
     "  pixmora-png gif OUT.gif PICTURE... [--delay MS] [--loop N] [--scale N]\n"
     "                     [--transparent I] [--crop X,Y,W,H | --trim [I]]\n"
+    "  pixmora-png join OUT PICTURE...\n"
+    "  pixmora-png split PICTURE OUTDIR\n"
     "  pixmora-png palette OUT.gpl|OUT.pal|OUT.hex\n"
     "\n"
-    "export  writes the picture file PICTURE as an indexed PNG of {size} pixels in the\n"
-    "        default VGA palette (all 256 entries, in index order); --scale N (1 to 16)\n"
-    "        repeats every pixel N x N times; --transparent I (0 to 255) adds a tRNS\n"
-    "        chunk that makes colour I fully transparent. --crop X,Y,W,H writes only that\n"
-    "        box; --trim I the smallest box holding every pixel that is not colour I\n"
-    "        (0 when I is left out).\n"
+    "A picture file holds one picture of 7500 values or several, the frames of an\n"
+    "animation, one after another; values after the last whole frame are not read.\n"
+    "Every command reads all the frames of its picture files, file after file.\n"
+    "\n"
+    "export  writes frame N (--frame, default 1) of the picture file PICTURE as an\n"
+    "        indexed PNG of {size} pixels in the default VGA palette (all 256 entries,\n"
+    "        in index order); --scale N (1 to 16) repeats every pixel N x N times;\n"
+    "        --transparent I (0 to 255) adds a tRNS chunk that makes colour I fully\n"
+    "        transparent. --crop X,Y,W,H writes only that box; --trim I the smallest box\n"
+    "        holding every pixel that is not colour I (0 when I is left out).\n"
     "import  reads a PNG of {size} pixels, or an exact N-times enlargement of one up to\n"
     "        64 times (6400x4800), and writes it as the picture file PICTURE. An indexed\n"
     "        PNG in the VGA palette keeps its indices; any other colour must be a palette\n"
@@ -55,31 +63,48 @@ constexpr std::string_view kUsageText =
     "        neighbours (Floyd-Steinberg). Fully transparent pixels become colour 0, or\n"
     "        colour I with --transparent I. --at X,Y takes a PNG of at most {size} (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
-    "        picture of colour I (--fill I, default 0) or over the picture file PICTURE2\n"
-    "        (--into PICTURE2, another file than PICTURE). A PNG larger than {size} is\n"
-    "        taken as the smallest enlargement that fits; --scale N says it is N times one.\n"
-    "sheet   lays the pictures out in one row, or in rows of N (--columns N) with P pixels\n"
+    "        picture of colour I (--fill I, default 0) or over frame N (--frame, default\n"
+    "        1) of the picture file PICTURE2 (--into PICTURE2, another file than PICTURE),\n"
+    "        whose frames PICTURE then holds. A PNG larger than {size} is taken as the\n"
+    "        smallest enlargement that fits; --scale N says it is N times one.\n"
+    "sheet   lays the frames out in one row, or in rows of N (--columns N) with P pixels\n"
     "        between cells (--padding P), each cut to one box by --crop or --trim (the\n"
-    "        smallest box that holds what --trim leaves of every picture), and writes the\n"
-    "        indexed PNG OUT.png and OUT.json: its frames in the JSON hash layout, or in\n"
-    "        the array layout with --json-array, each lasting MS milliseconds (--duration,\n"
-    "        default 100). Padding and empty cells are colour 0, or I with --transparent I.\n"
-    "        OUT.json goes in place with OUT.png, or neither does; both must be files.\n"
+    "        smallest box that holds what --trim leaves of every frame), every pixel\n"
+    "        N x N (--scale N, 1 to 16), each cell's edge pixels repeated N pixels\n"
+    "        outward (--extrude N, 0 to 64) so that an engine that filters or rounds\n"
+    "        never draws the next cell's pixels; and writes the indexed PNG OUT.png and\n"
+    "        OUT.json: its frames, named 0, 1, 2, ..., in the JSON hash layout, or in the\n"
+    "        array layout with --json-array, each lasting MS milliseconds (--duration,\n"
+    "        default 100), and its animations as meta.frameTags and as an animations\n"
+    "        map: one named NAME over frames FROM to TO (counted from 1) for each\n"
+    "        --tag NAME:FROM-TO, over all of them for --tag NAME; without --tag one over\n"
+    "        all frames named after the picture file (after OUT, for several files).\n"
+    "        Padding and empty cells are colour 0, or I with --transparent I. OUT.json\n"
+    "        goes in place with OUT.png, or neither does; both must be files.\n"
     "unsheet cuts a sheet into picture files OUTDIR/FRAME001.DAT, FRAME002.DAT, ... in\n"
-    "        order: one for each W x H cell (--cell, with --padding P between cells and\n"
-    "        a border of M pixels around the grid, --margin M), or one for each frame\n"
-    "        of a JSON file in the hash or array layout (--json). Each frame goes to X,Y\n"
-    "        (--at), else where the JSON's spriteSourceSize says, else 0,0, in a picture\n"
-    "        of colour I (--fill I, default 0). --nearest maps the colours within the\n"
-    "        frames to the nearest palette colours. All the files are put in place\n"
-    "        together once every one is written, or none; OUTDIR is made when missing.\n"
-    "gif     writes the pictures as the frames of an animated GIF in the exact VGA palette,\n"
-    "        each shown MS milliseconds (--delay, a multiple of 10 from 20 up to 655350;\n"
-    "        default 100; browsers play less than 20 as 100), played N times (--loop N,\n"
-    "        up to 65536; 0, the default, for ever), enlarged N times (--scale), colour I\n"
-    "        transparent (--transparent I). Frames are written as they are made: memory\n"
+    "        order, or into the frames of the one picture file OUT (--frames OUT): one\n"
+    "        for each W x H cell (--cell, with --padding P between cells and a border of\n"
+    "        M pixels around the grid, --margin M), or one for each frame of a JSON file\n"
+    "        in the hash or array layout (--json), whose frame names then go to a list,\n"
+    "        OUTDIR/NAMES.TXT or OUT's name ending in .TXT: a line a frame, its file\n"
+    "        (or number), a tab and its name (a tab, line end or backslash in it written\n"
+    "        as \\t, \\n, \\r or \\\\). Each frame goes to X,Y (--at), else where the\n"
+    "        JSON's spriteSourceSize says, else 0,0, in a picture of colour I (--fill I,\n"
+    "        default 0). --nearest maps the colours within the frames to the nearest\n"
+    "        palette colours. All the files are put in place together once every one is\n"
+    "        written, or none; OUTDIR is made when missing.\n"
+    "gif     writes the frames as an animated GIF in the exact VGA palette, each shown\n"
+    "        MS milliseconds (--delay, a multiple of 10 from 20 up to 655350; default\n"
+    "        100; browsers play less than 20 as 100), played N times (--loop N, up to\n"
+    "        65536; 0, the default, for ever), enlarged N times (--scale), colour I\n"
+    "        transparent (--transparent I). Frames are written as they are read: memory\n"
     "        stays the same for any number of them. A frame of W x H pixels (as enlarged)\n"
     "        takes at most 1.51 x W x H + 40 bytes, the file 801 bytes more.\n"
+    "join    writes the frames of the picture files, one file after another, as the\n"
+    "        frames of the one picture file OUT.\n"
+    "split   writes each frame of PICTURE as a picture file of its own, OUTDIR/FRAME001.DAT,\n"
+    "        FRAME002.DAT, ..., all put in place together, or none; OUTDIR is made when\n"
+    "        missing.\n"
     "palette writes the editor's 256 colours as a GIMP palette (.gpl, naming 248 to 255\n"
     "        as not offered on the palette strip), a JASC palette (.pal) or a list of\n"
     "        hexadecimal colours (.hex).\n"
@@ -126,6 +151,10 @@ struct Settings {
     std::string json;
     int delay_ms = 100;
     int plays = 0;
+    int frame = 1;
+    int extrude = 0;
+    std::vector<TagRequest> tags;
+    std::string frames_file;
 };
 
 struct Args {
@@ -299,6 +328,19 @@ bool take_delay(Args args, Settings& s) {
     return true;
 }
 
+bool take_tag(Args args, Settings& s) {
+    const std::optional<std::string> value = option_value(args, "NAME or NAME:FROM-TO");
+    if (!value) {
+        return false;
+    }
+    std::string error;
+    if (!parse_tag(*value, s.tags.emplace_back(), error)) {
+        usage_error(error);
+        return false;
+    }
+    return true;
+}
+
 struct OptionRow {
     const char* name;
     const char* commands; // the commands that take it, separated by blanks
@@ -307,7 +349,7 @@ struct OptionRow {
 
 const std::vector<OptionRow>& option_table() {
     static const std::vector<OptionRow> table = {
-        {"--scale", "export import gif",
+        {"--scale", "export import sheet gif",
          [](Args a, Settings& s) { return take_number(a, 1, kMaxScale, "a number", s.scale); }},
         {"--transparent", "export import sheet unsheet gif",
          [](Args a, Settings& s) { return take_colour(a, s.transparent); }},
@@ -344,6 +386,15 @@ const std::vector<OptionRow>& option_table() {
         {"--json", "unsheet",
          [](Args a, Settings& s) { return take_text(a, "a JSON file", s.json); }},
         {"--delay", "gif", take_delay},
+        {"--frame", "export import",
+         [](Args a, Settings& s) {
+             return take_number(a, 1, kMaxFrames, "a frame number", s.frame);
+         }},
+        {"--extrude", "sheet",
+         [](Args a, Settings& s) { return take_number(a, 0, 64, "pixels", s.extrude); }},
+        {"--tag", "sheet", take_tag},
+        {"--frames", "unsheet",
+         [](Args a, Settings& s) { return take_text(a, "a picture file", s.frames_file); }},
         {"--loop", "gif",
          [](Args a, Settings& s) {
              return take_number(a, 0, kMaxGifPlays, "a number of plays", s.plays);
@@ -386,6 +437,9 @@ std::optional<std::string> conflict(std::string_view command, const Settings& s)
     if (has("--fill") && has("--into")) {
         return "--fill and --into: give one of them";
     }
+    if (command == "import" && has("--frame") && !has("--into")) {
+        return "--frame goes with --into, the picture file of frames the image goes over";
+    }
     if (command == "unsheet" && !has("--cell") && !has("--json")) {
         return "unsheet needs --cell W,H or --json FILE";
     }
@@ -414,7 +468,7 @@ const std::vector<CommandRow>& command_table() {
         {"export", 2, 2, "two file names",
          [](const Settings& s, std::string& error) {
              return export_sprite(s.files[0], s.files[1],
-                                  ExportOptions{s.scale, s.transparent, s.choice}, error);
+                                  ExportOptions{s.scale, s.transparent, s.choice, s.frame}, error);
          }},
         {"import", 2, 2, "two file names",
          [](const Settings& s, std::string& error) {
@@ -425,6 +479,7 @@ const std::vector<CommandRow>& command_table() {
              o.scale = s.given.count("--scale") > 0 ? s.scale : 0;
              o.fill = s.fill;
              o.into = s.into;
+             o.frame = s.frame;
              o.palette_file = s.palette_file;
              o.dither = s.dither;
              return import_sprite(s.files[0], s.files[1], o, error);
@@ -438,12 +493,16 @@ const std::vector<CommandRow>& command_table() {
              o.json_array = s.json_array;
              o.duration_ms = s.duration_ms;
              o.transparent = s.transparent;
+             o.scale = s.scale;
+             o.extrude = s.extrude;
+             o.tags = s.tags;
              return make_sheet(s.files[0], pictures_of(s), o, error);
          }},
-        {"unsheet", 2, 2, "the sheet and a folder",
+        {"unsheet", 2, 2, "the sheet and a folder, or the sheet and --frames OUT",
          [](const Settings& s, std::string& error) {
              UnsheetOptions o;
              o.cell = s.cell;
+             o.frames_file = s.frames_file;
              o.padding = s.padding;
              o.margin = s.margin;
              o.json = s.json;
@@ -451,7 +510,7 @@ const std::vector<CommandRow>& command_table() {
              o.fill = s.fill;
              o.nearest = s.nearest;
              o.transparent = s.transparent;
-             return unsheet(s.files[0], s.files[1], o, error);
+             return unsheet(s.files[0], s.files.size() > 1 ? s.files[1] : "", o, error);
          }},
         {"gif", 2, SIZE_MAX, "the GIF's name and at least one picture file",
          [](const Settings& s, std::string& error) {
@@ -462,6 +521,14 @@ const std::vector<CommandRow>& command_table() {
              o.scale = s.scale;
              o.transparent = s.transparent;
              return make_gif(s.files[0], pictures_of(s), o, error);
+         }},
+        {"join", 2, SIZE_MAX, "the output's name and at least one picture file",
+         [](const Settings& s, std::string& error) {
+             return join_frames(s.files[0], pictures_of(s), error);
+         }},
+        {"split", 2, 2, "a picture file and a folder",
+         [](const Settings& s, std::string& error) {
+             return split_frames(s.files[0], s.files[1], error);
          }},
         {"palette", 1, 1, "one file name",
          [](const Settings& s, std::string& error) {
@@ -531,8 +598,9 @@ int main(int argc, char** argv) {
     if (const auto problem = conflict(command->name, settings)) {
         return usage_error(*problem);
     }
-    if (settings.files.size() < command->least_files ||
-        settings.files.size() > command->most_files) {
+    // unsheet's --frames OUT stands for its folder.
+    const std::size_t files = settings.files.size() + (settings.frames_file.empty() ? 0 : 1);
+    if (files < command->least_files || files > command->most_files) {
         return usage_error(std::string("expected ") + command->files_expected);
     }
     std::string error;

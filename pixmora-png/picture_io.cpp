@@ -41,24 +41,44 @@ const Palette& default_palette() {
     return palette;
 }
 
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
-                     FileIdentity& identity, std::string& error) {
+namespace {
+
+// An input opened for reading, noting which file it is; -1 with
+// "PATH: reason" in error.
+int open_input(const std::string& path, FileIdentity& identity, std::string& error) {
     const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) == 0) {
         identity = FileIdentity{info.st_dev, info.st_ino};
     }
+    return fd;
+}
+
+ssize_t read_retrying(int fd, std::vector<std::uint8_t>& buffer) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
+} // namespace
+
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& bytes,
+                     FileIdentity& identity, std::string& error) {
+    const int fd = open_input(path, identity, error);
+    if (fd < 0) {
+        return false;
+    }
     bytes.clear();
     std::vector<std::uint8_t> buffer(65536);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = read_retrying(fd, buffer);
         if (got < 0) {
             error = path + ": cannot be read: " + std::strerror(errno);
             ::close(fd);
@@ -179,12 +199,38 @@ bool StreamedOutput::finish(std::string& error) {
 OutputSet::OutputSet(std::vector<FileIdentity> inputs) : inputs_(std::move(inputs)) {}
 
 OutputSet::~OutputSet() {
+    output_abandon(current_);
     for (OutputFile& file : files_) {
         output_abandon(file);
     }
 }
 
+FolderMade::~FolderMade() {
+    if (!made_.empty()) {
+        ::rmdir(made_.c_str());
+    }
+}
+
+bool FolderMade::make(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        made_ = path;
+        return true;
+    }
+    const int refused = errno;
+    struct stat info {};
+    if (refused == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    error = path + ": cannot be made: " +
+            (refused == EEXIST ? std::string("it is not a folder") : std::strerror(refused));
+    return false;
+}
+
 bool OutputSet::add(const std::string& path, std::string_view bytes, std::string& error) {
+    return start(path, error) && write(bytes, error) && end(error);
+}
+
+bool OutputSet::start(const std::string& path, std::string& error) {
     // An output already added that has this name by another way counts as
     // an input: two outputs in one file would leave only the last.
     std::vector<FileIdentity> taken = inputs_;
@@ -199,23 +245,28 @@ bool OutputSet::add(const std::string& path, std::string_view bytes, std::string
             return false;
         }
     }
-    OutputFile file;
-    if (!open_checked(path, taken, true, file, error)) {
+    current_path_ = path;
+    return open_checked(path, taken, true, current_, error);
+}
+
+bool OutputSet::write(std::string_view bytes, std::string& error) {
+    if (const auto failure = output_write(
+            current_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        output_abandon(current_);
+        error = describe_output_failure(current_path_, *failure);
         return false;
     }
-    std::optional<OutputFailure> failure =
-        output_write(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (failure) {
-        output_abandon(file);
-    } else {
-        failure = output_stage(file);
-    }
-    if (failure) {
-        error = describe_output_failure(path, *failure);
+    return true;
+}
+
+bool OutputSet::end(std::string& error) {
+    if (const auto failure = output_stage(current_)) {
+        error = describe_output_failure(current_path_, *failure);
         return false;
     }
-    paths_.push_back(path);
-    files_.push_back(std::move(file));
+    paths_.push_back(current_path_);
+    files_.push_back(std::move(current_));
+    current_ = OutputFile{};
     return true;
 }
 
@@ -260,6 +311,118 @@ bool load_picture(const std::string& path, Image& pixels, FileIdentity& identity
 
 std::string picture_file_text(const Image& pixels) {
     return encode_picture(pixels);
+}
+
+PictureFrameFile::~PictureFrameFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+bool PictureFrameFile::open(const std::string& path, FileIdentity& identity, std::string& error) {
+    path_ = path;
+    fd_ = open_input(path, identity, error);
+    if (fd_ < 0) {
+        return false;
+    }
+    buffer_.resize(65536);
+    reader_ = PictureReader{};
+    reader_.refill = refill;
+    reader_.context = this;
+    return true;
+}
+
+std::span<const std::uint8_t> PictureFrameFile::refill(void* context) {
+    auto& file = *static_cast<PictureFrameFile*>(context);
+    const ssize_t got = read_retrying(file.fd_, file.buffer_);
+    if (got < 0) {
+        file.read_errno_ = errno;
+        return {};
+    }
+    file.bytes_ += std::size_t(got);
+    if (file.bytes_ > kMaxInputBytes) {
+        file.too_large_ = true;
+        return {};
+    }
+    return {file.buffer_.data(), std::size_t(got)};
+}
+
+bool PictureFrameFile::next(Image& pixels, std::string& error) {
+    error.clear();
+    const PictureFrameRead read = read_picture_frame(reader_, frame_, records_);
+    if (read_errno_ != 0) {
+        error = path_ + ": cannot be read: " + std::strerror(read_errno_);
+        return false;
+    }
+    if (too_large_) {
+        error = path_ + ": too large";
+        return false;
+    }
+    if (read.error) {
+        error = path_ + ": " + describe_picture_error(*read.error, read.count);
+        return false;
+    }
+    if (!read.complete) {
+        return false;
+    }
+    ++frame_;
+    pixels = picture_of_records(records_);
+    return true;
+}
+
+bool picture_frames_of(std::span<const std::uint8_t> bytes, std::vector<Image>& frames,
+                       std::string& error) {
+    DecodedFrames decoded = decode_picture_frames(bytes);
+    if (decoded.error) {
+        error = describe_picture_error(*decoded.error, decoded.count);
+        return false;
+    }
+    frames = std::move(decoded.frames);
+    return true;
+}
+
+bool load_picture_frames(const std::string& path, std::vector<Image>& frames,
+                         FileIdentity& identity, std::string& error) {
+    frames.clear();
+    PictureFrameFile file;
+    if (!file.open(path, identity, error)) {
+        return false;
+    }
+    Image pixels = blank_picture();
+    while (file.next(pixels, error)) {
+        frames.push_back(pixels);
+    }
+    return error.empty();
+}
+
+bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames, const char* what,
+                    std::vector<Image>& frames, std::vector<FileIdentity>& inputs,
+                    std::string& error) {
+    if (paths.empty()) {
+        error = std::string(what) + " needs at least one picture";
+        return false;
+    }
+    // Each file holds a frame at least.
+    if (paths.size() > max_frames) {
+        error = std::to_string(paths.size()) + " pictures: " + what + " holds at most " +
+                std::to_string(max_frames) + " frames";
+        return false;
+    }
+    frames.clear();
+    inputs.assign(paths.size(), FileIdentity{});
+    std::vector<Image> own;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!load_picture_frames(paths[i], own, inputs[i], error)) {
+            return false;
+        }
+        if (frames.size() + own.size() > max_frames) {
+            error = "more than " + std::to_string(max_frames) + " frames: " + what +
+                    " holds at most " + std::to_string(max_frames);
+            return false;
+        }
+        frames.insert(frames.end(), own.begin(), own.end());
+    }
+    return true;
 }
 
 } // namespace pixmora::png

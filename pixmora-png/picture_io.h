@@ -3,11 +3,13 @@
 // picture files to and from colour indices.
 #pragma once
 
+#include "files/picture_codec.h"
 #include "platform/output_file.h"
 #include "png_convert.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,12 +62,34 @@ class OutputSet {
     OutputSet(const OutputSet&) = delete;
     OutputSet& operator=(const OutputSet&) = delete;
     bool add(const std::string& path, std::string_view bytes, std::string& error);
+    // The same for an output written in pieces as they are made: start,
+    // then write each piece, then end.
+    bool start(const std::string& path, std::string& error);
+    bool write(std::string_view bytes, std::string& error);
+    bool end(std::string& error);
     bool put_in_place(std::string& error);
 
   private:
     std::vector<FileIdentity> inputs_;
     std::vector<std::string> paths_;
     std::vector<OutputFile> files_;
+    std::string current_path_;
+    OutputFile current_;
+};
+
+// A folder for outputs: made when it is missing, and removed again unless
+// kept, so that a command that fails leaves no folder it made.
+class FolderMade {
+  public:
+    FolderMade() = default;
+    ~FolderMade();
+    FolderMade(const FolderMade&) = delete;
+    FolderMade& operator=(const FolderMade&) = delete;
+    bool make(const std::string& path, std::string& error);
+    void keep() { made_.clear(); }
+
+  private:
+    std::string made_;
 };
 
 // The identity of an input that is to be read later; false with
@@ -83,5 +107,50 @@ bool load_picture(const std::string& path, Image& pixels, FileIdentity& identity
 
 // The picture file the editor would save for these pixels.
 std::string picture_file_text(const Image& pixels);
+
+// The frames of a picture file, read one at a time as they come from it,
+// so that a command that makes its output frame by frame holds one frame
+// of a file of many. A file holds every complete frame of 7500 values;
+// values after the last of them are not read.
+class PictureFrameFile {
+  public:
+    PictureFrameFile() = default;
+    ~PictureFrameFile();
+    PictureFrameFile(const PictureFrameFile&) = delete;
+    PictureFrameFile& operator=(const PictureFrameFile&) = delete;
+    // Opens the file (of at most 64 MB), noting which file it is.
+    bool open(const std::string& path, FileIdentity& identity, std::string& error);
+    // The next frame: true with it in pixels; false after the last one,
+    // with error empty, or on a failure, with "PATH: reason" in error.
+    bool next(Image& pixels, std::string& error);
+
+  private:
+    static std::span<const std::uint8_t> refill(void* context);
+
+    std::string path_;
+    int fd_ = -1;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t bytes_ = 0;
+    int read_errno_ = 0;
+    bool too_large_ = false;
+    PictureReader reader_;
+    PictureRecords records_{};
+    int frame_ = 0;
+};
+
+// Every frame of a picture file's bytes in memory; false with the reason in
+// error, as load_picture_frames gives it after the path.
+bool picture_frames_of(std::span<const std::uint8_t> bytes, std::vector<Image>& frames,
+                       std::string& error);
+
+// Every frame of a picture file; false with "PATH: reason" in error.
+bool load_picture_frames(const std::string& path, std::vector<Image>& frames,
+                         FileIdentity& identity, std::string& error);
+
+// The frames of several picture files, one after another, at most
+// max_frames of them in all (what holds them names them: "a sheet").
+bool load_frames_of(const std::vector<std::string>& paths, std::size_t max_frames, const char* what,
+                    std::vector<Image>& frames, std::vector<FileIdentity>& inputs,
+                    std::string& error);
 
 } // namespace pixmora::png

@@ -27,6 +27,16 @@ bool check_point(const char* option, const Point& at, std::string& error) {
     return true;
 }
 
+bool pick_frame(const std::string& path, const std::vector<Image>& frames, int frame,
+                std::string& error) {
+    if (frame < 1 || std::size_t(frame) > frames.size()) {
+        error = path + ": --frame " + std::to_string(frame) + ": the file has " +
+                std::to_string(frames.size()) + (frames.size() == 1 ? " frame" : " frames");
+        return false;
+    }
+    return true;
+}
+
 bool export_picture(const std::string& picture_path, const std::string& png_path, int scale,
                     std::string& error, TransparentIndex transparent) {
     return export_sprite(picture_path, png_path, ExportOptions{scale, transparent, {}}, error);
@@ -37,11 +47,13 @@ bool export_sprite(const std::string& picture_path, const std::string& png_path,
     if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
         return false;
     }
-    Image pixels = blank_picture();
+    std::vector<Image> frames;
     FileIdentity input;
-    if (!load_picture(picture_path, pixels, input, error)) {
+    if (!load_picture_frames(picture_path, frames, input, error) ||
+        !pick_frame(picture_path, frames, options.frame, error)) {
         return false;
     }
+    const Image& pixels = frames[std::size_t(options.frame - 1)];
     Box box;
     if (!choose_box(options.choice, {pixels}, box, error)) {
         error = picture_path + ": " + error;
@@ -91,26 +103,29 @@ bool import_sprite(const std::string& png_path, const std::string& picture_path,
     if (!read_png_file(png_path, rule, image, inputs.front(), error)) {
         return false;
     }
-    Image pixels = blank_picture();
+    std::vector<Image> frames(1, blank_picture());
+    std::size_t frame = 0;
     if (options.at) {
         if (!options.into.empty()) {
-            if (!load_picture(options.into, pixels, inputs.emplace_back(), error)) {
+            if (!load_picture_frames(options.into, frames, inputs.emplace_back(), error) ||
+                !pick_frame(options.into, frames, options.frame, error)) {
                 error = "--into " + error;
                 return false;
             }
+            frame = std::size_t(options.frame - 1);
         } else {
-            pixels.fill(options.fill);
+            frames[0].fill(options.fill);
         }
         const Sprite sprite{image.width, image.height, std::move(image.pixels)};
-        if (!place_sprite(sprite, options.at->x, options.at->y, pixels, error)) {
+        if (!place_sprite(sprite, options.at->x, options.at->y, frames[frame], error)) {
             error = png_path + ": --at " + std::to_string(options.at->x) + "," +
                     std::to_string(options.at->y) + ": " + error;
             return false;
         }
     } else {
-        pixels = picture_of_rows(image);
+        frames[0] = picture_of_rows(image);
     }
-    return write_output(picture_path, picture_file_text(pixels), inputs, error);
+    return write_output(picture_path, encode_picture_frames(frames), inputs, error);
 }
 
 } // namespace pixmora::png

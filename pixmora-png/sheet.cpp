@@ -19,36 +19,94 @@ std::string base_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Frame names for the hash layout, which must differ: a picture used again
-// gets " (2)", " (3)", ... after its name.
-std::vector<std::string> frame_names(const std::vector<std::string>& pictures) {
-    std::vector<std::string> names;
-    std::vector<std::pair<std::string, int>> seen;
-    for (const std::string& path : pictures) {
-        std::string name = base_name(path);
-        auto found = std::find_if(seen.begin(), seen.end(),
-                                  [&](const auto& entry) { return entry.first == name; });
-        if (found == seen.end()) {
-            seen.emplace_back(name, 1);
-        } else {
-            name += " (" + std::to_string(++found->second) + ")";
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
 Json box_json(int x, int y, int w, int h) {
     return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}};
 }
 
-// The columns and rows of a sheet of count cells.
-std::pair<int, int> grid_of(int count, int columns) {
-    const int across = columns > 0 ? std::min(columns, count) : count;
-    return {across, (count + across - 1) / across};
+bool frame_number(const std::string& text, int& n) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    n = std::stoi(text);
+    return n >= 1;
 }
 
 } // namespace
+
+bool parse_tag(const std::string& text, TagRequest& tag, std::string& error) {
+    tag = TagRequest{};
+    const std::size_t colon = text.find_last_of(':');
+    tag.name = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string range = text.substr(colon + 1);
+        const std::size_t dash = range.find('-');
+        int from = 0;
+        int to = 0;
+        if (dash == std::string::npos || !frame_number(range.substr(0, dash), from) ||
+            !frame_number(range.substr(dash + 1), to) || from > to) {
+            error = "--tag " + text +
+                    ": the frames are FROM-TO, two frame numbers from 1 with FROM no more than TO";
+            return false;
+        }
+        tag.frames = std::pair{from, to};
+    }
+    if (tag.name.empty()) {
+        error = "--tag " + text + ": the tag needs a name";
+        return false;
+    }
+    return true;
+}
+
+bool resolve_tags(const std::vector<TagRequest>& requests, int count,
+                  const std::string& default_name, std::vector<FrameTag>& tags,
+                  std::string& error) {
+    tags.clear();
+    if (requests.empty()) {
+        tags.push_back(FrameTag{default_name, 0, count - 1});
+        return true;
+    }
+    std::set<std::string> names;
+    for (const TagRequest& r : requests) {
+        if (!names.insert(r.name).second) {
+            error =
+                "--tag " + r.name + ": two tags of one name; an engine keeps one animation a name";
+            return false;
+        }
+        const auto [from, to] = r.frames.value_or(std::pair{1, count});
+        if (to > count) {
+            error = "--tag " + r.name + ":" + std::to_string(from) + "-" + std::to_string(to) +
+                    ": there are " + std::to_string(count) + " frames";
+            return false;
+        }
+        tags.push_back(FrameTag{r.name, from - 1, to - 1});
+    }
+    return true;
+}
+
+int SheetLayout::left(int i) const {
+    return (i % across) * step_x + extrude;
+}
+
+int SheetLayout::top(int i) const {
+    return (i / across) * step_y + extrude;
+}
+
+SheetLayout sheet_layout(int count, const Box& box, const SheetOptions& options) {
+    SheetLayout l;
+    l.count = count;
+    l.across = options.columns > 0 ? std::min(options.columns, count) : count;
+    l.down = (count + l.across - 1) / l.across;
+    l.cell_w = box.w * options.scale;
+    l.cell_h = box.h * options.scale;
+    l.extrude = options.extrude;
+    // Each cell with its extruded edges, then the padding.
+    l.step_x = l.cell_w + 2 * options.extrude + options.padding;
+    l.step_y = l.cell_h + 2 * options.extrude + options.padding;
+    l.width = long(l.across) * l.step_x - options.padding;
+    l.height = long(l.down) * l.step_y - options.padding;
+    return l;
+}
 
 std::string sheet_json_path(const std::string& png_path) {
     std::string ending = png_path.size() >= 4 ? png_path.substr(png_path.size() - 4) : "";
@@ -60,76 +118,69 @@ std::string sheet_json_path(const std::string& png_path) {
     return png_path + ".json";
 }
 
-std::string sheet_json_text(const std::vector<std::string>& names, const Box& box, int sheet_width,
-                            int sheet_height, const std::string& image_name,
+std::string sheet_json_text(const SheetLayout& layout, const Box& box,
+                            const std::vector<FrameTag>& tags, const std::string& image_name,
                             const SheetOptions& options) {
-    const int count = static_cast<int>(names.size());
-    const int across = grid_of(count, options.columns).first;
+    const int scale = options.scale;
     const bool trimmed = !(box == Box{0, 0, kPictureColumns, kPictureRows});
+    // The frames are named by their numbers from 0, which is how an
+    // engine that plays a tag looks its frames up.
     Json frames = options.json_array ? Json::array() : Json::object();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < layout.count; ++i) {
+        const std::string name = std::to_string(i);
         Json frame;
         if (options.json_array) {
-            frame["filename"] = names[std::size_t(i)];
+            frame["filename"] = name;
         }
-        frame["frame"] = box_json((i % across) * (box.w + options.padding),
-                                  (i / across) * (box.h + options.padding), box.w, box.h);
+        frame["frame"] = box_json(layout.left(i), layout.top(i), layout.cell_w, layout.cell_h);
         frame["rotated"] = false;
         frame["trimmed"] = trimmed;
-        frame["spriteSourceSize"] = box_json(box.x, box.y, box.w, box.h);
-        frame["sourceSize"] = Json{{"w", kPictureColumns}, {"h", kPictureRows}};
+        frame["spriteSourceSize"] =
+            box_json(box.x * scale, box.y * scale, layout.cell_w, layout.cell_h);
+        frame["sourceSize"] = Json{{"w", kPictureColumns * scale}, {"h", kPictureRows * scale}};
         frame["duration"] = options.duration_ms;
         if (options.json_array) {
             frames.push_back(std::move(frame));
         } else {
-            frames[names[std::size_t(i)]] = std::move(frame);
+            frames[name] = std::move(frame);
         }
     }
-    Json meta{{"app", "pixmora-png"},
-              {"image", image_name},
-              {"format", "I8"},
-              {"size", Json{{"w", sheet_width}, {"h", sheet_height}}},
-              {"scale", "1"}};
-    return Json{{"frames", std::move(frames)}, {"meta", std::move(meta)}}.dump(1, '\t') + "\n";
-}
-
-bool load_frames(const std::vector<std::string>& pictures, const SpriteChoice& choice,
-                 const char* what, std::vector<Image>& loaded, std::vector<FileIdentity>& inputs,
-                 Box& box, std::string& error) {
-    if (pictures.empty()) {
-        error = std::string(what) + " needs at least one picture";
-        return false;
-    }
-    if (pictures.size() > std::size_t(kMaxFrames)) {
-        error = std::to_string(pictures.size()) + " pictures: " + what + " holds at most " +
-                std::to_string(kMaxFrames) + " frames";
-        return false;
-    }
-    if (choice.crop && !check_crop(*choice.crop, error)) {
-        return false;
-    }
-    loaded.assign(pictures.size(), blank_picture());
-    inputs.assign(pictures.size(), FileIdentity{});
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!load_picture(pictures[i], loaded[i], inputs[i], error)) {
-            return false;
+    Json frame_tags = Json::array();
+    Json animations = Json::object();
+    for (const FrameTag& tag : tags) {
+        frame_tags.push_back(
+            Json{{"name", tag.name}, {"from", tag.from}, {"to", tag.to}, {"direction", "forward"}});
+        Json names = Json::array();
+        for (int i = tag.from; i <= tag.to; ++i) {
+            names.push_back(std::to_string(i));
         }
+        animations[tag.name] = std::move(names);
     }
-    return choose_box(choice, loaded, box, error);
+    Json meta{{"app", "pixmora-png"}, {"image", image_name},
+              {"format", "I8"},       {"size", Json{{"w", layout.width}, {"h", layout.height}}},
+              {"scale", "1"},         {"frameTags", std::move(frame_tags)}};
+    return Json{{"frames", std::move(frames)},
+                {"meta", std::move(meta)},
+                {"animations", std::move(animations)}}
+               .dump(1, '\t') +
+           "\n";
 }
 
-bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
-                const SheetOptions& options, std::string& error) {
-    std::vector<Image> loaded;
-    std::vector<FileIdentity> inputs;
+bool sheet_images(const std::vector<Image>& frames, const std::string& default_tag,
+                  const std::string& image_name, const SheetOptions& options,
+                  std::vector<std::uint8_t>& png, std::string& json, std::string& error) {
     Box box;
-    if (!load_frames(pictures, options.choice, "a sheet", loaded, inputs, box, error)) {
+    if (!choose_box(options.choice, frames, box, error)) {
         return false;
     }
-    const int count = static_cast<int>(pictures.size());
-    const auto [across, down] = grid_of(count, options.columns);
-    const long width = long(across) * box.w + long(across - 1) * options.padding;
-    const long height = long(down) * box.h + long(down - 1) * options.padding;
+    const int count = static_cast<int>(frames.size());
+    std::vector<FrameTag> tags;
+    if (!resolve_tags(options.tags, count, default_tag, tags, error)) {
+        return false;
+    }
+    const SheetLayout layout = sheet_layout(count, box, options);
+    const long width = layout.width;
+    const long height = layout.height;
     if (width > kMaxSheetSide || height > kMaxSheetSide || width * height > kMaxSheetPixels) {
         error = "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
                 " pixels; a sheet may be at most " + std::to_string(kMaxSheetSide) +
@@ -138,22 +189,51 @@ bool make_sheet(const std::string& png_path, const std::vector<std::string>& pic
         return false;
     }
     std::vector<std::uint8_t> sheet(std::size_t(width * height), options.transparent.value_or(0));
+    const int scale = options.scale;
+    const int extrude = options.extrude;
     for (int i = 0; i < count; ++i) {
-        const Sprite cell = cut_box(loaded[std::size_t(i)], box);
-        const long left = long(i % across) * (box.w + options.padding);
-        const long top = long(i / across) * (box.h + options.padding);
-        for (int y = 0; y < box.h; ++y) {
-            std::copy_n(cell.pixels.begin() + std::ptrdiff_t(y) * box.w, box.w,
-                        sheet.begin() + std::ptrdiff_t((top + y) * width + left));
+        const Image& picture = frames[std::size_t(i)];
+        const long left = layout.left(i);
+        const long top = layout.top(i);
+        // The cell and, around it, its edge pixels repeated outward.
+        for (int y = -extrude; y < layout.cell_h + extrude; ++y) {
+            const int row = box.y + std::clamp(y, 0, layout.cell_h - 1) / scale;
+            std::uint8_t* out = &sheet[std::size_t((top + y) * width + left - extrude)];
+            for (int x = -extrude; x < layout.cell_w + extrude; ++x) {
+                *out++ = picture.at({box.x + std::clamp(x, 0, layout.cell_w - 1) / scale, row});
+            }
         }
     }
-    std::vector<std::uint8_t> png;
     if (!encode_indexed_png(sheet.data(), int(width), int(height), 1, default_palette(), png, error,
                             options.transparent)) {
         return false;
     }
-    const std::string json = sheet_json_text(frame_names(pictures), box, int(width), int(height),
-                                             base_name(png_path), options);
+    json = sheet_json_text(layout, box, tags, image_name, options);
+    return true;
+}
+
+std::string tag_name_of(const std::string& path) {
+    const std::string name = base_name(path);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool make_sheet(const std::string& png_path, const std::vector<std::string>& pictures,
+                const SheetOptions& options, std::string& error) {
+    if (options.choice.crop && !check_crop(*options.choice.crop, error)) {
+        return false;
+    }
+    std::vector<Image> loaded;
+    std::vector<FileIdentity> inputs;
+    if (!load_frames_of(pictures, std::size_t(kMaxFrames), "a sheet", loaded, inputs, error)) {
+        return false;
+    }
+    std::vector<std::uint8_t> png;
+    std::string json;
+    if (!sheet_images(loaded, tag_name_of(pictures.size() == 1 ? pictures.front() : png_path),
+                      base_name(png_path), options, png, json, error)) {
+        return false;
+    }
     // The JSON goes in place first and the PNG last, so that an engine
     // that sees the new PNG finds its frames listed.
     OutputSet outputs(std::move(inputs));
@@ -302,38 +382,6 @@ struct KeyOrder : nlohmann::json_sax<nlohmann::json> {
     }
 };
 
-// The output folder: made when it is missing, and removed again unless
-// kept, so that a command that fails leaves no folder it made.
-class FolderMade {
-  public:
-    FolderMade() = default;
-    ~FolderMade() {
-        if (!made_.empty()) {
-            ::rmdir(made_.c_str());
-        }
-    }
-    FolderMade(const FolderMade&) = delete;
-    FolderMade& operator=(const FolderMade&) = delete;
-    bool make(const std::string& path, std::string& error) {
-        if (::mkdir(path.c_str(), 0777) == 0) {
-            made_ = path;
-            return true;
-        }
-        const int refused = errno;
-        struct stat info {};
-        if (refused == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            return true;
-        }
-        error = path + ": cannot be made: " +
-                (refused == EEXIST ? std::string("it is not a folder") : std::strerror(refused));
-        return false;
-    }
-    void keep() { made_.clear(); }
-
-  private:
-    std::string made_;
-};
-
 } // namespace
 
 bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
@@ -428,6 +476,12 @@ bool parse_sheet_json(std::string_view text, int sheet_width, int sheet_height,
             frames.clear();
             return false;
         }
+        if (hash) {
+            frames[i].name = order[i];
+        } else if (const auto filename = entry.find("filename");
+                   filename != entry.end() && filename->is_string()) {
+            frames[i].name = filename->get<std::string>();
+        }
     }
     return true;
 }
@@ -441,6 +495,47 @@ std::string frame_file_name(int n, int count) {
     number.insert(0, std::size_t(std::max(0, digits - int(number.size()))), '0');
     return std::string("FRAME").substr(0, std::size_t(8 - digits)) + number + ".DAT";
 }
+
+std::string frame_names_path(const UnsheetOptions& options, const std::string& out_dir) {
+    if (options.frames_file.empty()) {
+        return out_dir + "/NAMES.TXT";
+    }
+    const std::string& file = options.frames_file;
+    const std::size_t slash = file.find_last_of('/');
+    const std::size_t dot = file.find_last_of('.');
+    const bool has_ending =
+        dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+    return (has_ending ? file.substr(0, dot) : file) + ".TXT";
+}
+
+namespace {
+
+// A name on a line of its own: the characters that would end or split the
+// line written as \t, \n and \r, and a backslash as two.
+std::string name_on_a_line(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 bool unsheet(const std::string& png_path, const std::string& out_dir, const UnsheetOptions& options,
              std::string& error) {
@@ -515,8 +610,8 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
         }
         for (int r = 0; r < down; ++r) {
             for (int c = 0; c < across; ++c) {
-                frames.push_back(
-                    SheetFrame{Box{margin + c * step_x, margin + r * step_y, cell.w, cell.h}, {}});
+                frames.push_back(SheetFrame{
+                    {}, Box{margin + c * step_x, margin + r * step_y, cell.w, cell.h}, {}});
             }
         }
     }
@@ -536,11 +631,21 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
             return false;
         }
     }
+    const bool one_file = !options.frames_file.empty();
+    const std::string names_path = frame_names_path(options, out_dir);
+    if (one_file && !options.json.empty() && names_path == options.frames_file) {
+        error = "--frames " + options.frames_file +
+                ": the JSON's frame names go to a file of that name; give the frames another";
+        return false;
+    }
     FolderMade folder;
-    if (!folder.make(out_dir, error)) {
+    if (!one_file && !folder.make(out_dir, error)) {
         return false;
     }
     OutputSet outputs(std::move(inputs));
+    if (one_file && !outputs.start(options.frames_file, error)) {
+        return false;
+    }
     IndexMapper mapper(sheet, default_palette(),
                        options.nearest ? ColourMatch::Nearest : ColourMatch::Exact,
                        options.transparent);
@@ -558,8 +663,27 @@ bool unsheet(const std::string& png_path, const std::string& out_dir, const Unsh
         if (!place_sprite(sprite, at.x, at.y, picture, error)) {
             return false;
         }
+        if (one_file) {
+            if (!outputs.write(picture_file_text(picture), error)) {
+                return false;
+            }
+            continue;
+        }
         const std::string path = out_dir + "/" + frame_file_name(i + 1, count);
         if (!outputs.add(path, picture_file_text(picture), error)) {
+            return false;
+        }
+    }
+    if (one_file && !outputs.end(error)) {
+        return false;
+    }
+    if (!options.json.empty()) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            list += (one_file ? std::to_string(i + 1) : frame_file_name(i + 1, count)) + "\t" +
+                    name_on_a_line(frames[std::size_t(i)].name) + "\n";
+        }
+        if (!outputs.add(names_path, list, error)) {
             return false;
         }
     }

@@ -33,7 +33,7 @@ test_packages=(
 
 # The web page build: Emscripten with its prebuilt system libraries, the
 # node modules emcc runs with, and dpkg-source, which unpacks Debian's
-# sources of zlib and libpng for it (scripts/debian-sources).
+# sources of zlib, libpng and giflib for it (scripts/debian-sources).
 web_packages=(emscripten node-acorn cmake dpkg-dev)
 # The browser tests: Debian's Chromium, driven by node.
 web_test_packages=(chromium nodejs)

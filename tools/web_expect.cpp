@@ -19,6 +19,7 @@
 //     refuse NAME                                 the storage refuses the next
 //                                                 store, that of the file NAME
 //     snap NAME | file NAME                       what to compare
+#include "hosts/draw/onion_skin.h"
 #include "hosts/draw/present.h"
 #include "hosts/draw/view.h"
 #include "hosts/sim/sim.h"
@@ -31,6 +32,7 @@
 #include "shell/shell.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,9 +76,14 @@ bool write_canvas(const fs::path& out) {
                                     draw::TextCursor{}, pixmora::kTextFont8x16.data(), colours);
         }
     } else {
-        draw::render_graphics(
-            dest, spans, pixmora::framebuffer(), pixmora::screen_width(), pixmora::cursor_view(),
-            {0, 0, pixmora::screen_width() - 1, pixmora::screen_height() - 1}, colours);
+        const pixmora::Rect whole{0, 0, pixmora::screen_width() - 1, pixmora::screen_height() - 1};
+        draw::render_graphics(dest, spans, pixmora::framebuffer(), pixmora::screen_width(),
+                              pixmora::cursor_view(), whole, colours);
+        if (mode == pixmora::VideoMode::Graphics640x480) {
+            draw::draw_onion_skin(dest, spans, sim::onion_skin(), pixmora::framebuffer(),
+                                  pixmora::screen_width(), pixmora::cursor_view(), whole, colours,
+                                  draw::onion_colours(colours));
+        }
     }
     std::ofstream file(out, std::ios::binary);
     file << "P6\n" << draw::kAreaWidth << " " << draw::kAreaHeight << "\n255\n";
@@ -165,6 +172,9 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     fs::copy_file(fs::absolute(argv[2]), folder / "VUZAZU.FNT");
     fs::current_path(folder);
+    // The settings are the scenario's own, as a fresh page's are, never the
+    // user's.
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
 
     std::ifstream lines(scenario);
     if (!lines) {
@@ -187,7 +197,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (step == "key") {
-            sim::key_press(key_step(words));
+            const pixmora::KeyPress press = key_step(words);
+            // As the page has it: Shift as the last key event found it.
+            sim::hold_shift((press.mods & pixmora::kModShift) != 0);
+            sim::key_press(press);
         } else if (step == "move" || step == "click") {
             int x = 0;
             int y = 0;

@@ -7,12 +7,15 @@
 //     pixmora-frame-watch WINDOW_ID - X Y RRGGBB TIMEOUT_S   (no key)
 //     pixmora-frame-watch WINDOW_ID click CX CY X Y RRGGBB TIMEOUT_S
 //     pixmora-frame-watch WINDOW_ID move-click CX CY X Y RRGGBB TIMEOUT_S
+//     pixmora-frame-watch WINDOW_ID changes X Y COUNT TIMEOUT_S
 //
 // click: the pointer is put on window pixel (CX, CY) first and left there
 // for a moment, so that its move is on the screen before the left button
 // goes down; timed from the press. move-click: the move onto (CX, CY) and
 // the press leave together, timed from the move. The button is let go once
-// the pixel showed (or the time ran out).
+// the pixel showed (or the time ran out). changes: no input; prints the
+// milliseconds of each of the next COUNT changes of the pixel's colour,
+// one a line, counted from the first (an animation's frames as shown).
 //
 // Exit status 0 when the colour showed, 1 when the time ran out, 2 on a
 // usage or display error.
@@ -81,16 +84,54 @@ void move_to(Display* display, Window window, int x, int y) {
     XTestFakeMotionEvent(display, DefaultScreen(display), screen_x, screen_y, CurrentTime);
 }
 
+// The times of the pixel's next count changes of colour, from the first.
+int watch_changes(Display* display, Window window, int x, int y, int count,
+                  std::chrono::duration<double> timeout) {
+    const Clock::time_point start = Clock::now();
+    long shown = pixel_at(display, window, x, y);
+    Clock::time_point first{};
+    for (int changes = 0; changes < count;) {
+        if (Clock::now() - start > timeout) {
+            return 1;
+        }
+        const long now_shown = pixel_at(display, window, x, y);
+        const Clock::time_point at = Clock::now();
+        if (now_shown != shown) {
+            shown = now_shown;
+            if (changes++ == 0) {
+                first = at;
+            }
+            std::printf("%.3f\n", std::chrono::duration<double, std::milli>(at - first).count());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string input = argc > 2 ? argv[2] : "";
+    if (input == "changes" && argc == 7) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            std::fprintf(stderr, "no display\n");
+            return 2;
+        }
+        XSetErrorHandler(ignore_errors);
+        const int status = watch_changes(display, std::strtoul(argv[1], nullptr, 0),
+                                         std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                         std::chrono::duration<double>(std::atof(argv[6])));
+        XCloseDisplay(display);
+        return status;
+    }
     const bool clicking = input == "click" || input == "move-click";
     if (argc != (clicking ? 9 : 7)) {
         std::fprintf(stderr,
                      "usage: %s WINDOW_ID KEYSYM|- X Y RRGGBB TIMEOUT_S\n"
-                     "       %s WINDOW_ID click|move-click CX CY X Y RRGGBB TIMEOUT_S\n",
-                     argv[0], argv[0]);
+                     "       %s WINDOW_ID click|move-click CX CY X Y RRGGBB TIMEOUT_S\n"
+                     "       %s WINDOW_ID changes X Y COUNT TIMEOUT_S\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

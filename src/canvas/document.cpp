@@ -7,12 +7,12 @@ namespace pixmora {
 void saved_as(Document& document, const std::string& name) {
     document.file_name = name;
     document.file_open = true;
-    document.history.mark_saved(document.picture);
+    document.history.mark_saved(document.picture, document.frame);
     ++document.naming;
 }
 
 void picture_as_shown(const Document& document, Image& into) {
-    into = document.picture_to_keep();
+    into = document.frame_to_keep(document.frame);
     if (document.selection.floating) {
         document.selection.place_onto(into);
     }
@@ -20,9 +20,15 @@ void picture_as_shown(const Document& document, Image& into) {
 
 bool holds_unsaved_work(const Document& document, const Image& as_shown) {
     if (document.file_open) {
-        return !document.history.saved_is(as_shown);
+        return !document.history.saved_is(as_shown, document.frame);
     }
-    return std::any_of(as_shown.begin(), as_shown.end(), [](std::uint8_t v) { return v != 0; });
+    for (int k = 0; k < document.frame_count(); ++k) {
+        const Image& frame = k == document.frame ? as_shown : document.frame_to_keep(k);
+        if (std::any_of(frame.begin(), frame.end(), [](std::uint8_t v) { return v != 0; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void renewed(Document& document) {

@@ -1,6 +1,8 @@
-// A document: the picture being edited, its history, its selection and
-// floating piece, and the file it was last saved or loaded as. Knows
-// nothing of the screen; the editor (canvas/editor.h) shows it.
+// A document: the frames of the picture being edited, one of them shown
+// and edited at a time, their history, the selection and floating piece,
+// how long a frame lasts when they are played, and the file they were last
+// saved or loaded as. Knows nothing of the screen; the editor
+// (canvas/editor.h) shows it.
 #pragma once
 
 #include "canvas/history.h"
@@ -48,48 +50,69 @@ struct Selection {
     }
 };
 
+// A document holds at most this many frames: a file's frames after them
+// are not read, and no frame is added beyond them.
+constexpr int kMaxFrameCount = 1000;
+
+// How long each frame is shown when the frames are played, and the steps
+// it is set in.
+constexpr int kDefaultFrameDuration_ms = 100;
+constexpr int kShortestFrameDuration_ms = 20;
+constexpr int kLongestFrameDuration_ms = 1000;
+constexpr int kFrameDurationStep_ms = 10;
+
 struct Document {
     explicit Document(Image blank) : picture(std::move(blank)), history(picture) {}
 
-    // The picture in memory, the one copy every part reads; it changes
-    // through the editor's change functions only.
+    // The frame shown, the one copy of it every part reads; it changes
+    // through the editor's change functions only. The other frames are
+    // the history's.
     Image picture;
     History history;
+    // Which frame the picture is, from 0.
+    int frame = 0;
+    int frame_duration_ms = kDefaultFrameDuration_ms;
     Selection selection;
-    // The name the picture was last saved or loaded under, and whether the
-    // picture is still that file's (a new picture is none).
+    // The name the frames were last saved or loaded under, and whether
+    // they are still that file's (a new picture is none).
     std::string file_name;
     bool file_open = false;
-    // While a load replaces the picture value by value, the picture as it
-    // was before is the one worth keeping.
+    // While a load replaces the frames, the frames as they were before are
+    // the ones worth keeping.
     bool replacing = false;
-    // Counts the changes of the file name and of the saved picture.
+    // Counts the changes of the file name and of the saved frames.
     std::uint64_t naming = 0;
 
-    // The picture a file holds: as it stands, or as it was before a load
-    // that is under way.
-    const Image& picture_to_keep() const { return replacing ? history.picture() : picture; }
-    // The picture differs from what its file holds.
+    int frame_count() const { return history.frame_count(); }
+    // Frame k as it stands: the one shown with its changes not yet a step.
+    const Image& frame_picture(int k) const { return k == frame ? picture : history.frame(k); }
+    // Frame k of those a file holds: as it stands, or as it was before a
+    // load that is under way.
+    const Image& frame_to_keep(int k) const {
+        return replacing ? history.frame(k) : frame_picture(k);
+    }
+    // The frames differ from what their file holds.
     bool changed_since_saved() const { return file_open && !history.at_saved(); }
 };
 
-// The picture as the views show it without the frame, which is what a
-// file written now holds: the picture to keep with a floating piece placed
-// on it. Into an image of the picture's size, so that it takes no memory.
+// The frame shown as the views show it without the selection's frame,
+// which is what a file written now holds of it: the frame to keep with a
+// floating piece placed on it. Into an image of the picture's size, so
+// that it takes no memory.
 void picture_as_shown(const Document& document, Image& into);
-// The picture as shown holds work that no file holds: it differs from the
-// picture of the file it was last saved or loaded as, or, with no file
-// open, it is not blank.
+// The frames, the one shown as given, hold work that no file holds: they
+// differ from the frames of the file they were last saved or loaded as,
+// or, with no file open, one of them is not blank.
 bool holds_unsaved_work(const Document& document, const Image& as_shown);
 
-// The picture was saved under that name, or loaded from it: it is that
+// The frames were saved under that name, or loaded from it: they are that
 // file's now.
 void saved_as(Document& document, const std::string& name);
 // A new picture: no file is open.
 void renewed(Document& document);
 
-// While it lives, a load replaces the picture: the picture before it is
-// the one to keep should the program end meanwhile.
+// While it lives, a load replaces the frames: the frames before it are the
+// ones to keep should the program end meanwhile.
 class ReplacingPicture {
   public:
     explicit ReplacingPicture(Document& document) : document_(document) {

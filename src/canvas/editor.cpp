@@ -1,12 +1,14 @@
-// The editor's picture changes, steps and drags. Strokes, fills, shapes,
-// new pictures and loads become steps of the history by comparing the
-// picture in memory after them with the picture the history holds; undo
-// and redo paint back only the pixels a step altered.
+// The editor's picture changes, frames, steps and drags. Strokes, fills,
+// shapes, new pictures and loads become steps of the history by comparing
+// the frame shown in memory after them with the frame the history holds;
+// undo and redo paint back only the pixels a step altered, unless it
+// changed the frames or was made in another frame.
 #include "canvas/editor.h"
 
 #include "canvas/layout.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
+#include "platform/onion_skin.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +20,7 @@ using L = ScreenLayout;
 
 // The picture in memory becomes the history's next step.
 void take_in_picture(Editor& editor) {
-    editor.document.history.commit(editor.document.picture);
+    editor.document.history.commit(editor.document.picture, editor.document.frame);
 }
 
 void close_open_change(Editor& editor) {
@@ -27,18 +29,61 @@ void close_open_change(Editor& editor) {
     }
 }
 
-// The history has altered pixels: the picture in memory follows it.
+// Both views show the picture given in place of the one in memory, which
+// takes its pixels: only the cells that differ are repainted, or both
+// views at once when most of them do. How many differed.
+std::size_t repaint_with(Editor& editor, const Image& picture) {
+    Image& mine = editor.document.picture;
+    const std::uint8_t* const from = picture.pixels().data();
+    std::uint8_t* const to = mine.pixels().data();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        changed += to[i] != from[i] ? 1 : 0;
+    }
+    if (changed >= kWholeViewCells) {
+        std::copy_n(from, mine.size(), to);
+        editor.view.invalidate_all();
+    } else if (changed > 0) {
+        std::size_t i = 0;
+        for (const Cell cell : mine.cells()) {
+            if (to[i] != from[i]) {
+                to[i] = from[i];
+                editor.view.invalidate(cell);
+            }
+            ++i;
+        }
+    }
+    editor.view.flush(mine);
+    return changed;
+}
+
+// Frame k of the history becomes the frame shown, in memory and in both
+// views.
+void display_frame(Editor& editor, int k) {
+    editor.document.frame = k;
+    repaint_with(editor, editor.document.history.frame(k));
+    show_onion(editor);
+}
+
+// The history has altered pixels or frames: the frame in memory follows
+// it.
 void follow_history(Editor& editor) {
     Document& document = editor.document;
-    const std::span<const std::size_t> changed = document.history.changed();
+    const History& history = document.history;
+    if (!history.only_pixels_changed() || history.frame_to_show() != document.frame) {
+        display_frame(editor, history.frame_to_show());
+        return;
+    }
+    const std::span<const std::size_t> changed = history.changed();
+    const Image& frame = history.frame(document.frame);
     if (changed.size() >= kWholeViewCells) {
-        document.picture = document.history.picture();
+        document.picture = frame;
         editor.view.invalidate_all();
         editor.view.flush(document.picture);
         return;
     }
     for (const std::size_t index : changed) {
-        document.picture[index] = document.history.picture()[index];
+        document.picture[index] = frame[index];
         editor.view.show_cell(document.picture, document.picture.cell(index));
     }
 }
@@ -61,28 +106,7 @@ void paint_cell(Editor& editor, Cell cell, int colour) {
 }
 
 void replace_picture(Editor& editor, const Image& picture) {
-    Image& mine = editor.document.picture;
-    const std::uint8_t* const from = picture.pixels().data();
-    std::uint8_t* const to = mine.pixels().data();
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < mine.size(); ++i) {
-        changed += to[i] != from[i] ? 1 : 0;
-    }
-    if (changed >= kWholeViewCells) {
-        std::copy_n(from, mine.size(), to);
-        editor.view.invalidate_all();
-    } else if (changed > 0) {
-        std::size_t i = 0;
-        for (const Cell cell : mine.cells()) {
-            if (to[i] != from[i]) {
-                to[i] = from[i];
-                editor.view.invalidate(cell);
-            }
-            ++i;
-        }
-    }
-    editor.view.flush(mine);
-    if (changed > 0) {
+    if (repaint_with(editor, picture) > 0) {
         editor.document.history.note_change();
     }
 }
@@ -93,17 +117,20 @@ void show_layers(Editor& editor) {
 
 void start_history(Editor& editor) {
     editor.stroke = StrokeState{};
+    editor.document.frame = 0;
     editor.document.history.start(editor.document.picture);
 }
 
 UndoStep::UndoStep(Editor& editor) : editor_(editor) {
     close_open_change(editor_);
+    editor_.document.history.begin_step(editor_.document.frame);
 }
 
 UndoStep::~UndoStep() {
     if (std::uncaught_exceptions() == exceptions_) {
         take_in_picture(editor_);
     }
+    editor_.document.history.end_step(editor_.document.frame);
 }
 
 void stroke_paints(Editor& editor) {
@@ -144,6 +171,84 @@ void redo_change(Editor& editor) {
     if (editor.document.history.redo()) {
         follow_history(editor);
     }
+}
+
+void show_frame(Editor& editor, int k) {
+    const CursorHidden hidden;
+    close_open_change(editor);
+    display_frame(editor, k);
+}
+
+void add_frame(Editor& editor, NewFrame content) {
+    Document& document = editor.document;
+    if (document.frame_count() >= kMaxFrameCount) {
+        return;
+    }
+    const CursorHidden hidden;
+    close_open_change(editor);
+    const Image& shown = document.picture;
+    const int k = document.frame + 1;
+    if (content == NewFrame::Copy) {
+        document.history.add_frame(k, shown);
+    } else {
+        document.history.add_frame(
+            k, Image(shown.width(), shown.height(),
+                     static_cast<std::uint8_t>(editor.state.background & 0xFF)));
+    }
+    display_frame(editor, k);
+}
+
+void remove_frame(Editor& editor) {
+    Document& document = editor.document;
+    if (document.frame_count() == 1) {
+        return;
+    }
+    const CursorHidden hidden;
+    close_open_change(editor);
+    document.history.remove_frame(document.frame);
+    display_frame(editor, std::min(document.frame, document.frame_count() - 1));
+}
+
+void move_frame(Editor& editor, int places) {
+    Document& document = editor.document;
+    const int to = document.frame + places;
+    if (places == 0 || to < 0 || to >= document.frame_count()) {
+        return;
+    }
+    const CursorHidden hidden;
+    close_open_change(editor);
+    document.history.move_frame(document.frame, to);
+    display_frame(editor, to);
+}
+
+void keep_frame_shown_alone(Editor& editor) {
+    Document& document = editor.document;
+    for (int k = document.frame_count() - 1; k >= 0; --k) {
+        if (k != document.frame) {
+            document.history.remove_frame(k);
+        }
+    }
+    document.frame = 0;
+}
+
+void append_frames(Editor& editor, std::span<const Image> frames) {
+    Document& document = editor.document;
+    for (const Image& frame : frames) {
+        document.history.add_frame(document.frame_count(), frame);
+    }
+}
+
+void show_onion(const Editor& editor) {
+    const Document& document = editor.document;
+    const int k = document.frame;
+    const bool shown = editor.onion != OnionMode::Off && !document.replacing;
+    const bool before = shown && k > 0;
+    const bool after =
+        shown && editor.onion == OnionMode::BeforeAndAfter && k + 1 < document.frame_count();
+    show_onion_skin(before || after
+                        ? editor.view.onion_skin(before ? &document.history.frame(k - 1) : nullptr,
+                                                 after ? &document.history.frame(k + 1) : nullptr)
+                        : OnionSkin{});
 }
 
 void choose_tool(Editor& editor, Tool tool) {

@@ -1,9 +1,10 @@
 // The editor: the document, the colours and tool of the EditorState, the
-// tools as objects, and the view of the picture on the editor screen. The
-// main loop and the tools are given it; a fresh editor is a new one. Here
-// too the one way the picture changes (paint_cell, replace_picture), which
-// keeps both views on the picture, and what makes changes steps of the
-// history: a stroke, a fill, a shape, a new picture, a load.
+// tools as objects, and the view of the frame shown on the editor screen.
+// The main loop and the tools are given it; a fresh editor is a new one.
+// Here too the one way the picture changes (paint_cell, replace_picture),
+// which keeps both views on the picture, the frames' changes, and what
+// makes changes steps of the history: a stroke, a fill, a shape, a new
+// picture, a load, a frame added, removed or moved.
 #pragma once
 
 #include "canvas/brush_tip.h"
@@ -17,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace pixmora {
 
@@ -52,6 +54,10 @@ struct GuidesShown {
     bool operator==(const GuidesShown&) const = default;
 };
 
+// What a frame added holds: a copy of the frame shown, or the background
+// colour.
+enum class NewFrame : std::uint8_t { Copy, Background };
+
 struct Editor {
     // A blank picture of the editor screen's size, the Brush, the default
     // colours, the tools as the table makes them (canvas/tools.h).
@@ -76,6 +82,7 @@ struct Editor {
     std::optional<GuidesShown> guides;
     DragState drag;
     StrokeState stroke;
+    OnionMode onion = OnionMode::Off;
 };
 
 // --- The picture's changes -------------------------------------------------
@@ -92,12 +99,13 @@ void replace_picture(Editor& editor, const Image& picture);
 // the layers again.
 void show_layers(Editor& editor);
 
-// The history begins afresh from the picture as it stands.
+// The history begins afresh from the picture as it stands, its one frame.
 void start_history(Editor& editor);
 
 // One step of the history for everything painted while it lives (a New, a
-// load, a fill, a shape, a selection's change): an open stroke is kept as
-// a step of its own first. A scope left by a failure commits nothing.
+// load, a fill, a shape, a selection's change) and the frames added or
+// removed meanwhile: an open stroke is kept as a step of its own first. A
+// scope left by a failure commits none of the painting.
 class UndoStep {
   public:
     explicit UndoStep(Editor& editor);
@@ -136,9 +144,35 @@ void finish_pass(Editor& editor);
 bool take_press(Editor& editor);
 
 // Ctrl+Z and Ctrl+Y: the last change taken back, or made again; both
-// views repainted where the pixels differ, nothing else on the screen.
+// views repainted where the pixels differ, nothing else on the screen. A
+// change made in another frame, or one of the frames, first shows the
+// frame it was made in (undone) or led to (redone).
 void undo_change(Editor& editor);
 void redo_change(Editor& editor);
+
+// --- The frames -----------------------------------------------------------------
+// Each that changes the frames is one step of the history; a change open
+// in the frame shown becomes a step of its own first. Both views then show
+// the frame shown, and the window its onion skin.
+
+// Frame k (from 0) becomes the one shown and edited.
+void show_frame(Editor& editor, int k);
+// A frame after the one shown, which it becomes; none beyond
+// kMaxFrameCount.
+void add_frame(Editor& editor, NewFrame content);
+// The frame shown goes, unless it is the last one left; the one after it
+// is shown, or the new last.
+void remove_frame(Editor& editor);
+// The frame shown moves that many places earlier (negative) or later,
+// unless that is beyond the first or the last.
+void move_frame(Editor& editor, int places);
+// Inside an UndoStep (a New, a load): every frame but the one shown goes,
+// which becomes the first; then the frames given follow it.
+void keep_frame_shown_alone(Editor& editor);
+void append_frames(Editor& editor, std::span<const Image> frames);
+// The window shows the other frames the onion mode asks for over the zoom
+// box (none with one frame, or while a load replaces the frames).
+void show_onion(const Editor& editor);
 
 // --- The tools ----------------------------------------------------------------
 

@@ -29,6 +29,11 @@ enum class Tool {
 };
 inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Shade) + 1;
 
+// What the window shows faintly over the zoom box of the other frames:
+// nothing, the frame before the one shown, or the frames before and after
+// it.
+enum class OnionMode : std::uint8_t { Off, Before, BeforeAndAfter };
+
 struct EditorState {
     std::int16_t foreground = 31; // used with the left button
     std::int16_t background = 0;  // used with the right button

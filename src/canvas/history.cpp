@@ -1,10 +1,11 @@
-// The undo history. Each change is kept as the exclusive-or of the pixels
-// before and after it, so one record serves both ways: applied to the
-// picture after the change it gives the picture before, and the other way
-// round. The record is run-length coded: a stroke touches a few pixels, a
-// fill gives one value over a whole area, and only a change of every pixel
-// to unrelated colours needs a byte per pixel. The saved picture is kept
-// the same way, as a record against one of the pictures in the history.
+// The undo history. Each change of a frame's pixels is kept as the
+// exclusive-or of the pixels before and after it, so one record serves
+// both ways: applied to the frame after the change it gives the frame
+// before, and the other way round. The record is run-length coded: a
+// stroke touches a few pixels, a fill gives one value over a whole area,
+// and only a change of every pixel to unrelated colours needs a byte per
+// pixel. A frame added or removed, and the saved frames, are kept the same
+// way, as their exclusive-or with a blank frame.
 #include "canvas/history.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ enum class Run : std::uint8_t {
 // one Pixels run over the whole picture and its header.
 constexpr std::size_t kShortestUnchangedRun = 6;
 constexpr std::size_t kShortestSameRun = 8;
-
-// What keeping one record costs beyond its bytes.
-constexpr std::size_t kStepOverheadBytes = sizeof(Record) + 16;
-
-std::size_t cost(const Record& record) {
-    return record.size() + kStepOverheadBytes;
-}
 
 std::size_t run_length(std::span<const std::uint8_t> pixels, std::size_t from) {
     std::size_t end = from + 1;
@@ -129,17 +123,48 @@ void for_each_change(const Record& record, Change change) {
     }
 }
 
-void xor_into(const Record& record, std::vector<std::uint8_t>& delta) {
-    std::uint8_t* const out = delta.data();
+void xor_into(const Record& record, std::span<std::uint8_t> pixels) {
+    std::uint8_t* const out = pixels.data();
     for_each_change(record, [out](std::size_t pixel, std::uint8_t value) {
         out[pixel] = static_cast<std::uint8_t>(out[pixel] ^ value);
     });
+}
+
+// Whether the pixels are those of a frame the record was made from.
+bool same_pixels(const Record& record, std::span<const std::uint8_t> pixels) {
+    std::size_t pixel = 0;
+    std::size_t at = 0;
+    while (at < record.size()) {
+        const auto kind = static_cast<Run>(record[at++]);
+        const std::size_t length = get_length(record, at);
+        if (pixel + length > pixels.size()) {
+            return false;
+        }
+        const auto run = pixels.subspan(pixel, length);
+        if (kind == Run::Pixels) {
+            if (!std::equal(run.begin(), run.end(),
+                            record.begin() + static_cast<std::ptrdiff_t>(at))) {
+                return false;
+            }
+            at += length;
+        } else {
+            const std::uint8_t value = kind == Run::Same ? record[at++] : 0;
+            if (std::any_of(run.begin(), run.end(),
+                            [value](std::uint8_t v) { return v != value; })) {
+                return false;
+            }
+        }
+        pixel += length;
+    }
+    const auto rest = pixels.subspan(pixel);
+    return std::all_of(rest.begin(), rest.end(), [](std::uint8_t v) { return v == 0; });
 }
 
 // The exclusive-or of two pictures of the same size, into delta. Through
 // plain pointers and a size read once: a store of a byte could change any
 // vector's own.
 void xor_of(const Image& a, const Image& b, std::vector<std::uint8_t>& delta) {
+    delta.resize(a.size());
     const std::uint8_t* const x = a.pixels().data();
     const std::uint8_t* const y = b.pixels().data();
     std::uint8_t* const out = delta.data();
@@ -152,44 +177,162 @@ void xor_of(const Image& a, const Image& b, std::vector<std::uint8_t>& delta) {
 } // namespace
 
 void History::start(const Image& picture) {
+    start(std::vector<Image>{picture});
+}
+
+void History::start(std::vector<Image> frames) {
+    frames_ = std::move(frames);
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
-    picture_ = picture;
     change_open_ = false;
+    open_depth_ = 0;
+    open_ = Step{};
+    frame_to_show_ = 0;
+    only_pixels_ = true;
+    changed_.clear();
     saved_known_ = false;
-    saved_difference_.clear();
-    scratch_.assign(picture.size(), 0);
+    saved_.clear();
     ++serial_;
 }
 
-bool History::commit(const Image& picture) {
+bool History::commit(const Image& picture, int k) {
     change_open_ = false;
-    if (picture == picture_) {
+    Image& frame = frames_[static_cast<std::size_t>(k)];
+    if (picture == frame) {
         return false;
     }
-    xor_of(picture_, picture, scratch_);
-    encode(scratch_, record_);
-    drop_redo_steps();
-    steps_.emplace_back(record_.begin(), record_.end());
-    bytes_ += cost(steps_.back());
-    ++done_;
-    picture_ = picture;
-    ++serial_;
-    drop_oldest_beyond_limits();
+    Edit edit{Kind::Paint, k, 0, {}};
+    xor_of(frame, picture, scratch_);
+    encode(scratch_, edit.record);
+    frame = picture;
+    take(std::move(edit), k, k);
     return true;
 }
 
-void History::apply(const Record& record) {
-    changed_.clear();
-    std::uint8_t* const pixels = picture_.pixels().data();
-    for_each_change(record, [&](std::size_t pixel, std::uint8_t delta) {
-        if (delta != 0) {
-            pixels[pixel] = static_cast<std::uint8_t>(pixels[pixel] ^ delta);
-            changed_.push_back(pixel);
+void History::add_frame(int k, const Image& picture) {
+    Edit edit{Kind::Add, k, 0, {}};
+    encode(picture.pixels(), edit.record);
+    frames_.insert(frames_.begin() + k, picture);
+    take(std::move(edit), std::max(k - 1, 0), k);
+}
+
+void History::remove_frame(int k) {
+    Edit edit{Kind::Remove, k, 0, {}};
+    encode(frame(k).pixels(), edit.record);
+    frames_.erase(frames_.begin() + k);
+    take(std::move(edit), k, std::min(k, frame_count() - 1));
+}
+
+void History::move_frame(int from, int to) {
+    if (from == to) {
+        return;
+    }
+    const Edit edit{Kind::Move, from, to, {}};
+    apply(edit, true);
+    take(edit, from, to);
+}
+
+void History::begin_step(int from) {
+    if (open_depth_++ == 0) {
+        open_ = Step{{}, from, from};
+    }
+}
+
+void History::end_step(int to) {
+    if (--open_depth_ > 0) {
+        return;
+    }
+    open_.to = to;
+    if (!open_.edits.empty()) {
+        push(std::move(open_));
+    }
+    open_ = Step{};
+}
+
+void History::take(Edit edit, int from, int to) {
+    ++serial_;
+    if (open_depth_ > 0) {
+        open_.edits.push_back(std::move(edit));
+        return;
+    }
+    Step step{{}, from, to};
+    step.edits.push_back(std::move(edit));
+    push(std::move(step));
+}
+
+namespace {
+
+template <typename StepType>
+std::size_t cost(const StepType& step) {
+    std::size_t bytes = sizeof(StepType);
+    for (const auto& edit : step.edits) {
+        bytes += sizeof(edit) + edit.record.size();
+    }
+    return bytes;
+}
+
+} // namespace
+
+void History::push(Step step) {
+    drop_redo_steps();
+    bytes_ += cost(step);
+    steps_.push_back(std::move(step));
+    ++done_;
+    drop_oldest_beyond_limits();
+}
+
+void History::apply(const Edit& edit, bool forward) {
+    const auto at = frames_.begin() + edit.k;
+    switch (edit.kind) {
+    case Kind::Paint:
+        xor_into(edit.record, frames_[static_cast<std::size_t>(edit.k)].pixels());
+        return;
+    case Kind::Add:
+    case Kind::Remove:
+        if ((edit.kind == Kind::Add) == forward) {
+            Image added(frames_.front().width(), frames_.front().height());
+            xor_into(edit.record, added.pixels());
+            frames_.insert(at, std::move(added));
+        } else {
+            frames_.erase(at);
         }
-    });
-    // Whoever applies the change brings the picture in memory to this one.
+        return;
+    case Kind::Move: {
+        const int from = forward ? edit.k : edit.to;
+        const int to = forward ? edit.to : edit.k;
+        Image moved = std::move(frames_[static_cast<std::size_t>(from)]);
+        frames_.erase(frames_.begin() + from);
+        frames_.insert(frames_.begin() + to, std::move(moved));
+        return;
+    }
+    }
+}
+
+void History::applied(const Step& step, bool forward) {
+    const int shown = forward ? step.to : step.from;
+    const Edit& first = step.edits.front();
+    only_pixels_ = step.edits.size() == 1 && first.kind == Kind::Paint && first.k == shown;
+    changed_.clear();
+    if (only_pixels_) {
+        std::uint8_t* const pixels = frames_[static_cast<std::size_t>(first.k)].pixels().data();
+        for_each_change(first.record, [&](std::size_t pixel, std::uint8_t delta) {
+            if (delta != 0) {
+                pixels[pixel] = static_cast<std::uint8_t>(pixels[pixel] ^ delta);
+                changed_.push_back(pixel);
+            }
+        });
+    } else if (forward) {
+        for (const Edit& edit : step.edits) {
+            apply(edit, true);
+        }
+    } else {
+        for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit) {
+            apply(*edit, false);
+        }
+    }
+    frame_to_show_ = std::clamp(shown, 0, frame_count() - 1);
+    // Whoever applies the change brings the frame in memory to this one.
     change_open_ = false;
     ++serial_;
 }
@@ -199,7 +342,7 @@ bool History::undo() {
         return false;
     }
     --done_;
-    apply(steps_[done_]);
+    applied(steps_[done_], false);
     return true;
 }
 
@@ -207,46 +350,42 @@ bool History::redo() {
     if (done_ == steps_.size()) {
         return false;
     }
-    apply(steps_[done_]);
+    applied(steps_[done_], true);
     ++done_;
     return true;
 }
 
-void History::mark_saved(const Image& saved) {
+void History::mark_saved(const Image& picture, int k) {
     saved_known_ = true;
-    saved_anchor_ = done_;
-    xor_of(picture_, saved, scratch_);
-    encode(scratch_, saved_difference_);
-}
-
-void History::saved_difference_into_scratch() const {
-    std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
-    xor_into(saved_difference_, scratch_);
-    const std::size_t from = std::min(saved_anchor_, done_);
-    const std::size_t to = std::max(saved_anchor_, done_);
-    for (std::size_t k = from; k < to; ++k) {
-        xor_into(steps_[k], scratch_);
+    saved_.resize(frames_.size());
+    for (std::size_t n = 0; n < frames_.size(); ++n) {
+        const Image& frame = static_cast<int>(n) == k ? picture : frames_[n];
+        encode(frame.pixels(), saved_[n]);
     }
+    saved_checked_ = false;
 }
 
 bool History::at_saved() const {
     if (!saved_known_) {
         return false;
     }
-    if (saved_anchor_ == done_) {
-        return saved_difference_.empty();
+    if (saved_checked_ && saved_checked_serial_ == serial_) {
+        return saved_result_;
     }
-    saved_difference_into_scratch();
-    return std::all_of(scratch_.begin(), scratch_.end(), [](std::uint8_t v) { return v == 0; });
+    const bool same = saved_is(frames_.front(), 0);
+    saved_checked_ = true;
+    saved_checked_serial_ = serial_;
+    saved_result_ = same;
+    return same;
 }
 
-bool History::saved_is(const Image& picture) const {
-    if (!saved_known_ || picture.size() != picture_.size()) {
+bool History::saved_is(const Image& picture, int k) const {
+    if (!saved_known_ || saved_.size() != frames_.size()) {
         return false;
     }
-    saved_difference_into_scratch();
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        if ((picture_[i] ^ scratch_[i]) != picture[i]) {
+    for (std::size_t n = 0; n < frames_.size(); ++n) {
+        const Image& frame = static_cast<int>(n) == k ? picture : frames_[n];
+        if (frame.size() != frames_[n].size() || !same_pixels(saved_[n], frame.pixels())) {
             return false;
         }
     }
@@ -254,13 +393,6 @@ bool History::saved_is(const Image& picture) const {
 }
 
 void History::drop_redo_steps() {
-    if (saved_known_ && saved_anchor_ > done_) {
-        // The saved picture lies among the steps about to go: it is kept
-        // against the picture as it stands instead.
-        saved_difference_into_scratch();
-        encode(scratch_, saved_difference_);
-        saved_anchor_ = done_;
-    }
     while (steps_.size() > done_) {
         bytes_ -= cost(steps_.back());
         steps_.pop_back();
@@ -268,16 +400,7 @@ void History::drop_redo_steps() {
 }
 
 void History::drop_oldest_beyond_limits() {
-    while (steps_.size() > kHistoryMaxSteps || bytes_ > kHistoryBudgetBytes) {
-        if (saved_known_ && saved_anchor_ == 0) {
-            // Against the picture after the oldest step instead.
-            std::fill(scratch_.begin(), scratch_.end(), std::uint8_t{0});
-            xor_into(saved_difference_, scratch_);
-            xor_into(steps_.front(), scratch_);
-            encode(scratch_, saved_difference_);
-        } else if (saved_known_) {
-            --saved_anchor_;
-        }
+    while (!steps_.empty() && (steps_.size() > kHistoryMaxSteps || bytes_ > kHistoryBudgetBytes)) {
         bytes_ -= cost(steps_.front());
         steps_.pop_front();
         --done_;

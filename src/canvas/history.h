@@ -1,8 +1,10 @@
-// A picture's undo history: the picture as of the last change, and each
-// change as the pixels it altered, so that a change can be taken back and
-// made again. It also knows whether the picture is the one a save or a
-// load left, without a copy of that picture. Knows nothing of the screen;
-// after an undo or a redo it tells which pixels it altered.
+// The undo history of a picture's frames: the frames as of the last
+// change, and each change as the pixels it altered or the frame it added,
+// removed or moved, so that a change can be taken back and made again. It
+// also knows whether the frames are the ones a save or a load left, from a
+// run-length coded copy of them. Knows nothing of the screen; after an
+// undo or a redo it tells which frame to show and which of its pixels it
+// altered.
 #pragma once
 
 #include "canvas/image.h"
@@ -26,28 +28,56 @@ class History {
     // A change kept as run-length coded bytes (history.cpp).
     using Record = std::vector<std::uint8_t>;
 
-    // Forgets every change; the picture now stands as given, and no saved
-    // picture is known.
+    // Forgets every change; the frames now stand as given (one at least,
+    // all of one size), and no saved frames are known.
     explicit History(const Image& picture) { start(picture); }
     void start(const Image& picture);
+    void start(std::vector<Image> frames);
 
-    // The picture has become this one: one change, unless no pixel differs
-    // (then nothing). Drops the changes an undo had left to redo.
-    bool commit(const Image& picture);
-    // Takes the last change back, or makes the last undone one again;
-    // false when there is none. changed() then names the pixels altered.
+    int frame_count() const { return static_cast<int>(frames_.size()); }
+    // Frame k (from 0) as the last change, undo or redo left it.
+    const Image& frame(int k) const { return frames_[static_cast<std::size_t>(k)]; }
+
+    // --- Changes -------------------------------------------------------------
+    // Each is one step, made in the frame it changes, unless a step is open.
+    // Drops the changes an undo had left to redo.
+    //
+    // Frame k has become this picture (of its size): a change, unless no
+    // pixel differs (then nothing).
+    bool commit(const Image& picture, int k = 0);
+    // A frame holding the picture goes in at place k, or the frame at k
+    // goes (never the last one), or moves to place to: undone, the frame
+    // the step began in is shown; redone, the frame it led to (for an added
+    // frame, the frame before it, then itself; for a moved one, its old
+    // place, then its new one; for a removed one, itself, then the one
+    // that took its place, or the new last).
+    void add_frame(int k, const Image& picture);
+    void remove_frame(int k);
+    void move_frame(int from, int to);
+    // The changes until end_step are one step, begun in frame `from` and
+    // leading to frame `to`: where undo and redo go. Steps opened inside an
+    // open step belong to it.
+    void begin_step(int from);
+    void end_step(int to);
+
+    // Takes the last step back, or makes the last undone one again; false
+    // when there is none.
     bool undo();
     bool redo();
+    // After an undo or a redo: the frame to show, and whether only pixels
+    // of that frame changed (changed() then names them) or frames were
+    // added, removed, moved or painted beside it.
+    int frame_to_show() const { return frame_to_show_; }
+    bool only_pixels_changed() const { return only_pixels_; }
     std::span<const std::size_t> changed() const { return changed_; }
 
-    // The picture in memory has changed since the last commit (told by its
-    // one change function); whether it has, until the next commit or start.
+    // The frame being painted has changed since the last commit (told by
+    // the picture's one change function); whether it has, until the next
+    // commit or start.
     void note_change() { change_open_ = true; }
     bool change_open() const { return change_open_; }
 
-    // The picture as the last change (or undo, redo) left it.
-    const Image& picture() const { return picture_; }
-    // Counts every change of picture(); equal counts, equal pictures.
+    // Counts every change of the frames; equal counts, equal frames.
     std::uint64_t serial() const { return serial_; }
 
     std::size_t undo_steps() const { return done_; }
@@ -55,37 +85,62 @@ class History {
     // The memory the kept changes take.
     std::size_t bytes() const { return bytes_; }
 
-    // A file now holds this picture (a save, which may include a change
-    // not yet committed, or a load): from now on at_saved() tells whether
-    // picture() is that picture, also after undo and redo and after the
-    // steps in between are dropped.
-    void mark_saved(const Image& saved);
+    // A file now holds these frames with frame k as the picture given (a
+    // save, which may include a change of it not yet committed, or a
+    // load): from now on at_saved() tells whether the frames are those,
+    // also after undo and redo and after the steps in between are dropped.
+    void mark_saved(const Image& picture, int k = 0);
     bool at_saved() const;
-    // Whether the picture is the saved one; false when none is known.
-    bool saved_is(const Image& picture) const;
+    // Whether the frames, with frame k as the picture given, are the saved
+    // ones; false when none are known.
+    bool saved_is(const Image& picture, int k) const;
 
   private:
-    void apply(const Record& record);
+    enum class Kind : std::uint8_t { Paint, Add, Remove, Move };
+    // One change of a step: for Paint the exclusive-or of frame k before
+    // and after; for Add and Remove the pixels of the frame at k; for Move
+    // from k to place `to`.
+    struct Edit {
+        Kind kind = Kind::Paint;
+        int k = 0;
+        int to = 0;
+        Record record;
+    };
+    struct Step {
+        std::vector<Edit> edits;
+        int from = 0;
+        int to = 0;
+    };
+
+    // Puts an edit into the open step, or makes it a step of its own
+    // between those frames.
+    void take(Edit edit, int from, int to);
+    void push(Step step);
+    // The edit's change made (forward) or taken back, on frames_.
+    void apply(const Edit& edit, bool forward);
+    void applied(const Step& step, bool forward);
     void drop_redo_steps();
     void drop_oldest_beyond_limits();
-    // The pixels where picture() differs from the saved picture, exclusive-or
-    // coded, into scratch_.
-    void saved_difference_into_scratch() const;
 
-    Image picture_;
-    std::deque<Record> steps_;
+    std::vector<Image> frames_;
+    std::deque<Step> steps_;
     std::size_t done_ = 0; // steps before this one can be undone
     std::size_t bytes_ = 0;
     std::uint64_t serial_ = 0;
     bool change_open_ = false;
+    int open_depth_ = 0;
+    Step open_;
+    int frame_to_show_ = 0;
+    bool only_pixels_ = true;
     std::vector<std::size_t> changed_;
-    // The saved picture, as the picture after the first saved_anchor_
-    // steps with the pixels of saved_difference_ exclusive-ored in.
+    // The saved frames, each run-length coded as the exclusive-or with a
+    // blank frame, and whether at_saved() was true at this serial.
     bool saved_known_ = false;
-    std::size_t saved_anchor_ = 0;
-    Record saved_difference_;
-    Record record_;
-    mutable std::vector<std::uint8_t> scratch_;
+    std::vector<Record> saved_;
+    mutable std::uint64_t saved_checked_serial_ = 0;
+    mutable bool saved_checked_ = false;
+    mutable bool saved_result_ = false;
+    std::vector<std::uint8_t> scratch_;
 };
 
 } // namespace pixmora

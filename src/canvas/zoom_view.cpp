@@ -108,6 +108,17 @@ CellGrid ZoomView::cell_grid() const {
     return CellGrid{zoom_area_, cell_size_, cell_size_};
 }
 
+OnionSkin ZoomView::onion_skin(const Image* before, const Image* after) const {
+    OnionSkin skin{zoom_area_, cell_size_, cell_size_, columns_, rows_, {}, {}};
+    if (before != nullptr) {
+        skin.before.assign(before->begin(), before->end());
+    }
+    if (after != nullptr) {
+        skin.after.assign(after->begin(), after->end());
+    }
+    return skin;
+}
+
 int ZoomView::read_cell(Cell cell) const {
     return read_point(picture_x_ + cell.c, picture_y_ + cell.r);
 }

@@ -17,6 +17,7 @@
 #include "canvas/image.h"
 #include "platform/cell_grid.h"
 #include "platform/kit.h"
+#include "platform/onion_skin.h"
 #include "platform/rect.h"
 
 #include <cstddef>
@@ -51,6 +52,9 @@ class ZoomView {
     std::optional<Cell> cell_shown_at(int x, int y) const;
     // The lines the window draws between the zoom box's cells.
     CellGrid cell_grid() const;
+    // Frames the window shows faintly over the zoom box: the one before
+    // and the one after, each a picture of the view's size, or none.
+    OnionSkin onion_skin(const Image* before, const Image* after) const;
 
     // --- Reading the views back ----------------------------------------------
     // A cell's colour as the Actual Picture Box shows it, and the whole

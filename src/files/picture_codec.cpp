@@ -14,6 +14,8 @@
 #include "platform/text_rules.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace pixmora {
 namespace {
@@ -412,6 +414,121 @@ DecodedPicture decode_picture(std::span<const std::uint8_t> bytes) {
         decoded.records[static_cast<std::size_t>(decoded.count++)] = read.value;
     }
     return decoded;
+}
+
+namespace {
+
+// read_picture_value for a reader in the middle of its data, with the
+// common record read right here: for the frames' loop, where a call for
+// every value would cost more than the record itself.
+inline PictureValue read_value_inline(PictureReader& reader) {
+    if (reader.started && !reader.after_line_feed && !reader.finished) {
+        while (reader.next != reader.end && *reader.next == ' ') {
+            ++reader.next;
+        }
+        if (std::int32_t plain = 0; read_plain_record(reader, plain)) {
+            if (plain < -32768 || plain > 32767) {
+                return {0, ErrorCode::Overflow};
+            }
+            return {static_cast<std::int16_t>(plain), std::nullopt};
+        }
+    }
+    return read_picture_value(reader);
+}
+
+// One frame's values into out, which takes each value as it is (records)
+// or by its low 8 bits (pixels), so that frames read into pixels need no
+// copy of their records.
+template <typename Frame>
+PictureFrameRead read_frame_into(PictureReader& reader, int frame, Frame& out) {
+    using Value = std::remove_reference_t<decltype(out[0])>;
+    PictureFrameRead result;
+    for (int n = 0; n < kPictureRecords; ++n) {
+        const PictureValue read = read_value_inline(reader);
+        if (read.error) [[unlikely]] {
+            result.count = n;
+            if (frame == 0) {
+                result.error = read.error;
+            }
+            return result;
+        }
+        out[static_cast<std::size_t>(n)] = static_cast<Value>(read.value);
+    }
+    result.complete = true;
+    result.count = kPictureRecords;
+    return result;
+}
+
+} // namespace
+
+PictureFrameRead read_picture_frame(PictureReader& reader, int frame, PictureRecords& records) {
+    return read_frame_into(reader, frame, records);
+}
+
+DecodedFrames decode_picture_frames(std::span<const std::uint8_t> bytes) {
+    DecodedFrames decoded;
+    // A saved frame takes at least five bytes a value.
+    decoded.frames.reserve(bytes.size() / (std::size_t{5} * kPictureRecords) + 1);
+    PictureReader reader = picture_reader_over(bytes);
+    for (;;) {
+        Image& frame = decoded.frames.emplace_back(blank_picture());
+        const PictureFrameRead read =
+            read_frame_into(reader, static_cast<int>(decoded.frames.size() - 1), frame);
+        if (!read.complete) {
+            decoded.frames.pop_back();
+            decoded.count = read.count;
+            decoded.error = read.error;
+            return decoded;
+        }
+    }
+}
+
+namespace {
+
+// The record of every colour index, as append_picture_record writes it.
+struct IndexRecord {
+    std::array<char, 8> text{};
+    std::size_t length = 0;
+};
+
+const std::array<IndexRecord, 256>& index_records() {
+    static const std::array<IndexRecord, 256> records = [] {
+        std::array<IndexRecord, 256> table{};
+        for (int value = 0; value < 256; ++value) {
+            std::string record;
+            append_picture_record(record, value);
+            IndexRecord& entry = table[static_cast<std::size_t>(value)];
+            std::copy(record.begin(), record.end(), entry.text.begin());
+            entry.length = record.size();
+        }
+        return table;
+    }();
+    return records;
+}
+
+} // namespace
+
+std::string encode_picture_frames(std::span<const Image> frames) {
+    const std::array<IndexRecord, 256>& records = index_records();
+    std::size_t size = 0;
+    for (const Image& frame : frames) {
+        for (const std::uint8_t value : frame) {
+            size += records[value].length;
+        }
+    }
+    // Each record is copied whole, 8 bytes, and the next one written over
+    // what it left: the last needs room for all of them.
+    std::string out(size + 8, '\0');
+    char* at = out.data();
+    for (const Image& frame : frames) {
+        for (const std::uint8_t value : frame) {
+            const IndexRecord& record = records[value];
+            std::memcpy(at, record.text.data(), record.text.size());
+            at += record.length;
+        }
+    }
+    out.resize(size);
+    return out;
 }
 
 } // namespace pixmora

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 
@@ -95,5 +96,45 @@ struct DecodedPicture {
     std::optional<ErrorCode> error;
 };
 DecodedPicture decode_picture(std::span<const std::uint8_t> bytes);
+
+// Frames: a file of 7500 x N values holds N pictures one after another,
+// each in the order above, so that a reader of one picture reads the
+// first of them. One picture is written byte for byte as encode_picture
+// writes it, and every frame is read by the same rules.
+
+// One frame as read_picture_frame read it.
+struct PictureFrameRead {
+    bool complete = false; // all 7500 values were read, none outside 16 bits
+    // Values read before the failure or before the end of the data, in a
+    // frame that is not complete.
+    int count = 0;
+    std::optional<ErrorCode> error;
+};
+
+// Reads the values of frame number frame (from 0) into records, the reader
+// standing where the frame before it ended (a reader that has read frame
+// 0 value by value, drawing it as it goes, goes on with frame 1 here).
+// Frame 0 is read as a picture is: the first failure ends it,
+// InputPastEndOfFile when the data ends before its last value. In a later
+// frame nothing is a failure: the end of the data or a value outside 16
+// bits makes it not complete, which ends the frames, and what it held is
+// not taken. So every file that gives a picture gives it as frame 0, and
+// the frames after it that are whole.
+PictureFrameRead read_picture_frame(PictureReader& reader, int frame, PictureRecords& records);
+
+// Every complete frame of a file in memory, each pixel a value's low 8 bits
+// as the editor draws it, and then what read_picture_frame gave for the
+// frame after the last complete one (frames.size() is its number): the
+// failure of a first frame, if any, and its count.
+struct DecodedFrames {
+    std::vector<Image> frames;
+    int count = 0;
+    std::optional<ErrorCode> error;
+};
+DecodedFrames decode_picture_frames(std::span<const std::uint8_t> bytes);
+
+// The file of the frames, one after another; one frame gives what
+// encode_picture gives.
+std::string encode_picture_frames(std::span<const Image> frames);
 
 } // namespace pixmora

@@ -1,6 +1,7 @@
-// Saving and loading the picture. A save writes the picture in memory
-// column by column; a load changes it value by value, each changed pixel
-// repainted in both views as it is read.
+// Saving and loading the picture, every frame of it. A save writes the
+// frames in memory column by column; a load changes the frame shown into
+// the file's first one value by value, each changed pixel repainted in
+// both views as it is read, then reads the file's other whole frames.
 #include "files/picture_files.h"
 
 #include "canvas/editor.h"
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 namespace {
@@ -79,8 +81,24 @@ void show_name_strip(std::string_view name) {
     draw_text_down(kDrawReplace, kPromptColour, kScreenColour, name, kStripX, kStripY);
 }
 
+// The frames after the first one that a reader standing after it finds:
+// every whole frame, at most as many as a document holds.
+std::vector<Image> read_later_frames(PictureReader& reader, const Image& first) {
+    std::vector<Image> frames;
+    PictureRecords records{};
+    while (static_cast<int>(frames.size()) + 1 < kMaxFrameCount &&
+           read_picture_frame(reader, static_cast<int>(frames.size()) + 1, records).complete) {
+        Image& frame = frames.emplace_back(first.width(), first.height());
+        for (std::size_t n = 0; n < frame.size(); ++n) {
+            frame[n] = static_cast<std::uint8_t>(records[n]);
+        }
+        keep_alive();
+    }
+    return frames;
+}
+
 // Load's steps once the name is entered: the file of that name read into
-// the picture and both views, then the name shown.
+// the frames, its first in both views, then the name shown.
 void read_named_file(Editor& editor, const std::string& name) {
     const CursorHidden hidden;
     FileHandle file = file_open_input(name);
@@ -90,9 +108,10 @@ void read_named_file(Editor& editor, const std::string& name) {
 
     {
         const UndoStep step(editor);
-        // Until the last value is read the picture is a mix of two; should
-        // the program end meanwhile, the old one is kept.
+        // Until the last frame is read the frames are a mix of two sets;
+        // should the program end meanwhile, the old ones are kept.
         const ReplacingPicture replacing(editor.document);
+        show_onion(editor);
         const Image& picture = editor.document.picture;
         for (int c = 0; c < picture.width(); ++c) {
             for (int r = 0; r < picture.height(); ++r) {
@@ -105,7 +124,11 @@ void read_named_file(Editor& editor, const std::string& name) {
             show_progress("Percent Loaded : ", c);
             keep_alive();
         }
+        const std::vector<Image> later = read_later_frames(reader, picture);
+        keep_frame_shown_alone(editor);
+        append_frames(editor, later);
     }
+    show_onion(editor);
     saved_as(editor.document, name);
     blank_progress();
     file_close(file);
@@ -125,16 +148,27 @@ void save_picture(Editor& editor) {
     // first, kept selected, as Enter places it.
     place_piece(editor, true);
     const FileHandle file = file_open_output(name);
-    const Image& picture = editor.document.picture;
+    const Document& document = editor.document;
+    const int frames = document.frame_count();
+    // The progress runs from 0 to 99 over the columns of every frame.
+    const int columns = document.picture.width() * frames;
+    int shown = -1;
     std::string column_text;
-    for (int c = 0; c < picture.width(); ++c) {
-        column_text.clear();
-        for (int r = 0; r < picture.height(); ++r) {
-            append_picture_record(column_text, picture.at({c, r}));
+    for (int k = 0; k < frames; ++k) {
+        const Image& picture = document.frame_picture(k);
+        for (int c = 0; c < picture.width(); ++c) {
+            column_text.clear();
+            for (int r = 0; r < picture.height(); ++r) {
+                append_picture_record(column_text, picture.at({c, r}));
+            }
+            file_write_text(file, column_text);
+            const int percent = (k * picture.width() + c) * 100 / columns;
+            if (percent != shown) {
+                show_progress("Percent Saved : ", percent);
+                shown = percent;
+            }
+            keep_alive();
         }
-        file_write_text(file, column_text);
-        show_progress("Percent Saved : ", c);
-        keep_alive();
     }
     blank_progress();
     file_close(file);

@@ -1,7 +1,8 @@
 // The title follows the document: its file's name, and the mark while the
-// history's picture differs from the one that file holds, so an undo back
-// to that picture takes the mark away again; then the editor's tool and
-// the pointer.
+// history's frames differ from those that file holds, so an undo back to
+// them takes the mark away again; then the editor's tool, the frame shown
+// and the pointer. Each part is made again only when what it is made from
+// has changed.
 #include "files/picture_title.h"
 
 #include "canvas/selection.h"
@@ -42,6 +43,16 @@ std::string tool_text(const ToolMade& made) {
     return text;
 }
 
+std::string frame_text(const FrameMade& made) {
+    if (made.duration) {
+        return std::to_string(made.duration_ms) + " ms";
+    }
+    if (made.count == 1) {
+        return {};
+    }
+    return std::to_string(made.frame + 1) + '/' + std::to_string(made.count);
+}
+
 std::string pointer_text(const PointerMade& made) {
     if (!made.cell) {
         return {};
@@ -71,7 +82,8 @@ void start_picture_title(PictureTitle& title) {
 
 std::string title_text(const TitleParts& parts) {
     std::string text(kProgramName);
-    for (const std::string* part : {&parts.file.text, &parts.tool.text, &parts.pointer.text}) {
+    for (const std::string* part :
+         {&parts.file.text, &parts.tool.text, &parts.frame.text, &parts.pointer.text}) {
         if (!part->empty()) {
             text += kPartSeparator;
             text += *part;
@@ -80,10 +92,12 @@ std::string title_text(const TitleParts& parts) {
     return text;
 }
 
-void show_picture_title(PictureTitle& title, const Editor& editor) {
+void show_picture_title(PictureTitle& title, const Editor& editor, bool duration) {
     const Document& document = editor.document;
     const FileMade file{document.history.serial(), document.naming};
     const ToolMade tool{editor.state.tool, editor.tip.size, transparent_paste(editor)};
+    const FrameMade frame{document.frame, document.frame_count(), document.frame_duration_ms,
+                          duration};
     PointerMade pointer{editor.view.cell_shown_at(editor.state.mouse_x, editor.state.mouse_y)};
     if (pointer.cell) {
         pointer.colour = editor.view.shown_colour(*pointer.cell);
@@ -91,6 +105,7 @@ void show_picture_title(PictureTitle& title, const Editor& editor) {
     TitleParts& parts = title.parts;
     bool changed = follow(parts.file, file, [&] { return file_text(document); });
     changed = follow(parts.tool, tool, [&] { return tool_text(tool); }) || changed;
+    changed = follow(parts.frame, frame, [&] { return frame_text(frame); }) || changed;
     changed = follow(parts.pointer, pointer, [&] { return pointer_text(pointer); }) || changed;
     if (!changed) {
         return;

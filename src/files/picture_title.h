@@ -3,10 +3,11 @@
 // "HERO.DAT *" while the picture differs from what that save or load
 // left; none until a picture is saved or loaded), the tool ("Line", with
 // the brush's size when it is above 1 for a tool that paints with it,
-// "Line 3", and ", transparent paste" while that is on), and while the
-// pointer is over either view the cell under it, column and row counted
-// from 0, and the colour index it shows: "PIXMORA — HERO.DAT * — Line 3 —
-// 12,40 #44".
+// "Line 3", and ", transparent paste" while that is on), the frame shown
+// of how many when there are more than one ("3/8", or for a moment the
+// frames' duration, "120 ms"), and while the pointer is over either view
+// the cell under it, column and row counted from 0, and the colour index
+// it shows: "PIXMORA — HERO.DAT * — Line 3 — 3/8 — 12,40 #44".
 #pragma once
 
 #include "canvas/editor.h"
@@ -36,6 +37,13 @@ struct ToolMade {
     bool transparent = false;
     bool operator==(const ToolMade&) const = default;
 };
+struct FrameMade {
+    int frame = 0;
+    int count = 1;
+    int duration_ms = 0;
+    bool duration = false; // the duration shows for a moment
+    bool operator==(const FrameMade&) const = default;
+};
 struct PointerMade {
     std::optional<Cell> cell;
     int colour = 0;
@@ -46,6 +54,7 @@ struct PointerMade {
 struct TitleParts {
     TitlePart<FileMade> file;
     TitlePart<ToolMade> tool;
+    TitlePart<FrameMade> frame;
     TitlePart<PointerMade> pointer;
 };
 
@@ -59,9 +68,10 @@ struct PictureTitle {
 void start_picture_title(PictureTitle& title);
 // The title the parts make.
 std::string title_text(const TitleParts& parts);
-// Brings the window's title up to date with the editor; cheap when
-// nothing has changed, and the window is told only when the title's text
-// changes.
-void show_picture_title(PictureTitle& title, const Editor& editor);
+// Brings the window's title up to date with the editor, the frames'
+// duration in place of the frame shown while `duration` says so; cheap
+// when nothing has changed, and the window is told only when the title's
+// text changes.
+void show_picture_title(PictureTitle& title, const Editor& editor, bool duration = false);
 
 } // namespace pixmora

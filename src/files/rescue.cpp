@@ -1,6 +1,6 @@
-// Keeping the picture on the way out: the picture in memory with a
-// floating piece placed on it, or the picture as it was before a load that
-// is replacing it, when it holds work no file holds.
+// Keeping the picture on the way out: every frame in memory with a
+// floating piece placed on the one shown, or the frames as they were
+// before a load that is replacing them, when they hold work no file holds.
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
@@ -21,7 +21,7 @@
 namespace pixmora {
 namespace {
 
-// The longest picture file: a record of 7 bytes for each pixel.
+// The longest picture file of a frame: a record of 7 bytes for each pixel.
 constexpr std::size_t kLongestPictureFile = 7 * kPictureRecords;
 // Room for a folder's path, a rescue name and the line that names them.
 constexpr std::size_t kPathRoom = PATH_MAX + 32;
@@ -157,11 +157,15 @@ Rescue::Rescue(const Document& document) : document_(document) {}
 void Rescue::arm() {
     armed_ = true;
     room_.shown = Image(document_.picture.width(), document_.picture.height());
-    room_.encoded.reserve(kLongestPictureFile);
+    make_room();
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
     room_.line.reserve(kLostLine.size() + kFallbacks * (kPathRoom + 2));
     room_.title.reserve(kKeptTitle.size() + kPathRoom);
+}
+
+void Rescue::make_room() {
+    room_.encoded.reserve(kLongestPictureFile * static_cast<std::size_t>(document_.frame_count()));
 }
 
 bool Rescue::encode_kept_picture() {
@@ -169,12 +173,18 @@ bool Rescue::encode_kept_picture() {
     if (!holds_unsaved_work(document_, room_.shown)) {
         return false;
     }
-    // The file holds the pixels in the order they are kept in.
+    // The file holds each frame's pixels in the order they are kept in.
     room_.encoded.clear();
-    for (const std::uint8_t value : room_.shown) {
-        append_picture_record(room_.encoded, value);
-    }
+    append_frames(room_.encoded, room_.shown);
     return true;
+}
+
+void Rescue::append_frames(std::string& out, const Image& shown) const {
+    for (int k = 0; k < document_.frame_count(); ++k) {
+        for (const std::uint8_t value : k == document_.frame ? shown : document_.frame_to_keep(k)) {
+            append_picture_record(out, value);
+        }
+    }
 }
 
 void Rescue::write() {
@@ -230,9 +240,7 @@ std::string Rescue::picture_file() const {
     Image shown;
     picture_as_shown(document_, shown);
     std::string bytes;
-    for (const std::uint8_t value : shown) {
-        append_picture_record(bytes, value);
-    }
+    append_frames(bytes, shown);
     return bytes;
 }
 

@@ -1,7 +1,8 @@
 // Keeping the user's unsaved work when the program ends any way but the
 // quit prompt's Y: on the fatal-error path, when the window is closed, the
-// X server goes away or the process is told to stop, the picture goes to a
-// new file in the picture file format. A rescue never replaces a file:
+// X server goes away or the process is told to stop, the picture, every
+// frame of it, goes to a new file in the picture file format. A rescue
+// never replaces a file:
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
 // folder cannot take it (full, read-only, gone, every name taken), under
@@ -39,13 +40,16 @@ class Rescue {
     // aside the memory the rescue needs, so that it works when memory is
     // exhausted, and chooses the folders it falls back on.
     void arm();
-    // Keeps the picture as the views show it (a floating piece placed on
-    // it; the picture from before a load under way, if any) when it holds
-    // unsaved work, names the file written in one line on standard error
-    // and puts it in the window's title; with nothing unsaved (just saved,
-    // loaded and unchanged, or blank with no file) it writes nothing and
-    // its line says so. Never raises; does nothing before arm(), and
-    // nothing more once it has run.
+    // Puts aside the memory for the frames there are now, when that is
+    // more than was put aside before.
+    void make_room();
+    // Keeps every frame as the views show them (a floating piece placed on
+    // the frame shown; the frames from before a load under way, if any)
+    // when they hold unsaved work, names the file written in one line on
+    // standard error and puts it in the window's title; with nothing
+    // unsaved (just saved, loaded and unchanged, or blank with no file) it
+    // writes nothing and its line says so. Never raises; does nothing
+    // before arm(), and nothing more once it has run.
     void write();
     // The page the program runs in was hidden, perhaps for good: keeps the
     // picture as write() does, but quietly (nothing when nothing is
@@ -53,14 +57,14 @@ class Rescue {
     // free rescue name; later ones, and a write() after them, replace that
     // file with the picture as it stands then.
     void keep_for_later();
-    // The picture as the rescue would keep it, saved or blank as well, in
+    // The frames as the rescue would keep them, saved or blank as well, in
     // the picture file format; empty before arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
-    // memory: the picture as shown; the file's bytes, with room for the
-    // longest picture; the folders tried after the current one; the path
-    // of the file, the line on standard error and the window's title.
+    // memory: the frame shown as shown; the file's bytes, with room for
+    // the longest frames; the folders tried after the current one; the
+    // path of the file, the line on standard error and the window's title.
     struct Room {
         Image shown;
         std::string encoded;
@@ -74,9 +78,11 @@ class Rescue {
     };
 
   private:
-    // The picture to keep, encoded into the room put aside for it; false
-    // when it holds no unsaved work.
+    // The frames to keep, encoded into the room put aside for them; false
+    // when they hold no unsaved work.
     bool encode_kept_picture();
+    // The frames in the picture file format, the one shown as given.
+    void append_frames(std::string& out, const Image& shown) const;
 
     const Document& document_;
     bool armed_ = false;

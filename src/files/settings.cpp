@@ -8,8 +8,10 @@
 
 #include "platform/disk.h"
 
+#include <array>
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +22,24 @@ namespace {
 
 constexpr std::string_view kFileName = "settings";
 constexpr std::size_t kLongestFile = 4096;
-constexpr std::string_view kCellGrid = "cell-grid";
-constexpr std::string_view kOn = "on";
-constexpr std::string_view kOff = "off";
 constexpr std::string_view kHeader = "# PIXMORA settings, written by the editor\n";
+
+// A setting this version knows: its name, its values (the first is the
+// default), and where the settings keep it.
+struct Known {
+    std::string_view name;
+    std::span<const std::string_view> values;
+    int (*get)(const Settings& settings);
+    void (*set)(Settings& settings, int value);
+};
+constexpr std::array<std::string_view, 2> kOffOn{"off", "on"};
+constexpr std::array<std::string_view, 3> kOnionValues{"off", "before", "before-after"};
+constexpr std::array<Known, 2> kKnown{{
+    {"cell-grid", kOffOn, [](const Settings& s) { return s.cell_grid ? 1 : 0; },
+     [](Settings& s, int value) { s.cell_grid = value == 1; }},
+    {"onion-skin", kOnionValues, [](const Settings& s) { return static_cast<int>(s.onion); },
+     [](Settings& s, int value) { s.onion = static_cast<OnionMode>(value); }},
+}};
 
 std::string settings_path() {
     const std::string folder = settings_folder();
@@ -53,18 +69,30 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-// The cell grid a line sets, when it is a setting this version knows.
-std::optional<bool> cell_grid_of(std::string_view line) {
+// A line that sets a known setting: which one, and to which value.
+struct SettingLine {
+    std::size_t known = 0;
+    int value = 0;
+};
+std::optional<SettingLine> setting_of(std::string_view line) {
     line = trimmed(line.substr(0, line.find('\n')));
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != kCellGrid) {
+    if (equals == std::string_view::npos) {
         return std::nullopt;
     }
+    const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
-    if (value != kOn && value != kOff) {
-        return std::nullopt;
+    for (std::size_t k = 0; k < kKnown.size(); ++k) {
+        if (kKnown[k].name != name) {
+            continue;
+        }
+        for (std::size_t v = 0; v < kKnown[k].values.size(); ++v) {
+            if (kKnown[k].values[v] == value) {
+                return SettingLine{k, static_cast<int>(v)};
+            }
+        }
     }
-    return value == kOn;
+    return std::nullopt;
 }
 
 // The settings a file's text holds: the last line of each known setting
@@ -72,43 +100,44 @@ std::optional<bool> cell_grid_of(std::string_view line) {
 Settings parse(std::string_view text) {
     Settings settings;
     for (const std::string_view line : lines_of(text)) {
-        if (const std::optional<bool> cell_grid = cell_grid_of(line)) {
-            settings.cell_grid = *cell_grid;
+        if (const std::optional<SettingLine> setting = setting_of(line)) {
+            kKnown[setting->known].set(settings, setting->value);
         }
     }
     return settings;
 }
 
-std::string cell_grid_line(const Settings& settings) {
-    std::string line(kCellGrid);
+std::string setting_line(const Known& known, const Settings& settings) {
+    std::string line(known.name);
     line += " = ";
-    line += settings.cell_grid ? kOn : kOff;
+    line += known.values[static_cast<std::size_t>(known.get(settings))];
     line += '\n';
     return line;
 }
 
-// The file's text with the settings in it: the first line of the cell
-// grid now says the new value, its other lines go, and every other line
-// stays as it was.
+// The file's text with the settings in it: the first line of each known
+// setting now says its value, its other lines go, and every other line
+// stays as it was; a setting without a line gets one at the end unless it
+// has its default.
 std::string text_with(std::string_view old_text, const Settings& settings) {
-    if (old_text.empty()) {
-        return std::string(kHeader) + cell_grid_line(settings);
-    }
-    std::string text;
-    bool written = false;
+    std::string text = old_text.empty() ? std::string(kHeader) : std::string();
+    std::array<bool, kKnown.size()> written{};
     for (const std::string_view line : lines_of(old_text)) {
-        if (!cell_grid_of(line)) {
+        const std::optional<SettingLine> setting = setting_of(line);
+        if (!setting) {
             text += line;
-        } else if (!written) {
-            text += cell_grid_line(settings);
-            written = true;
+        } else if (!written[setting->known]) {
+            text += setting_line(kKnown[setting->known], settings);
+            written[setting->known] = true;
         }
     }
-    if (!written) {
-        if (text.back() != '\n') {
-            text += '\n';
+    for (std::size_t k = 0; k < kKnown.size(); ++k) {
+        if (!written[k] && kKnown[k].get(settings) != 0) {
+            if (!text.empty() && text.back() != '\n') {
+                text += '\n';
+            }
+            text += setting_line(kKnown[k], settings);
         }
-        text += cell_grid_line(settings);
     }
     return text;
 }

@@ -1,10 +1,13 @@
 // What the editor remembers between runs: whether the zoom box shows its
-// cell grid. Kept in the file "settings" of $XDG_CONFIG_HOME/pixmora/
-// ($HOME/.config/pixmora/ when that is not an absolute path), a text file
-// of "name = value" lines ("#" starts a comment line):
+// cell grid, and which other frames it shows as an onion skin. Kept in the
+// file "settings" of $XDG_CONFIG_HOME/pixmora/ ($HOME/.config/pixmora/ when
+// that is not an absolute path), a text file of "name = value" lines ("#"
+// starts a comment line):
 //
 //     cell-grid = on
+//     onion-skin = before
 //
+// (onion-skin is off, before or before-after).
 // Lines of another name or value are ignored, and kept as they are when
 // the editor writes the file. A missing file, one that cannot be read or
 // is longer than a settings file can be, and anything but a regular file
@@ -15,12 +18,15 @@
 // run only.
 #pragma once
 
+#include "canvas/editor_state.h"
+
 #include <string>
 
 namespace pixmora {
 
 struct Settings {
     bool cell_grid = false;
+    OnionMode onion = OnionMode::Off;
 };
 
 // The folder of the settings file; empty when no folder is known.

@@ -16,4 +16,12 @@ double seconds_since(double start_s);
 // that leaves the keyboard and the mouse unread.
 void spin_for(double seconds);
 
+// The time of day in seconds at the clock's own precision, not cut to
+// hundredths, read as seconds_since_midnight reads it: for timing what the
+// program shows, as the frames of an animation.
+double precise_seconds_since_midnight();
+// The seconds from start_s, an earlier reading of it, to now; past
+// midnight as seconds_since counts.
+double precise_seconds_since(double start_s);
+
 } // namespace pixmora

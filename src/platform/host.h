@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/cell_grid.h"
+#include "platform/onion_skin.h"
 
 #include <string_view>
 
@@ -70,6 +71,9 @@ void set_window_title(std::string_view title);
 // The lines the window draws between the cells of an area of the 640x480
 // screen, in window pixels only (cell_grid.h).
 void set_cell_grid(const CellGrid& grid);
+// The other frames the window draws faintly over an area of the 640x480
+// screen, in window pixels only (onion_skin.h).
+void set_onion_skin(const OnionSkin& skin);
 
 // One line of text on standard error.
 void error_line(std::string_view line);

@@ -25,7 +25,7 @@ constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIG
 
 // What the work for Occasion::Export handed out, while it runs.
 struct Process {
-    std::string handed_out;
+    PictureInHand handed_out;
 };
 
 Process process;
@@ -53,14 +53,14 @@ void exit_program(int status) {
     host::exit(status);
 }
 
-std::string current_picture_file() {
-    process.handed_out.clear();
+PictureInHand current_picture() {
+    process.handed_out = PictureInHand{};
     run_registered(Occasion::Export);
     return std::move(process.handed_out);
 }
 
-void hand_out_picture_file(std::string bytes) {
-    process.handed_out = std::move(bytes);
+void hand_out_picture(PictureInHand picture) {
+    process.handed_out = std::move(picture);
 }
 
 void request_close() {

@@ -4,8 +4,10 @@
 // error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora {
 
@@ -14,13 +16,22 @@ namespace pixmora {
 // the simulated host this ends the run, not the test process.
 [[noreturn]] void exit_program(int status);
 
-// The picture as it stands, in the picture file format, for a host that
-// hands it out (a page's export): what the work registered for
-// Occasion::Export hands out; empty when none does (the editor screen is
-// not up).
-std::string current_picture_file();
+// The picture as it stands, for a host that hands it out (a page's
+// export): its file in the picture file format (every frame), the frame
+// shown as the views show it (its colour indices in the file's order), how
+// long a frame lasts when they are played, and the name it was last saved
+// or loaded under (empty: none).
+struct PictureInHand {
+    std::string file;
+    std::vector<std::uint8_t> shown;
+    int frame_duration_ms = 0;
+    std::string name;
+};
+// What the work registered for Occasion::Export hands out; an empty file
+// when none does (the editor screen is not up).
+PictureInHand current_picture();
 // Called by that work.
-void hand_out_picture_file(std::string bytes);
+void hand_out_picture(PictureInHand picture);
 
 // A long operation (a save, a load) calls this now and then: the host shows
 // what is due at the display's refresh and honours a close or an ending

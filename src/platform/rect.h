@@ -10,6 +10,7 @@ struct Rect {
     int x2 = -1;
     int y2 = -1;
     constexpr bool empty() const { return x1 > x2 || y1 > y2; }
+    constexpr bool operator==(const Rect&) const = default;
 };
 
 } // namespace pixmora

@@ -28,8 +28,8 @@ enum class Occasion {
     // The program ends (exit_program): the last work before the host ends
     // the run.
     Exit,
-    // A host asks for the picture as it stands (current_picture_file,
-    // process.h): the work hands it out with hand_out_picture_file.
+    // A host asks for the picture as it stands (current_picture,
+    // process.h): the work hands it out with hand_out_picture.
     Export,
 };
 

@@ -24,9 +24,10 @@ struct GroupName {
 };
 constexpr auto kGroupNames = std::array{
     GroupName{KeyGroup::Tools, "Tools :"},         GroupName{KeyGroup::Drawing, "Drawing :"},
-    GroupName{KeyGroup::Selection, "Selection :"}, GroupName{KeyGroup::Colours, "Colours :"},
-    GroupName{KeyGroup::History, "Undo :"},        GroupName{KeyGroup::View, "View :"},
-    GroupName{KeyGroup::Files, "Files :"},         GroupName{KeyGroup::Help, "Help :"},
+    GroupName{KeyGroup::Selection, "Selection :"}, GroupName{KeyGroup::Frames, "Frames :"},
+    GroupName{KeyGroup::Colours, "Colours :"},     GroupName{KeyGroup::History, "Undo :"},
+    GroupName{KeyGroup::View, "View :"},           GroupName{KeyGroup::Files, "Files :"},
+    GroupName{KeyGroup::Help, "Help :"},
 };
 
 struct NamedCode {
@@ -120,6 +121,11 @@ std::string key_label(std::string_view key) {
     return std::string(key);
 }
 
+std::string binding_label(const KeyBinding& binding) {
+    const std::string label = key_label(binding.key);
+    return binding.shift == WithShift::Held ? "Shift+" + label : label;
+}
+
 std::vector<HelpLine> key_help_lines() {
     const std::string rule(kHelpLineWidth, '-');
     std::vector<HelpLine> lines{
@@ -146,7 +152,7 @@ std::vector<HelpLine> key_help_lines() {
                 if (!labels.empty()) {
                     labels += ", ";
                 }
-                labels += key_label(kKeyMap[next].key);
+                labels += binding_label(kKeyMap[next]);
                 ++next;
             }
             std::string text = labels + ' ';

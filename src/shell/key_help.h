@@ -4,6 +4,7 @@
 #pragma once
 
 #include "screens/help.h"
+#include "shell/key_map.h"
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace pixmora {
 // The name a key's entry goes by: "Ctrl+Z", "Shift+F1", "Alt+-", "Enter",
 // "B" for b and "Shift+B" for B, "]".
 std::string key_label(std::string_view key);
+// The name of a binding's key, "Shift+" before it for a binding that holds
+// with Shift held alone ("Shift+Insert").
+std::string binding_label(const KeyBinding& binding);
 
 // The viewer's lines: a heading, then each group's keys under its name.
 // Keys next to each other in the map that do the same share a line.

@@ -1,8 +1,9 @@
-// Every key of the editor in one table: which command each key gives, and
-// which keys are dropped after the help and the preview. The main loop
-// (shell/main_loop.cpp) holds what each command does and its mouse
-// regions; the viewer of the keys (Shift+F1, shell/key_help.h) lists this
-// table, each key with its description, so it is never out of date.
+// Every key of the editor in one table: which command each key gives, what
+// it does in a few words, and which keys are dropped after the help and
+// the preview. The main loop (shell/main_loop.cpp) holds what each command
+// does and its mouse regions; the viewer of the keys (Shift+F1,
+// shell/key_help.h) lists this table, each key with its description, so it
+// is never out of date.
 #pragma once
 
 #include "canvas/editor_state.h"
@@ -59,6 +60,20 @@ enum class Command : std::uint8_t {
     MirrorTopBottom,
     TransparentPaste,
     KeysHelp,
+    // The frames' keys (shell/frame_keys.h).
+    PreviousFrame,
+    NextFrame,
+    FirstFrame,
+    LastFrame,
+    AddFrame,
+    AddBlankFrame,
+    RemoveFrame,
+    MoveFrameEarlier,
+    MoveFrameLater,
+    OnionSkin,
+    Play,
+    ShorterFrames,
+    LongerFrames,
 };
 
 // Whether a command acts before the rows.
@@ -70,11 +85,16 @@ constexpr bool acts_before_rows(Command command) {
 // afterwards: those screens do not read the keyboard.
 enum class AfterModal : std::uint8_t { Kept, Dropped };
 
+// Whether a binding holds with Shift up, with Shift held (for a key whose
+// entry is the same either way, as Insert's), or either way.
+enum class WithShift : std::uint8_t { Either, Up, Held };
+
 // The groups the viewer of the keys lists them in, in this order.
 enum class KeyGroup : std::uint8_t {
     Tools,
     Drawing,
     Selection,
+    Frames,
     Colours,
     History,
     View,
@@ -90,6 +110,7 @@ struct KeyBinding {
     KeyGroup group = KeyGroup::Help;
     // What the key does, as the viewer of the keys says it.
     std::string_view description;
+    WithShift shift = WithShift::Either;
 };
 
 namespace key_map_detail {
@@ -102,8 +123,8 @@ constexpr KeyBinding tool_key(std::string_view key, Tool tool, std::string_view 
     return {key, Command::ChooseTool, tool, after_modal, KeyGroup::Tools, description};
 }
 constexpr KeyBinding dropped(std::string_view key, Command command, KeyGroup group,
-                             std::string_view description) {
-    return {key, command, Tool::Brush, AfterModal::Dropped, group, description};
+                             std::string_view description, WithShift shift = WithShift::Either) {
+    return {key, command, Tool::Brush, AfterModal::Dropped, group, description, shift};
 }
 } // namespace key_map_detail
 
@@ -175,39 +196,74 @@ inline constexpr auto kKeyMap = [] {
         dropped("R", Command::TurnAnticlockwise, G::Selection, "Turn a quarter anticlockwise"),
         dropped(kEnter, Command::PlacePiece, G::Selection, "Place the floating piece"),
         dropped(kEsc, Command::DropSelection, G::Selection, "Drop the selection or the piece"),
+        dropped(",", Command::PreviousFrame, G::Frames, "Previous frame"),
+        dropped(".", Command::NextFrame, G::Frames, "Next frame"),
+        dropped(kHome, Command::FirstFrame, G::Frames, "First frame"),
+        dropped(kEnd, Command::LastFrame, G::Frames, "Last frame"),
+        dropped(kInsert, Command::AddFrame, G::Frames, "New frame after this one, a copy of it",
+                WithShift::Up),
+        dropped(kInsert, Command::AddBlankFrame, G::Frames,
+                "New frame after this one in the background colour", WithShift::Held),
+        dropped(kCtrlDelete, Command::RemoveFrame, G::Frames, "Remove this frame"),
+        dropped(kAltComma, Command::MoveFrameEarlier, G::Frames, "Move this frame one place earlier"),
+        dropped(kAltPeriod, Command::MoveFrameLater, G::Frames, "Move this frame one place later"),
+        dropped("k", Command::OnionSkin, G::Frames, "Onion skin: frame before, before and after, off"),
+        dropped("K", Command::OnionSkin, G::Frames, "Onion skin: frame before, before and after, off"),
+        dropped("p", Command::Play, G::Frames, "Play the frames until a key or a click"),
+        dropped("P", Command::Play, G::Frames, "Play the frames until a key or a click"),
+        dropped("<", Command::ShorterFrames, G::Frames, "Frames 10 ms shorter"),
+        dropped(">", Command::LongerFrames, G::Frames, "Frames 10 ms longer"),
         dropped(kShiftF1, Command::KeysHelp, G::Help, "These keys"),
     };
 }();
 // clang-format on
 
-// Every key says what it does.
-constexpr bool keys_are_described() {
-    for (const KeyBinding& binding : kKeyMap) {
-        if (binding.description.empty()) {
-            return false;
-        }
+// What the program looks a key up in: a binding without its group and
+// description, which only the viewer of the keys reads.
+struct KeyAction {
+    std::string_view key;
+    Command command = Command::Quit;
+    Tool tool = Tool::Brush;
+    AfterModal after_modal = AfterModal::Kept;
+    WithShift shift = WithShift::Either;
+};
+inline constexpr auto kKeyActions = [] {
+    std::array<KeyAction, kKeyMap.size()> actions{};
+    for (std::size_t i = 0; i < kKeyMap.size(); ++i) {
+        const KeyBinding& b = kKeyMap[i];
+        actions[i] = {b.key, b.command, b.tool, b.after_modal, b.shift};
     }
-    return true;
-}
-static_assert(keys_are_described(), "a key in the key map without a description");
+    return actions;
+}();
 
-// Each key gives one command.
+template <typename Binding>
+constexpr bool holds_with(const Binding& binding, bool shift) {
+    return binding.shift == WithShift::Either || (binding.shift == WithShift::Held) == shift;
+}
+
+// Each key gives one command, with Shift held and with Shift up, and each
+// has its description.
 constexpr bool keys_are_distinct() {
     for (std::size_t i = 0; i < kKeyMap.size(); ++i) {
+        if (kKeyMap[i].description.empty()) {
+            return false;
+        }
         for (std::size_t j = i + 1; j < kKeyMap.size(); ++j) {
-            if (kKeyMap[i].key == kKeyMap[j].key) {
+            if (kKeyMap[i].key == kKeyMap[j].key &&
+                ((holds_with(kKeyMap[i], false) && holds_with(kKeyMap[j], false)) ||
+                 (holds_with(kKeyMap[i], true) && holds_with(kKeyMap[j], true)))) {
                 return false;
             }
         }
     }
     return true;
 }
-static_assert(keys_are_distinct(), "a key in the key map twice");
+static_assert(keys_are_distinct(), "a key in the key map twice, or without a description");
 
-// The binding of a key, or none.
-constexpr const KeyBinding* binding_of(std::string_view key) {
-    for (const KeyBinding& binding : kKeyMap) {
-        if (binding.key == key) {
+// The binding of a key with Shift held or up, or none.
+constexpr const KeyAction* binding_of(std::string_view key, bool shift = false) {
+    for (const KeyAction& binding : kKeyActions) {
+        if (binding.key == key && holds_with(binding, shift)) {
             return &binding;
         }
     }

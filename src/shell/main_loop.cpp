@@ -27,6 +27,7 @@
 #include "platform/text_rules.h"
 #include "screens/help.h"
 #include "screens/preview.h"
+#include "shell/frame_keys.h"
 #include "shell/key_help.h"
 #include "shell/key_map.h"
 #include "shell/program.h"
@@ -133,11 +134,13 @@ void new_prompt(Program& program) {
     {
         const UndoStep step(editor);
         forget_selection(editor, true);
+        keep_frame_shown_alone(editor);
         const Image& picture = editor.document.picture;
         replace_picture(editor, Image(picture.width(), picture.height()));
         draw_editor_screen();
         editor.view.screen_blanked();
     }
+    show_onion(editor);
     renewed(editor.document);
     reset_to_start(editor.state);
     mouse_set_cursor(brush_cursor());
@@ -146,7 +149,7 @@ void new_prompt(Program& program) {
 // The help and the preview do not read the keyboard; the keys the key map
 // drops after them, pressed while they were shown, do nothing afterwards.
 void drop_editor_keys() {
-    for (const KeyBinding& binding : kKeyMap) {
+    for (const KeyAction& binding : kKeyActions) {
         if (binding.after_modal == AfterModal::Dropped) {
             discard_waiting_keys(binding.key);
         }
@@ -294,16 +297,10 @@ void run(Program& program, Command command, Tool tool) {
         show_key_help();
         drop_editor_keys();
         return;
+    default:
+        run_frame_key(program, command);
+        return;
     }
-}
-
-// The end of every pass: the guides and the title follow what the pass
-// did.
-void end_pass(Program& program) {
-    Editor& editor = program.editor;
-    finish_pass(editor);
-    show_guides(editor);
-    show_picture_title(program.title, editor);
 }
 
 // The rows of their own, in their order; the tools' rows follow them.
@@ -363,19 +360,19 @@ bool mouse_holds(const MouseRegion& m, int x, int y, int buttons) {
     return m.buttons != 0 && buttons == m.buttons && m.x1 < x && x < m.x2 && m.y1 < y && y < m.y2;
 }
 
-bool gives(const KeyBinding* binding, const Trigger& trigger) {
+bool gives(const KeyAction* binding, const Trigger& trigger) {
     return binding != nullptr && binding->command == trigger.command &&
            (trigger.command != Command::ChooseTool || binding->tool == trigger.tool);
 }
 
-// The binding of the pass's key as the rows have left it, looked up again
-// only when the key has changed.
+// The binding of the pass's key as the rows have left it, with Shift as it
+// is held, looked up again only when the key has changed.
 class KeyLookup {
   public:
-    const KeyBinding* binding(const std::string& key) {
+    const KeyAction* binding(const std::string& key) {
         if (!looked_up_ || key != key_) {
             key_ = key;
-            binding_ = binding_of(key);
+            binding_ = binding_of(key, shift_held());
             looked_up_ = true;
         }
         return binding_;
@@ -384,7 +381,7 @@ class KeyLookup {
   private:
     bool looked_up_ = false;
     std::string key_;
-    const KeyBinding* binding_ = nullptr;
+    const KeyAction* binding_ = nullptr;
 };
 
 bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
@@ -392,6 +389,17 @@ bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
         return true;
     }
     return !state.key.empty() && gives(keys.binding(state.key), trigger);
+}
+
+// The end of a pass: a stroke that did not paint on it is over, the
+// rescue has room for the frames there are, and the guides and the title
+// follow what the pass did.
+void finish_pass(Program& program) {
+    Editor& editor = program.editor;
+    finish_pass(editor);
+    program.rescue.make_room();
+    show_guides(editor);
+    show_picture_title(program.title, editor, duration_shown(program));
 }
 
 // The rows that walk a held button's way run at each of its pixels, as if
@@ -431,16 +439,16 @@ void main_loop_pass(Program& program) {
 
     // A drag takes the whole pass until its release.
     if (follow_drag(editor)) {
-        end_pass(program);
+        finish_pass(program);
         return;
     }
 
-    // The keys of the selection, undo, redo and the grid act on the key of
-    // the pass's own reading, before the rows: never on the answer to a
-    // prompt, which the rows go on testing.
+    // The keys of the selection, undo, redo, the grid and the frames act on
+    // the key of the pass's own reading, before the rows: never on the
+    // answer to a prompt, which the rows go on testing.
     KeyLookup keys;
     if (!state.key.empty()) {
-        if (const KeyBinding* binding = keys.binding(state.key);
+        if (const KeyAction* binding = keys.binding(state.key);
             binding != nullptr && acts_before_rows(binding->command)) {
             run(program, binding->command, binding->tool);
         }
@@ -453,7 +461,13 @@ void main_loop_pass(Program& program) {
             run(program, trigger.command, trigger.tool);
         }
     }
-    end_pass(program);
+    finish_pass(program);
+}
+
+void show_settings(Program& program) {
+    show_zoom_cell_grid(program);
+    program.editor.onion = program.settings.current().onion;
+    show_onion(program.editor);
 }
 
 void show_zoom_cell_grid(const Program& program) {
@@ -473,7 +487,7 @@ std::vector<std::string_view> trigger_rows_at(int x, int y, int buttons) {
 
 std::vector<std::string_view> trigger_rows_for_key(std::string_view key) {
     std::vector<std::string_view> rows;
-    const KeyBinding* binding = binding_of(key);
+    const KeyAction* binding = binding_of(key);
     for (const Trigger& trigger : kTriggers) {
         if (gives(binding, trigger)) {
             rows.push_back(trigger.name);

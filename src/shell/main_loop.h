@@ -18,6 +18,9 @@ void main_loop_pass(Program& program);
 // Asks the window for the zoom box's cell grid when the settings have it
 // on, and for none when they have it off.
 void show_zoom_cell_grid(const Program& program);
+// The settings of the run as the editor shows them: the cell grid and the
+// onion skin.
+void show_settings(Program& program);
 
 // The names of the rows of the trigger table, in their order, whose mouse
 // condition holds at (x, y) with these buttons, and those a key sets off.

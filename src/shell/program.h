@@ -11,6 +11,13 @@
 
 namespace pixmora {
 
+// Whether the frames' duration shows in the title, and since when (a
+// reading of precise_seconds_since_midnight).
+struct DurationNote {
+    bool shown = false;
+    double since_s = 0.0;
+};
+
 struct Program {
     Program();
     Program(const Program&) = delete;
@@ -25,6 +32,8 @@ struct Program {
     Rescue rescue;
     // The help text, read at start-up.
     HelpTable help;
+    // Whether the frames' duration shows in the title for a moment.
+    DurationNote duration_note;
 };
 
 } // namespace pixmora

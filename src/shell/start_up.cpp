@@ -79,7 +79,7 @@ void open_editor(Program& program) {
     start_history(program.editor);
     start_picture_title(program.title);
     program.settings.read();
-    show_zoom_cell_grid(program);
+    show_settings(program);
 
     const Rect& range = ScreenLayout::pointer_range;
     mouse_set_range(range.x1, range.y1, range.x2, range.y2);
@@ -94,8 +94,15 @@ void start_up(Program& program, const StartOptions& options) {
     arm_fatal_error(program);
     register_for(Occasion::Close, program, close_requested);
     register_for(Occasion::Hide, program.rescue, [](Rescue& rescue) { rescue.keep_for_later(); });
-    register_for(Occasion::Export, program.rescue,
-                 [](Rescue& rescue) { hand_out_picture_file(rescue.picture_file()); });
+    register_for(Occasion::Export, program, [](Program& run) {
+        const Document& document = run.editor.document;
+        Image shown;
+        picture_as_shown(document, shown);
+        hand_out_picture({run.rescue.picture_file(),
+                          {shown.begin(), shown.end()},
+                          document.frame_duration_ms,
+                          document.file_open ? document.file_name : std::string()});
+    });
     // A save killed in the instant between naming its file and renaming it
     // leaves that name behind; it goes at the next start in the folder.
     remove_stale_temporary_files();

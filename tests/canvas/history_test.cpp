@@ -2,6 +2,7 @@
 #include "canvas/history.h"
 #include "files/picture_codec.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -17,7 +18,7 @@ int paints = 0;
 
 void record_changes(const History& history) {
     for (const std::size_t pixel : history.changed()) {
-        painted[static_cast<int>(pixel)] = history.picture()[pixel];
+        painted[static_cast<int>(pixel)] = history.frame(0)[pixel];
         ++paints;
     }
 }
@@ -112,14 +113,14 @@ TEST_F(HistoryTest, UndoAndRedoPaintExactlyThePixelsThatDiffer) {
     for (const auto& [name, picture] : pictures) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(history.commit(picture));
-        EXPECT_EQ(history.picture(), picture);
+        EXPECT_EQ(history.frame(0), picture);
 
         ASSERT_TRUE(undo());
-        EXPECT_EQ(history.picture(), previous);
+        EXPECT_EQ(history.frame(0), previous);
         EXPECT_EQ(take_painted(), differences(picture, previous));
 
         ASSERT_TRUE(redo());
-        EXPECT_EQ(history.picture(), picture);
+        EXPECT_EQ(history.frame(0), picture);
         const std::map<int, int> redone = differences(previous, picture);
         EXPECT_EQ(paints, static_cast<int>(redone.size())) << "a pixel painted twice";
         EXPECT_EQ(take_painted(), redone);
@@ -129,7 +130,7 @@ TEST_F(HistoryTest, UndoAndRedoPaintExactlyThePixelsThatDiffer) {
     // And all the way back, one change at a time.
     for (std::size_t k = pictures.size(); k-- > 0;) {
         ASSERT_TRUE(undo());
-        EXPECT_EQ(history.picture(), k == 0 ? blank_picture() : pictures[k - 1].second);
+        EXPECT_EQ(history.frame(0), k == 0 ? blank_picture() : pictures[k - 1].second);
     }
     EXPECT_FALSE(undo());
     take_painted();
@@ -165,9 +166,9 @@ TEST_F(HistoryTest, ANewChangeDropsWhatCouldBeRedone) {
     ASSERT_TRUE(history.commit(c));
     EXPECT_EQ(history.redo_steps(), 0U);
     EXPECT_FALSE(redo());
-    EXPECT_EQ(history.picture(), c);
+    EXPECT_EQ(history.frame(0), c);
     undo();
-    EXPECT_EQ(history.picture(), a);
+    EXPECT_EQ(history.frame(0), a);
 }
 
 TEST_F(HistoryTest, TheChangeAfterTheLastKeptOneDropsTheOldest) {
@@ -181,7 +182,7 @@ TEST_F(HistoryTest, TheChangeAfterTheLastKeptOneDropsTheOldest) {
     while (undo()) {
     }
     // The first change (cell 0) is gone for good; the second is the oldest.
-    EXPECT_EQ(history.picture(), with_cells(blank_picture(), {{0, 1}}));
+    EXPECT_EQ(history.frame(0), with_cells(blank_picture(), {{0, 1}}));
     EXPECT_EQ(history.redo_steps(), kHistoryMaxSteps);
 }
 
@@ -196,7 +197,7 @@ TEST_F(HistoryTest, AThousandChangesOfEveryPixelFitTheBudget) {
     EXPECT_LE(history.bytes(), kHistoryBudgetBytes);
     for (std::size_t k = kHistoryMaxSteps; k-- > 0;) {
         ASSERT_TRUE(undo());
-        ASSERT_EQ(history.picture(), pictures[k]) << "undo " << kHistoryMaxSteps - k;
+        ASSERT_EQ(history.frame(0), pictures[k]) << "undo " << kHistoryMaxSteps - k;
     }
 }
 
@@ -231,7 +232,7 @@ TEST_F(HistoryTest, StartingAfreshForgetsEveryChange) {
     EXPECT_EQ(history.undo_steps(), 0U);
     EXPECT_EQ(history.redo_steps(), 0U);
     EXPECT_EQ(history.bytes(), 0U);
-    EXPECT_EQ(history.picture(), picture);
+    EXPECT_EQ(history.frame(0), picture);
 }
 
 } // namespace
@@ -327,6 +328,101 @@ TEST(HistorySaved, FollowsThePictureAFileHolds) {
     history.commit(blank);
     EXPECT_TRUE(history.at_saved());
     history.undo();
+    EXPECT_FALSE(history.at_saved());
+}
+
+} // namespace
+} // namespace pixmora
+
+namespace pixmora {
+namespace {
+
+// Frames added, painted, moved and removed, alone and as one step: each
+// undo and redo gives back the frames as they were and names the frame to
+// show, and the saved frames are known through all of it.
+TEST(HistoryFrames, StepsOfFramesGoBackAndForthWhole) {
+    const auto marked = [](int mark) {
+        Image picture = blank_picture();
+        picture[0] = static_cast<std::uint8_t>(mark);
+        picture[static_cast<std::size_t>(100 + mark)] = static_cast<std::uint8_t>(mark);
+        return picture;
+    };
+    const Image a = marked(1);
+    const Image b = marked(2);
+    const Image c = marked(3);
+    const Image d = marked(4);
+    History history(a);
+    history.mark_saved(a);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Image> frames;
+        int undo_shows; // the frame shown once it is undone
+        int redo_shows;
+    };
+    const Step steps[] = {
+        {"a frame added after the first", [&] { history.add_frame(1, b); }, {a, b}, 0, 1},
+        {"the second frame painted", [&] { history.commit(c, 1); }, {a, c}, 1, 1},
+        {"the second moved first", [&] { history.move_frame(1, 0); }, {c, a}, 1, 0},
+        {"the first removed", [&] { history.remove_frame(0); }, {a}, 0, 0},
+        {"a frame painted, one added and one removed as one step",
+         [&] {
+             history.begin_step(0);
+             history.add_frame(1, b);
+             history.commit(d, 0);
+             history.begin_step(1);
+             history.add_frame(2, c);
+             history.end_step(1);
+             history.remove_frame(1);
+             history.end_step(1);
+         },
+         {d, c},
+         0,
+         1},
+    };
+    std::vector<std::vector<Image>> before{{a}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(history.frame_count(), static_cast<int>(s.frames.size()));
+        for (int k = 0; k < history.frame_count(); ++k) {
+            EXPECT_EQ(history.frame(k), s.frames[static_cast<std::size_t>(k)]) << k;
+        }
+        before.push_back(s.frames);
+    }
+    EXPECT_EQ(history.undo_steps(), std::size(steps));
+    const auto same = [&](const std::vector<Image>& frames) {
+        bool alike = history.frame_count() == static_cast<int>(frames.size());
+        for (int k = 0; alike && k < history.frame_count(); ++k) {
+            alike = history.frame(k) == frames[static_cast<std::size_t>(k)];
+        }
+        return alike;
+    };
+    for (std::size_t n = std::size(steps); n-- > 0;) {
+        SCOPED_TRACE(steps[n].what);
+        ASSERT_TRUE(history.undo());
+        EXPECT_TRUE(same(before[n]));
+        EXPECT_EQ(history.frame_to_show(), steps[n].undo_shows);
+        // Saved as the one frame a, which the first removal also gives.
+        EXPECT_EQ(history.at_saved(), before[n] == std::vector<Image>{a});
+    }
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        SCOPED_TRACE(steps[n].what);
+        ASSERT_TRUE(history.redo());
+        EXPECT_TRUE(same(before[n + 1]));
+        EXPECT_EQ(history.frame_to_show(), steps[n].redo_shows);
+        // Only a paint in the frame shown repaints just its pixels.
+        EXPECT_EQ(history.only_pixels_changed(), n == 1);
+    }
+    // Saved with two frames: a frame moved and moved back is the saved
+    // frames again; one removed is not.
+    history.mark_saved(d, 0);
+    EXPECT_TRUE(history.at_saved());
+    history.move_frame(0, 1);
+    EXPECT_FALSE(history.at_saved());
+    history.move_frame(1, 0);
+    EXPECT_TRUE(history.at_saved());
+    history.remove_frame(1);
     EXPECT_FALSE(history.at_saved());
 }
 

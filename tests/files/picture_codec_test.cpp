@@ -300,5 +300,227 @@ TEST(PictureCodec, DecodeStopsAfterTheLastRecord) {
     EXPECT_EQ(shorter.records[7498], pattern[7498]);
 }
 
+// Frame k of a set: every pixel's colour from its place and k, so that no
+// two frames are alike.
+Image frame_pattern(int k) {
+    Image frame = blank_picture();
+    for (int n = 0; n < kPictureRecords; ++n) {
+        frame[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>((n * 7 + k * 53) % 256);
+    }
+    return frame;
+}
+
+std::vector<Image> frame_patterns(int count) {
+    std::vector<Image> frames;
+    for (int k = 0; k < count; ++k) {
+        frames.push_back(frame_pattern(k));
+    }
+    return frames;
+}
+
+// The first count values of a frame, each written by form and ended by
+// separator.
+std::string frame_text(const Image& frame, int count, std::string (*form)(int value) = nullptr,
+                       const std::string& separator = " \r\n") {
+    std::string text;
+    for (int n = 0; n < count; ++n) {
+        const int value = frame[static_cast<std::size_t>(n)];
+        text += (form != nullptr ? form(value) : " " + std::to_string(value)) + separator;
+    }
+    return text;
+}
+
+TEST(PictureFrames, OneFrameIsWrittenAsAPictureIs) {
+    const Image frame = frame_pattern(3);
+    EXPECT_EQ(encode_picture_frames(std::span(&frame, 1)), encode_picture(frame));
+    EXPECT_EQ(encode_picture_frames({}), "");
+}
+
+// A file and the frames, the failure and the count the reader of frames
+// takes from it.
+struct FramesCase {
+    std::string what;
+    std::string file;
+    std::vector<Image> frames;
+    std::optional<ErrorCode> error;
+    int count = 0;
+};
+
+std::vector<FramesCase> frames_cases() {
+    const std::vector<Image> two = frame_patterns(2);
+    const std::vector<Image> three = frame_patterns(3);
+    const std::vector<Image> eight = frame_patterns(8);
+    const std::string saved_two = encode_picture_frames(two);
+    const Image& third = three[2];
+    const auto after_two = [&](const std::string& frame3) { return saved_two + frame3; };
+    std::vector<FramesCase> cases = {
+        {"one frame", encode_picture(two[0]), {two[0]}, {}, 0},
+        {"two frames", saved_two, two, {}, 0},
+        {"eight frames", encode_picture_frames(eight), eight, {}, 0},
+        {"two frames and one value", saved_two + " 9 \r\n", two, {}, 1},
+        {"two frames and all but one value of a third",
+         after_two(frame_text(third, kPictureRecords - 1)),
+         two,
+         {},
+         kPictureRecords - 1},
+        {"a short second frame",
+         encode_picture(two[0]) + frame_text(two[1], 100),
+         {two[0]},
+         {},
+         100},
+        {"a short first frame",
+         frame_text(two[0], kPictureRecords - 1),
+         {},
+         ErrorCode::InputPastEndOfFile,
+         kPictureRecords - 1},
+        {"an empty file", "", {}, ErrorCode::InputPastEndOfFile, 0},
+        {"a blank line after the last frame", saved_two + "\r\n", two, {}, 1},
+    };
+    // Every reading rule inside frame 3: written in other forms it reads
+    // as the saved frame does.
+    const struct {
+        const char* what;
+        std::string (*form)(int value);
+        const char* separator;
+    } forms[] = {
+        {"no blanks", [](int v) { return std::to_string(v); }, "\r\n"},
+        {"commas", [](int v) { return std::to_string(v); }, ","},
+        {"blanks between", [](int v) { return "  " + std::to_string(v); }, "  "},
+        {"LF ends", [](int v) { return std::to_string(v); }, "\n"},
+        {"LF CR ends", [](int v) { return " " + std::to_string(v); }, " \n\r"},
+        {"CR alone", [](int v) { return std::to_string(v); }, "\r"},
+        {"signs, fractions and exponents",
+         [](int v) { return "+" + std::to_string(v * 10) + ".4e-1"; }, ","},
+        {"tabs and LFs before the number", [](int v) { return "\n\t" + std::to_string(v); },
+         "\r\n"},
+        {"text after the number", [](int v) { return std::to_string(v) + "px"; }, ","},
+        {"values past 255 by their low 8 bits", [](int v) { return std::to_string(v + 512); }, ","},
+        {"negative values by their low 8 bits", [](int v) { return std::to_string(v - 256); }, ","},
+    };
+    for (const auto& f : forms) {
+        cases.push_back({std::string("frame 3 with ") + f.what,
+                         after_two(frame_text(third, kPictureRecords, f.form, f.separator)),
+                         three,
+                         {},
+                         0});
+    }
+    Image halves = third;
+    halves[0] = 2;
+    halves[1] = 4;
+    halves[2] = 0;
+    cases.push_back(
+        {"frame 3 with halves to the even neighbour and text without a number",
+         after_two("2.5,3.5,x," +
+                   frame_text(third, kPictureRecords).substr(frame_text(third, 3).size())),
+         {two[0], two[1], halves},
+         {},
+         0});
+    cases.push_back({"frame 3 with a blank line as 0, which shifts the rest",
+                     after_two("\r\n" + frame_text(third, kPictureRecords - 1)),
+                     two,
+                     {},
+                     0});
+    Image shifted = blank_picture();
+    std::copy(third.begin(), third.end() - 1, shifted.begin() + 1);
+    cases.back().frames.push_back(shifted);
+    const std::string full_third = frame_text(third, kPictureRecords);
+    const std::string at_100 = frame_text(third, 100);
+    cases.push_back({"an end-of-file byte inside frame 3 ends the frames",
+                     after_two(at_100 + "\x1A" + full_third),
+                     two,
+                     {},
+                     100});
+    // A later frame never fails a file: a value that does not fit ends
+    // the frames where it stands, as the end of the data does.
+    cases.push_back(
+        {"a value outside 16 bits in a whole frame 3 ends the frames",
+         after_two(at_100 + " 40000 \r\n" + full_third.substr(frame_text(third, 101).size())),
+         two,
+         {},
+         100});
+    cases.push_back({"a value outside 16 bits at the end of a frame 3 the file ends in",
+                     after_two(at_100 + " -40000 \r\n"),
+                     two,
+                     {},
+                     100});
+    cases.push_back({"a value outside 16 bits in frame 2 keeps frame 1 alone",
+                     encode_picture(two[0]) + " 1 \r\n 99999 \r\n" + saved_two,
+                     {two[0]},
+                     {},
+                     1});
+    cases.push_back({"a byte-order mark before frame 1, but not before frame 3",
+                     "\xEF\xBB\xBF" + saved_two + "\xEF\xBB\xBF" + full_third.substr(1),
+                     {two[0], two[1], third},
+                     {},
+                     0});
+    // There the mark is the start of the value's text, which then holds no
+    // number.
+    cases.back().frames[2][0] = 0;
+    // Frame 2's last value ends in LF; the CR after it belongs to that
+    // line end, not to frame 3.
+    cases.push_back({"an LF CR line end across frames",
+                     encode_picture(two[0]) + frame_text(two[1], kPictureRecords, nullptr, "\n") +
+                         "\r" + full_third,
+                     three,
+                     {},
+                     0});
+    return cases;
+}
+
+TEST(PictureFrames, ReadByTheRulesOfOnePictureInEveryFrame) {
+    for (const FramesCase& c : frames_cases()) {
+        const DecodedFrames decoded = decode_picture_frames(bytes_of(c.file));
+        EXPECT_EQ(decoded.frames.size(), c.frames.size()) << c.what;
+        EXPECT_TRUE(decoded.frames == c.frames) << c.what;
+        EXPECT_EQ(decoded.error, c.error) << c.what;
+        EXPECT_EQ(decoded.count, c.count) << c.what;
+        // A reader of one picture reads frame 1, or fails as before.
+        const DecodedPicture first = decode_picture(bytes_of(c.file));
+        if (!c.frames.empty()) {
+            EXPECT_FALSE(first.error) << c.what;
+            EXPECT_EQ(picture_of_records(first.records), c.frames[0]) << c.what;
+        } else {
+            EXPECT_EQ(first.error, c.error) << c.what;
+        }
+    }
+}
+
+// The frames come the same when the file comes a byte at a time, read
+// one frame after another.
+TEST(PictureFrames, AStreamReadsTheSameFrames) {
+    for (const FramesCase& c : frames_cases()) {
+        Trickle trickle{c.file};
+        PictureReader reader;
+        reader.refill = trickle_one;
+        reader.context = &trickle;
+        std::vector<Image> frames;
+        PictureRecords records{};
+        PictureFrameRead read;
+        while ((read = read_picture_frame(reader, static_cast<int>(frames.size()), records))
+                   .complete) {
+            frames.push_back(picture_of_records(records));
+        }
+        EXPECT_TRUE(frames == c.frames) << c.what;
+        EXPECT_EQ(read.error, c.error) << c.what;
+        EXPECT_EQ(read.count, c.count) << c.what;
+    }
+}
+
+TEST(PictureFrames, WrittenFramesReadBackWhole) {
+    for (const int count : {1, 2, 8, 64}) {
+        const std::vector<Image> frames = frame_patterns(count);
+        const std::string file = encode_picture_frames(frames);
+        std::size_t bytes = 0;
+        for (const Image& frame : frames) {
+            bytes += encode_picture(frame).size();
+        }
+        EXPECT_EQ(file.size(), bytes) << count;
+        EXPECT_EQ(file.substr(0, encode_picture(frames[0]).size()), encode_picture(frames[0]));
+        const DecodedFrames decoded = decode_picture_frames(bytes_of(file));
+        EXPECT_FALSE(decoded.error) << count;
+        EXPECT_TRUE(decoded.frames == frames) << count;
+    }
+}
+
 } // namespace
 } // namespace pixmora

@@ -47,12 +47,28 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               {}},
              {"export W.DAT s.png --crop 0,0,5,5 --trim", 2, "--crop and --trim", {}},
              {"export W.DAT s.png --at 1,1", 2, "--at goes with import, unsheet", {}},
+             {"export WALK.DAT s.png --frame 3", 0, "", {"s.png"}},
+             {"export WALK.DAT s.png --frame 4",
+              1,
+              "WALK.DAT: --frame 4: the file has 3 frames",
+              {}},
+             {"export W.DAT s.png --frame 2", 1, "W.DAT: --frame 2: the file has 1 frame", {}},
+             {"export W.DAT s.png --frame 0",
+              2,
+              "--frame needs a frame number from 1 to 65535, not \"0\"",
+              {}},
          }},
         {"import",
          {
              {"import s16.png P.DAT --at 10,20", 0, "", {"P.DAT"}},
              {"import s16x2.png P.DAT --at 84,59 --scale 2 --fill 7", 0, "", {"P.DAT"}},
              {"import s16.png P.DAT --at 0,0 --into W.DAT", 0, "", {"P.DAT"}},
+             {"import s16.png P.DAT --at 0,0 --into WALK.DAT --frame 2", 0, "", {"P.DAT"}},
+             {"import s16.png P.DAT --at 0,0 --into WALK.DAT --frame 9",
+              1,
+              "--into WALK.DAT: --frame 9: the file has 3 frames",
+              {}},
+             {"import s16.png P.DAT --frame 2", 2, "--frame goes with --into", {}},
              {"import rgb.png P.DAT --palette vga.hex --dither", 0, "", {"P.DAT"}},
              {"import s16.png P.DAT --at 90,70",
               1,
@@ -109,6 +125,33 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               "--trim 0: the picture is nothing but colour 0",
               {}},
              {"sheet walk.png W.DAT --cell 1,1", 2, "--cell goes with unsheet", {}},
+             {"sheet walk.png WALK.DAT W.DAT --tag go:1-3 --tag stand:4-4 --scale 2 --extrude 1",
+              0,
+              "",
+              {"walk.png", "walk.json"}},
+             {"sheet walk.png WALK.DAT --tag go:2-5", 1, "--tag go:2-5: there are 3 frames", {}},
+             {"sheet walk.png WALK.DAT --tag go --tag go:1-2",
+              1,
+              "--tag go: two tags of one name",
+              {}},
+             {"sheet walk.png WALK.DAT --tag go:3-1",
+              2,
+              "--tag go:3-1: the frames are FROM-TO, two frame numbers from 1 with FROM no more "
+              "than TO",
+              {}},
+             {"sheet walk.png WALK.DAT --tag go:0-1",
+              2,
+              "--tag go:0-1: the frames are FROM-TO",
+              {}},
+             {"sheet walk.png WALK.DAT --tag :1-2", 2, "--tag :1-2: the tag needs a name", {}},
+             {"sheet walk.png WALK.DAT --extrude 65",
+              2,
+              "--extrude needs pixels from 0 to 64, not \"65\"",
+              {}},
+             {"sheet walk.png WALK.DAT --scale 17",
+              2,
+              "--scale needs a number from 1 to 16, not \"17\"",
+              {}},
          }},
         {"unsheet",
          {
@@ -145,6 +188,16 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
               "--margin needs pixels from 0 to 256, not \"300\"",
               {}},
              {"unsheet sheet.png out --cell 15,14 --margin 1", 0, "", {"out"}},
+             {"unsheet sheet.png --frames F.DAT --cell 16,16", 0, "", {"F.DAT"}},
+             {"unsheet sheet.png --frames F.DAT --json sheet.json", 0, "", {"F.DAT", "F.TXT"}},
+             {"unsheet sheet.png --frames F.TXT --json sheet.json",
+              1,
+              "--frames F.TXT: the JSON's frame names go to a file of that name",
+              {}},
+             {"unsheet sheet.png out --frames F.DAT --cell 16,16",
+              2,
+              "expected the sheet and a folder, or the sheet and --frames OUT",
+              {}},
              {"unsheet sheet.png out --cell 16,16 --margin 1",
               1,
               "--cell 16,16 --margin 1: cells of 16x16 do not divide the 32x16 sheet inside its "
@@ -185,6 +238,29 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
              {"gif walk.gif", 2, "expected the GIF's name and at least one picture file", {}},
              {"gif walk.gif W.DAT --json-array", 2, "--json-array goes with sheet", {}},
          }},
+        {"join",
+         {
+             {"join J.DAT WALK.DAT W.DAT", 0, "", {"J.DAT"}},
+             {"join J.DAT", 2, "expected the output's name and at least one picture file", {}},
+             {"join W.DAT WALK.DAT W.DAT",
+              1,
+              "W.DAT: is the file being read; give the output another name",
+              {}},
+             {"join J.DAT WALK.DAT NONE.DAT", 1, "NONE.DAT: No such file", {}},
+             {"join J.DAT SHORT.DAT",
+              1,
+              "SHORT.DAT: the picture file ends after 7499 values; a picture has 7500",
+              {}},
+             {"join J.DAT WALK.DAT --tag a", 2, "--tag goes with sheet", {}},
+         }},
+        {"split",
+         {
+             {"split WALK.DAT out", 0, "", {"out"}},
+             {"split WALK.DAT", 2, "expected a picture file and a folder", {}},
+             {"split WALK.DAT W.DAT", 1, "W.DAT: cannot be made: it is not a folder", {}},
+             // A frame that does not read ends the frames before it.
+             {"split BAD4.DAT out4", 0, "", {"out4"}},
+         }},
         {"palette",
          {
              {"palette out.gpl", 0, "", {"out.gpl"}},
@@ -192,7 +268,7 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
              {"palette out.txt", 1, "out.txt: the name must end in .gpl, .pal or .hex", {}},
              {"palette", 2, "expected one file name", {}},
              {"palette a.gpl b.gpl", 2, "expected one file name", {}},
-             {"palette out.gpl --scale 2", 2, "--scale goes with export, import, gif", {}},
+             {"palette out.gpl --scale 2", 2, "--scale goes with export, import, sheet, gif", {}},
          }},
     };
     // The fixtures every command starts from.
@@ -200,6 +276,14 @@ TEST_F(CommandLine, EveryCommandTakesItsOptionsAndRefusesBadValues) {
     save_picture("W.DAT", picture_with_box(10, 20, 16, 16, 1));
     save_picture("W2.DAT", picture_with_box(11, 20, 16, 16, 2));
     save_picture("BLANK.DAT", blank_picture());
+    const std::vector<Image> walk = {picture_with_box(10, 20, 16, 16, 3),
+                                     picture_with_box(12, 20, 16, 16, 4),
+                                     picture_with_box(14, 20, 16, 16, 5)};
+    put_file(path("WALK.DAT"), pixmora::encode_picture_frames(walk));
+    const std::string one = pixmora::encode_picture(walk[0]);
+    put_file(path("SHORT.DAT"), one.substr(0, one.rfind(" \r\n", one.size() - 4) + 3));
+    put_file(path("BAD4.DAT"), pixmora::encode_picture_frames(walk) + " 1 \r\n 40000 \r\n" +
+                                   one.substr(one.find('\n', one.find('\n') + 1) + 1));
     ASSERT_EQ(run("export W.DAT s16.png --crop 10,20,16,16").status, 0);
     ASSERT_EQ(run("export W.DAT s16x2.png --crop 10,20,16,16 --scale 2").status, 0);
     ASSERT_EQ(run("sheet sheet.png W.DAT W2.DAT --crop 10,20,16,16").status, 0);
@@ -245,11 +329,12 @@ TEST_F(CommandLine, HelpNamesEveryCommandAndOption) {
     ASSERT_EQ(std::system((std::string(PIXMORA_PNG_TOOL) + " --help >" + help_file).c_str()), 0);
     const std::string help = file_text(help_file);
     for (const char* word :
-         {"export",       "import",     "sheet",         "unsheet",   "gif",
-          "palette",      "--crop",     "--trim",        "--at",      "--fill",
-          "--into",       "--palette",  "--dither",      "--columns", "--padding",
-          "--json-array", "--duration", "--cell",        "--json",    "--delay",
-          "--loop",       "--scale",    "--transparent", "--nearest", "--margin"}) {
+         {"export",   "import",    "sheet",     "unsheet",      "gif",           "palette",
+          "--crop",   "--trim",    "--at",      "--fill",       "--into",        "--palette",
+          "--dither", "--columns", "--padding", "--json-array", "--duration",    "--cell",
+          "--json",   "--delay",   "--loop",    "--scale",      "--transparent", "--nearest",
+          "--margin", "join",      "split",     "--frame",      "--frames",      "--tag",
+          "--extrude"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }

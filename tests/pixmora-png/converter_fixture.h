@@ -64,6 +64,19 @@ inline std::vector<std::uint8_t> rgba_png(int width, int height,
     return out;
 }
 
+// A sheet PNG as the converter reads one, its indices row by row.
+inline DecodedImage read_sheet(const std::string& path) {
+    const std::string png = file_text(path);
+    DecodeRule rule;
+    rule.size = PngSize::Sheet;
+    DecodedImage image;
+    std::string error;
+    EXPECT_TRUE(decode_png_image(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
+                                 default_palette(), rule, image, error))
+        << error;
+    return image;
+}
+
 struct Ran {
     int status = -1;
     std::string err;

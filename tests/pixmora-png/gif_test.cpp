@@ -6,6 +6,8 @@
 
 #include <gif_lib.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace pixmora::png;
 using namespace pixmora::converter_test;
@@ -66,6 +68,14 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
     pictures.push_back(every);
     paths.push_back(path("EVERY.DAT"));
     save_picture("EVERY.DAT", every);
+    // The same five pictures as frames in files: the frames of each file
+    // in turn, file after file.
+    put_file(path("WALK.DAT"), pixmora::encode_picture_frames(
+                                   std::vector<Image>(pictures.begin(), pictures.begin() + 4)));
+    put_file(path("REST.DAT"), pixmora::encode_picture_frames(
+                                   std::vector<Image>(pictures.begin() + 1, pictures.end())));
+    const std::vector<std::vector<std::string>> arrangements = {
+        paths, {path("WALK.DAT"), path("EVERY.DAT")}, {paths[0], path("REST.DAT")}};
 
     struct Case {
         const char* what;
@@ -89,46 +99,83 @@ TEST_F(AnimatedGifs, FramesReadBackAsThePictures) {
         {"played once, transparent 0, four times", options({}, 20, 1, 4, std::uint8_t{0}), -1},
         {"trimmed", options({{}, std::uint8_t{0}}, 655350, 65536, 1, std::uint8_t{255}), 65535},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string error;
-        ASSERT_TRUE(make_gif(path("walk.gif"), paths, c.options, error)) << error;
-        const ReadGif gif = read_gif(path("walk.gif"));
-        ASSERT_TRUE(gif);
-        Box box{0, 0, 100, 75};
-        if (c.options.choice.crop) {
-            box = *c.options.choice.crop;
-        }
-        const int scale = c.options.scale;
-        EXPECT_EQ(gif->SWidth, box.w * scale);
-        EXPECT_EQ(gif->SHeight, box.h * scale);
-        ASSERT_TRUE(gif->SColorMap);
-        ASSERT_EQ(gif->SColorMap->ColorCount, 256);
-        for (int i = 0; i < 256; ++i) {
-            const Colour want = default_palette()[std::size_t(i)];
-            const GifColorType got = gif->SColorMap->Colors[i];
-            ASSERT_TRUE(got.Red == want.r && got.Green == want.g && got.Blue == want.b) << i;
-        }
-        ASSERT_EQ(gif->ImageCount, int(pictures.size()));
-        EXPECT_EQ(repeat_count(gif.get()), c.repeats);
-        for (int f = 0; f < gif->ImageCount; ++f) {
-            SCOPED_TRACE(f);
-            const SavedImage& image = gif->SavedImages[f];
-            ASSERT_EQ(image.ImageDesc.Width, box.w * scale);
-            ASSERT_EQ(image.ImageDesc.Height, box.h * scale);
-            GraphicsControlBlock control{};
-            ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), f, &control), GIF_OK);
-            EXPECT_EQ(control.DelayTime, c.options.delay_ms / 10);
-            EXPECT_EQ(control.TransparentColor,
-                      c.options.transparent ? int(*c.options.transparent) : NO_TRANSPARENT_COLOR);
-            for (int y = 0; y < box.h * scale; ++y) {
-                for (int x = 0; x < box.w * scale; ++x) {
-                    const int want =
-                        pictures[std::size_t(f)].at({box.x + x / scale, box.y + y / scale});
-                    ASSERT_EQ(image.RasterBits[y * box.w * scale + x], want) << x << "," << y;
+    for (const auto& files : arrangements) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(files.size());
+            std::string error;
+            ASSERT_TRUE(make_gif(path("walk.gif"), files, c.options, error)) << error;
+            const ReadGif gif = read_gif(path("walk.gif"));
+            ASSERT_TRUE(gif);
+            Box box{0, 0, 100, 75};
+            if (c.options.choice.crop) {
+                box = *c.options.choice.crop;
+            }
+            const int scale = c.options.scale;
+            EXPECT_EQ(gif->SWidth, box.w * scale);
+            EXPECT_EQ(gif->SHeight, box.h * scale);
+            ASSERT_TRUE(gif->SColorMap);
+            ASSERT_EQ(gif->SColorMap->ColorCount, 256);
+            for (int i = 0; i < 256; ++i) {
+                const Colour want = default_palette()[std::size_t(i)];
+                const GifColorType got = gif->SColorMap->Colors[i];
+                ASSERT_TRUE(got.Red == want.r && got.Green == want.g && got.Blue == want.b) << i;
+            }
+            ASSERT_EQ(gif->ImageCount, int(pictures.size()));
+            EXPECT_EQ(repeat_count(gif.get()), c.repeats);
+            for (int f = 0; f < gif->ImageCount; ++f) {
+                SCOPED_TRACE(f);
+                const SavedImage& image = gif->SavedImages[f];
+                ASSERT_EQ(image.ImageDesc.Width, box.w * scale);
+                ASSERT_EQ(image.ImageDesc.Height, box.h * scale);
+                GraphicsControlBlock control{};
+                ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), f, &control), GIF_OK);
+                EXPECT_EQ(control.DelayTime, c.options.delay_ms / 10);
+                EXPECT_EQ(control.TransparentColor, c.options.transparent
+                                                        ? int(*c.options.transparent)
+                                                        : NO_TRANSPARENT_COLOR);
+                for (int y = 0; y < box.h * scale; ++y) {
+                    for (int x = 0; x < box.w * scale; ++x) {
+                        const int want =
+                            pictures[std::size_t(f)].at({box.x + x / scale, box.y + y / scale});
+                        ASSERT_EQ(image.RasterBits[y * box.w * scale + x], want) << x << "," << y;
+                    }
                 }
             }
         }
+    }
+}
+
+// With --trim every frame is read twice, but for a file that cannot be
+// read twice, a pipe, whose frames are kept from the first reading.
+TEST_F(AnimatedGifs, TrimmedFramesFromAPipe) {
+    const std::vector<Image> frames = {picture_with_box(20, 30, 16, 16, 1),
+                                       picture_with_box(30, 10, 8, 8, 2),
+                                       picture_with_box(40, 40, 4, 4, 3)};
+    const std::string text = pixmora::encode_picture_frames(frames);
+    save_picture("ONE.DAT", frames[0]);
+    ASSERT_EQ(mkfifo(path("walk.fifo").c_str(), 0600), 0);
+    std::thread writer([&] { put_file(path("walk.fifo"), text); });
+    GifOptions options;
+    options.choice.trim = 0;
+    std::string error;
+    const bool made =
+        make_gif(path("walk.gif"), {path("walk.fifo"), path("ONE.DAT")}, options, error);
+    writer.join();
+    ASSERT_TRUE(made) << error;
+    const ReadGif gif = read_gif(path("walk.gif"));
+    ASSERT_TRUE(gif);
+    // The box that holds what the trim leaves of every frame.
+    const Box box{20, 10, 24, 36};
+    ASSERT_EQ(gif->SWidth, box.w);
+    ASSERT_EQ(gif->SHeight, box.h);
+    ASSERT_EQ(gif->ImageCount, 4);
+    for (int f = 0; f < 4; ++f) {
+        const Image& want = f < 3 ? frames[std::size_t(f)] : frames[0];
+        const Sprite cell = cut_box(want, box);
+        EXPECT_TRUE(
+            std::equal(cell.pixels.begin(), cell.pixels.end(), gif->SavedImages[f].RasterBits))
+            << f;
     }
 }
 

@@ -51,18 +51,6 @@ std::vector<Json> check_layout(const Json& root, bool array, int sheet_w, int sh
     return list;
 }
 
-DecodedImage read_sheet(const std::string& path) {
-    const std::string png = file_text(path);
-    DecodeRule rule;
-    rule.size = PngSize::Sheet;
-    DecodedImage image;
-    std::string error;
-    EXPECT_TRUE(decode_png_image(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(),
-                                 default_palette(), rule, image, error))
-        << error;
-    return image;
-}
-
 } // namespace
 
 TEST_F(SpriteSheets, LayoutsAndTheirJson) {
@@ -141,8 +129,10 @@ TEST_F(SpriteSheets, LayoutsAndTheirJson) {
                       (Json{{"x", c.box.x}, {"y", c.box.y}, {"w", c.box.w}, {"h", c.box.h}}));
             EXPECT_EQ(f["trimmed"], !(c.box == Box{0, 0, 100, 75}));
             EXPECT_EQ(f["duration"], 120);
+            // Frames are named by their numbers, as engines that play
+            // an animation look them up.
             if (c.options.json_array) {
-                EXPECT_EQ(f["filename"], names[i]);
+                EXPECT_EQ(f["filename"], std::to_string(i));
             }
             // The cell holds the picture's box, index for index.
             const Sprite want = cut_box(picture_at(names[i]), c.box);
@@ -163,7 +153,7 @@ TEST_F(SpriteSheets, LayoutsAndTheirJson) {
             for (const auto& [key, value] : ordered["frames"].items()) {
                 keys.push_back(key);
             }
-            EXPECT_EQ(keys, names);
+            EXPECT_EQ(keys, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
         }
         std::vector<SheetFrame> parsed;
         ASSERT_TRUE(
@@ -185,7 +175,7 @@ TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
         paths.push_back(path(name));
         save_picture(name, picture_with_box(30, 5 + i, 12, 30, i));
     }
-    // The same picture twice gets a name of its own in the hash layout.
+    // The same picture twice is two frames.
     paths.push_back(paths[1]);
     struct Case {
         const char* what;
@@ -216,7 +206,15 @@ TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
         std::string error;
         ASSERT_TRUE(make_sheet(path("s.png"), paths, c.sheet, error)) << error;
         ASSERT_TRUE(unsheet(path("s.png"), path("out"), c.cut, error)) << error;
-        const std::vector<std::string> files = listing("out");
+        std::vector<std::string> files = listing("out");
+        // By the JSON, a list of its frames' names goes beside them.
+        if (!c.cut.cell) {
+            ASSERT_EQ(files.back(), "NAMES.TXT");
+            files.pop_back();
+            EXPECT_EQ(file_text(dir_ / "out/NAMES.TXT"),
+                      "FRAME001.DAT\t0\nFRAME002.DAT\t1\nFRAME003.DAT\t2\nFRAME004.DAT\t3\n"
+                      "FRAME005.DAT\t4\n");
+        }
         // By cells, the empty sixth cell of the 3x2 grid is a picture too.
         ASSERT_EQ(files.size(), c.cut.cell ? 6u : 5u);
         for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -224,11 +222,6 @@ TEST_F(SpriteSheets, UnsheetGivesBackThePictures) {
             EXPECT_EQ(file_text(dir_ / "out" / files[i]), file_text(paths[i])) << files[i];
         }
     }
-    std::string error;
-    ASSERT_TRUE(make_sheet(path("h.png"), paths, trimmed, error)) << error;
-    const Json frames = Json::parse(file_text(path("h.json")))["frames"];
-    EXPECT_TRUE(frames.contains("P1.DAT"));
-    EXPECT_TRUE(frames.contains("P1.DAT (2)"));
 }
 
 // A sheet drawn with a border around its grid, as other packers write

@@ -132,5 +132,29 @@ TEST(KeyPresses, AltShiftWithTheMinusAndEqualsKeysStepsTheBackground) {
     }
 }
 
+// The frames' keys go by what the layout types: "," and "." wherever they
+// are, with Alt as well, "<" and ">" as typed.
+TEST(KeyPresses, TheFramesKeysFollowWhatTheLayoutTypes) {
+    struct Case {
+        const char* layout;
+        KeyPress press;
+        std::string_view entry;
+    };
+    const Case cases[] = {
+        {"us ,", KeyPress{Key::Comma, kModNone, U',', U','}, ","},
+        {"fr , (the M key)", KeyPress{Key::M, kModNone, U',', U','}, ","},
+        {"fr Alt+,", KeyPress{Key::M, kModAlt, U',', U','}, dos_key::kAltComma},
+        {"us Alt+.", KeyPress{Key::Period, kModAlt, U'.', U'.'}, dos_key::kAltPeriod},
+        {"fr Alt+Shift+; typing .", KeyPress{Key::Comma, kModAlt | kModShift, U';', U'.', true},
+         dos_key::kAltPeriod},
+        {"us <", KeyPress{Key::Comma, kModShift, U',', U'<', true}, "<"},
+        {"us >", KeyPress{Key::Period, kModShift, U'.', U'>', true}, ">"},
+        {"Ctrl+Delete", KeyPress{Key::Delete, kModCtrl}, dos_key::kCtrlDelete},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_press_entry(c.press), c.entry) << c.layout;
+    }
+}
+
 } // namespace
 } // namespace pixmora

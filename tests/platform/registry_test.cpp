@@ -110,10 +110,10 @@ TEST_F(Registry, CloseWorkThatEndsTheProgramRunsOnceAndTheExitsWorkAfterIt) {
 }
 
 TEST_F(Registry, AnExportHandsOutWhatItsWorkGives) {
-    EXPECT_EQ(current_picture_file(), "");
-    register_for(Occasion::Export, [] { hand_out_picture_file(" 1 \r\n"); });
-    EXPECT_EQ(current_picture_file(), " 1 \r\n");
-    EXPECT_EQ(current_picture_file(), " 1 \r\n");
+    EXPECT_EQ(current_picture().file, "");
+    register_for(Occasion::Export, [] { hand_out_picture({" 1 \r\n", {1}, 0, ""}); });
+    EXPECT_EQ(current_picture().file, " 1 \r\n");
+    EXPECT_EQ(current_picture().file, " 1 \r\n");
 }
 
 } // namespace

@@ -99,6 +99,14 @@ TEST(KeyHelp, NamesEveryKey) {
     for (const Case& c : cases) {
         EXPECT_EQ(key_label(c.key), c.label);
     }
+    // Insert gives one command with Shift up and another with Shift held.
+    std::vector<std::string> insert_labels;
+    for (const KeyBinding& binding : kKeyMap) {
+        if (binding.key == kInsert) {
+            insert_labels.push_back(binding_label(binding));
+        }
+    }
+    EXPECT_EQ(insert_labels, (std::vector<std::string>{"Insert", "Shift+Insert"}));
 }
 
 class KeyViewer : public test::SimTest {
@@ -128,7 +136,7 @@ TEST_F(KeyViewer, ShowsEveryEntryOfTheKeyMap) {
     EXPECT_TRUE(shows_lines(lines, lines.size() - 8)) << "the last line stays the last";
 
     for (const KeyBinding& binding : kKeyMap) {
-        const std::string label = key_label(binding.key);
+        const std::string label = binding_label(binding);
         SCOPED_TRACE(label);
         const bool found = std::any_of(lines.begin(), lines.end(), [&](const HelpLine& line) {
             const std::string_view text = line.text;

@@ -63,6 +63,15 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// A scratch folder on a memory file system where there is one, so that a
+// benchmark's saves and loads leave the disk's own sync out.
+struct MemoryFolder : ScratchFolder {
+    MemoryFolder()
+        : ScratchFolder(std::filesystem::is_directory("/dev/shm")
+                            ? std::filesystem::path("/dev/shm")
+                            : std::filesystem::temp_directory_path()) {}
+};
+
 void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 // All the bytes of a file; empty when it cannot be read.

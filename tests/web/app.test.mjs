@@ -125,7 +125,9 @@ test('every page control by keyboard alone: Shift+Tab from the editor, Tab, Ente
   await page.keyboard.press('Tab');
   await page.keyboard.up('Shift');
   const order = ['import', 'import-at-x', 'import-at-y', 'import-into', 'import-nearest',
-                 'export-name', 'export-file', 'export-file-png', 'export-picture-png',
+                 'export-name', 'export-file', 'export-file-png', 'export-file-sheet',
+                 'export-file-gif', 'export-picture-png', 'export-picture-sheet',
+                 'export-picture-gif',
                  'png-scale', 'png-transparent', 'palette-format', 'export-palette', 'key-new'];
   const seen = [await active(page)];
   for (let i = 1; i < order.length; ++i) {

@@ -3,10 +3,11 @@
 // its picture folder in IndexedDB.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
+import {execFileSync} from 'node:child_process';
 import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {browserSuite} from './suite.mjs';
-import {downloaded, downloadsTo, expectations, key, kRoot, kScreens, openPage,
+import {downloaded, downloadsTo, expectations, key, kBuild, kRoot, kScreens, openPage,
         runScenario, saveScreen, sleep, storedFile} from './scenario.mjs';
 
 // The screens of this run only.
@@ -131,6 +132,92 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   }, []);
   assert.deepEqual(await pngIndices(page, Buffer.from(trueRows)), truecolour.kept);
   assert.ok(trueFile.length > 0);
+  assert.deepEqual(page.problems, []);
+  await session.detach();
+  await context.close();
+});
+
+// A picture file of 4 frames, each a different picture.
+function framesFile() {
+  let text = '';
+  for (let f = 0; f < 4; ++f) {
+    for (let n = 0; n < 7500; ++n) text += ` ${(n * 7 + f * 45) % 248} \r\n`;
+  }
+  return text;
+}
+
+test('a file of frames exports as a sheet with its JSON and as a GIF, as pixmora-png makes them',
+     async () => {
+  const context = await freshContext();
+  const downloads = scratch('pixmora-frames-');
+  const page = await openPage(context, suite.url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
+  const walk = framesFile();
+  await page.evaluate((text) => pixmoraPage.importFile('WALK.PIC', new TextEncoder().encode(text)),
+                      walk);
+  await page.evaluate(() => refreshNames());
+  await page.select('#export-name', 'WALK.PIC');
+  await page.select('#png-scale', '2');
+  await page.type('#png-transparent', '0');
+  await page.click('#export-file-sheet');
+  const json = await downloaded(downloads, 'WALK.json');
+  const png = await downloaded(downloads, 'WALK.png');
+  await page.click('#export-file-gif');
+  const gif = await downloaded(downloads, 'WALK.gif');
+
+  // The converter's own output for the same file and options.
+  const own = scratch('pixmora-frames-own-');
+  writeFileSync(join(own, 'WALK.PIC'), walk);
+  const tool = (...args) => execFileSync(join(kBuild, 'pixmora-png'), args, {cwd: own});
+  tool('sheet', 'WALK.png', 'WALK.PIC', '--scale', '2', '--transparent', '0');
+  tool('gif', 'WALK.gif', 'WALK.PIC', '--scale', '2', '--transparent', '0', '--delay', '100');
+  assert.ok(json.equals(readFileSync(join(own, 'WALK.json'))), 'the JSON is pixmora-png\'s');
+  assert.ok(png.equals(readFileSync(join(own, 'WALK.png'))), 'the sheet is pixmora-png\'s');
+  assert.ok(gif.equals(readFileSync(join(own, 'WALK.gif'))), 'the GIF is pixmora-png\'s');
+  const sheet = JSON.parse(json);
+  assert.deepEqual(sheet.animations, {WALK: ['0', '1', '2', '3']});
+  assert.deepEqual(sheet.meta.size, {w: 800, h: 150});
+
+  // A file the converter refuses says why. The import refuses such a file
+  // itself, so it is put in the folder as another program would.
+  const refused = await page.evaluate(async () => {
+    FS.writeFile(Module.pixmora.folder + '/BAD.PIC',
+                 new TextEncoder().encode(' 99999 \r\n' + ' 1 \r\n'.repeat(7499)));
+    return pixmoraPage.exportGif('BAD.PIC').then(() => '', (e) => e.message);
+  });
+  assert.equal(refused, 'value 1 lies outside -32768 to 32767');
+  assert.deepEqual(page.problems, []);
+  await session.detach();
+  await context.close();
+});
+
+test('frames: the keys, the onion skin as the simulated machine draws it, and the current ' +
+     'picture exported as a sheet and a GIF as pixmora-png makes them', async () => {
+  const expected = expectationsOf('frames.txt');
+  const context = await freshContext();
+  const downloads = scratch('pixmora-current-frames-');
+  const page = await openPage(context, suite.url);
+  const session = await downloadsTo(suite.chromium.browser, context, downloads);
+  await runScenario(page, join(kRoot, 'tests/web/scenarios/frames.txt'), expected);
+  assert.equal(await page.title(), 'PIXMORA \u2014 WALK.PIC \u2014 Brush \u2014 1/2');
+  await page.select('#png-scale', '1');
+  await page.click('#export-picture-sheet');
+  const json = await downloaded(downloads, 'WALK.json');
+  const png = await downloaded(downloads, 'WALK.png');
+  await page.click('#export-picture-gif');
+  const gif = await downloaded(downloads, 'WALK.gif');
+
+  // The converter's own output for the file the page saved, each frame
+  // lasting as long as the editor plays it.
+  const own = scratch('pixmora-current-frames-own-');
+  writeFileSync(join(own, 'WALK.PIC'), await storedFile(page, 'WALK.PIC'));
+  const tool = (...args) => execFileSync(join(kBuild, 'pixmora-png'), args, {cwd: own});
+  tool('sheet', 'WALK.png', 'WALK.PIC', '--duration', '120');
+  tool('gif', 'WALK.gif', 'WALK.PIC', '--delay', '120');
+  assert.ok(json.equals(readFileSync(join(own, 'WALK.json'))), 'the JSON is pixmora-png\'s');
+  assert.ok(png.equals(readFileSync(join(own, 'WALK.png'))), 'the sheet is pixmora-png\'s');
+  assert.ok(gif.equals(readFileSync(join(own, 'WALK.gif'))), 'the GIF is pixmora-png\'s');
+  assert.deepEqual(JSON.parse(json).animations, {WALK: ['0', '1']});
   assert.deepEqual(page.problems, []);
   await session.detach();
   await context.close();

@@ -2,6 +2,7 @@
 
 #include "hosts/core/local_time.h"
 #include "hosts/draw/grid_lines.h"
+#include "hosts/draw/onion_skin.h"
 #include "platform/console_host.h"
 #include "platform/kit_host.h"
 #include "platform/process_host.h"
@@ -70,6 +71,10 @@ struct Core {
     draw::ColourTable colours{};
     draw::ColourTable line_colours{};
     CellGrid cell_grid{};
+    OnionSkin onion_skin{};
+    draw::OnionColours onion_colours{};
+    // The screen pixels whose onion skin changed since the last present.
+    Rect onion_changed{};
 
     // The window's size, and the geometry of the current mode in it.
     int window_width = 0;
@@ -148,7 +153,7 @@ const draw::ModeMap& current_map() {
 bool changes_waiting(Clock::time_point now) {
     // A new mode or window size needs a full redraw.
     current_map();
-    if (c.full_redraw || screen_dirty()) {
+    if (c.full_redraw || screen_dirty() || !c.onion_changed.empty()) {
         return true;
     }
     return c.mode == VideoMode::Text &&
@@ -178,25 +183,41 @@ Rect within(const Rect& a, const Rect& bounds) {
 }
 
 void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& updates) {
-    const Rect area = c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1} : dirty;
+    const bool graphics = c.mode == VideoMode::Graphics640x480;
+    const bool grid = graphics && c.cell_grid.shown();
+    const bool onion = graphics && c.onion_skin.shown();
+    // A changed onion skin is drawn again over what the screen shows.
+    const Rect area = c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1}
+                                    : joined(dirty, graphics ? c.onion_changed : Rect{});
     const CursorView cursor = cursor_view();
-    const bool grid = c.mode == VideoMode::Graphics640x480 && c.cell_grid.shown();
     // Where the pointer is or was the window shows more than the shown
-    // frame knows of, the pointer over a line or a line the pointer left
-    // out, so those pixels are drawn (and shown) whether or not their
-    // index changed.
-    const Rect always =
-        grid ? within(joined(c.shown_pointer, cursor_rect(cursor)), c.cell_grid.area) : Rect{};
+    // frame knows of, the pointer over a line or the onion skin, or either
+    // of them the pointer left out, so those pixels are drawn (and shown)
+    // whether or not their index changed; so are those whose onion skin
+    // changed.
+    const Rect pointer = joined(c.shown_pointer, cursor_rect(cursor));
+    Rect always = grid ? within(pointer, c.cell_grid.area) : Rect{};
+    if (onion) {
+        always = joined(always, within(pointer, c.onion_skin.area));
+    }
+    if (graphics) {
+        always = joined(always, c.onion_changed);
+    }
     const draw::WindowRect written =
         draw::render_graphics(dest, c.spans, framebuffer(), screen_width(), cursor, area, c.colours,
                               &c.shown_frame, always);
     updates.add(written);
-    // Lines over pixels that were not written again are still there.
+    // The onion skin and the lines over pixels that were not written
+    // again are still there.
+    if (onion && !written.empty()) {
+        draw::draw_onion_skin(dest, c.spans, c.onion_skin, framebuffer(), screen_width(), cursor,
+                              area, c.colours, c.onion_colours);
+    }
     if (grid && !written.empty()) {
         draw::draw_grid_lines(dest, c.spans, c.cell_grid, framebuffer(), screen_width(), cursor,
                               area, c.line_colours);
     }
-    c.shown_pointer = grid ? cursor_rect(cursor) : Rect{};
+    c.shown_pointer = grid || onion ? cursor_rect(cursor) : Rect{};
 }
 
 void present(Clock::time_point now) {
@@ -238,6 +259,7 @@ void present(Clock::time_point now) {
         draw_graphics(dest, dirty, updates);
     }
     c.full_redraw = false;
+    c.onion_changed = {};
     if (whole) {
         updates.count = 1;
         updates.rects[0] = {0, 0, dest.width, dest.height};
@@ -390,6 +412,7 @@ void set_window_size(int width, int height) {
 void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours) {
     c.colours = colours;
     c.line_colours = line_colours;
+    c.onion_colours = draw::onion_colours(colours);
     c.full_redraw = true;
 }
 
@@ -585,6 +608,17 @@ void set_cell_grid(const CellGrid& grid) {
     // only at a key or a new editor screen.
     c.cell_grid = grid;
     c.full_redraw = true;
+}
+
+void set_onion_skin(const OnionSkin& skin) {
+    const Rect changed = draw::onion_skin_change(c.onion_skin, skin);
+    if (changed.empty()) {
+        return;
+    }
+    // Unlike the grid's lines, a frame's cells are drawn in place, so only
+    // where they changed is drawn again.
+    c.onion_changed = core::joined(c.onion_changed, changed);
+    c.onion_skin = skin;
 }
 
 } // namespace pixmora::host

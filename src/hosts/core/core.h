@@ -7,7 +7,7 @@
 // keeps one core over a table of functions per back end. It implements the
 // parts of platform/host.h that are the same for both hosts: poll,
 // wait_for_input, keep_alive, wait_for_descriptor, set_cell_grid,
-// time_of_day_s, display_available and the card's figures.
+// set_onion_skin, time_of_day_s, display_available and the card's figures.
 #pragma once
 
 #include "hosts/draw/present.h"

@@ -12,19 +12,6 @@ namespace {
 constexpr int kLineShift_eighths = 3;
 constexpr int kLightFrom = 128;
 
-// Whether the pointer shows one of its own pixels at screen pixel (x, y).
-bool pointer_covers(const CursorView& cursor, int x, int y) {
-    if (!cursor.visible || cursor.pixels == nullptr) {
-        return false;
-    }
-    const int cx = x - cursor.x;
-    const int cy = y - cursor.y;
-    if (cx < 0 || cy < 0 || cx >= kCursorViewWidth || cy >= kCursorViewHeight) {
-        return false;
-    }
-    return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
-}
-
 // Whether screen pixel s of the axis is at least two window pixels wide.
 bool leaves_room(const Spans& spans, int s) {
     return spans.start[s + 1] - spans.start[s] >= 2;

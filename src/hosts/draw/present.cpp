@@ -220,6 +220,18 @@ FrameSpans frame_spans(const ModeMap& map, const WindowPixels& dest) {
     return {spans_for(map.x, dest.width), spans_for(map.y, dest.height)};
 }
 
+bool pointer_covers(const CursorView& cursor, int x, int y) {
+    if (!cursor.visible || cursor.pixels == nullptr) {
+        return false;
+    }
+    const int cx = x - cursor.x;
+    const int cy = y - cursor.y;
+    if (cx < 0 || cy < 0 || cx >= kCursorViewWidth || cy >= kCursorViewHeight) {
+        return false;
+    }
+    return cursor.pixels[cy * kCursorViewWidth + cx] != kCursorViewTransparent;
+}
+
 void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour) {
     const int x0 = std::max(rect.x, 0);
     const int y0 = std::max(rect.y, 0);

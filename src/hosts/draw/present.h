@@ -64,6 +64,9 @@ struct WindowRect {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// Whether the pointer shows one of its own pixels at screen pixel (x, y).
+bool pointer_covers(const CursorView& cursor, int x, int y);
+
 // Fills a window rectangle (clipped) with one colour.
 void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour);
 

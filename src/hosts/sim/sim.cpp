@@ -285,6 +285,9 @@ CellGrid cell_grid() {
 int cell_grid_calls() {
     return detail::cell_grid_calls();
 }
+OnionSkin onion_skin() {
+    return detail::onion_skin();
+}
 bool last_message_on_view() {
     return detail::holding_message();
 }

@@ -12,6 +12,7 @@
 #include "platform/cell_grid.h"
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
+#include "platform/onion_skin.h"
 #include "platform/screen.h"
 
 #include <array>
@@ -110,6 +111,8 @@ int window_title_calls();
 // and how many times it has asked since power-on.
 CellGrid cell_grid();
 int cell_grid_calls();
+// The onion skin the program last asked the window for (none at power-on).
+OnionSkin onion_skin();
 // The program has ended and its last text screen waits for the user.
 bool last_message_on_view();
 // What the program wrote to standard output, with the last text screen

@@ -69,6 +69,7 @@ struct Machine {
     int window_title_calls = 0;
     CellGrid cell_grid{};
     int cell_grid_calls = 0;
+    OnionSkin onion_skin{};
     std::string stdout_text;
     std::string stderr_text;
     int pointer_x = 0;
@@ -208,6 +209,7 @@ void reset_machine(const Config& config) {
     machine.window_title_calls = 0;
     machine.cell_grid = CellGrid{};
     machine.cell_grid_calls = 0;
+    machine.onion_skin = OnionSkin{};
     machine.stdout_text.clear();
     machine.stderr_text.clear();
     // Room for the lines of a run whose memory is exhausted, as a
@@ -289,6 +291,9 @@ const CellGrid& cell_grid() {
 }
 int cell_grid_calls() {
     return machine.cell_grid_calls;
+}
+const OnionSkin& onion_skin() {
+    return machine.onion_skin;
 }
 const std::string& captured_stdout() {
     return machine.stdout_text;
@@ -424,6 +429,10 @@ void set_window_title(std::string_view title) {
 void set_cell_grid(const CellGrid& grid) {
     machine.cell_grid = grid;
     ++machine.cell_grid_calls;
+}
+
+void set_onion_skin(const OnionSkin& skin) {
+    machine.onion_skin = skin;
 }
 
 void error_line(std::string_view line) {

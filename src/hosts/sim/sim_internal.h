@@ -40,6 +40,7 @@ const std::string& window_title();
 int window_title_calls();
 const CellGrid& cell_grid();
 int cell_grid_calls();
+const OnionSkin& onion_skin();
 const std::string& captured_stdout();
 const std::string& captured_stderr();
 void host_pointer(int& x, int& y);

@@ -8,7 +8,7 @@
 //
 // Usage: node bundle.mjs BUILD DIR
 import {createHash} from 'node:crypto';
-import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
@@ -20,16 +20,27 @@ export const kSiteFiles = [
 // PNGs are compressed already.
 export const kCompressed = /\.(html|js|wasm|webmanifest)$/;
 
+// The page's own scripts go without their lines of comment alone and
+// their indentation, which every first visit would download (neither
+// script has a string or template that runs over a line).
+export function compactScript(text) {
+  return text.split('\n').filter((line) => !/^\s*\/\//.test(line))
+      .map((line) => line.trimStart()).join('\n');
+}
+
 export function bundle(build, dir) {
   rmSync(dir, {recursive: true, force: true});
   mkdirSync(dir, {recursive: true});
   const hash = createHash('sha256');
   for (const name of kSiteFiles.filter((n) => n !== 'sw.js')) {
-    hash.update(name).update(readFileSync(join(build, name)));
-    copyFileSync(join(build, name), join(dir, name));
+    const bytes = name === 'page.js'
+      ? Buffer.from(compactScript(readFileSync(join(build, name), 'utf8')))
+      : readFileSync(join(build, name));
+    hash.update(name).update(bytes);
+    writeFileSync(join(dir, name), bytes);
   }
   const version = hash.digest('hex').slice(0, 16);
-  const worker = readFileSync(join(build, 'sw.js'), 'utf8');
+  const worker = compactScript(readFileSync(join(build, 'sw.js'), 'utf8'));
   const versioned = worker.replace(/^var VERSION = '[^']*';$/m, `var VERSION = '${version}';`);
   if (versioned === worker) throw new Error('sw.js has no VERSION line to write');
   writeFileSync(join(dir, 'sw.js'), versioned);

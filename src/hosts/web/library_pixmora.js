@@ -413,6 +413,10 @@ mergeInto(LibraryManager.library, {
       }
       // Keys are the program's only while its canvas has the focus.
       canvas.addEventListener('keydown', PIXMORA.onKey);
+      // A Shift let go is told, so that what Shift changes ends with it.
+      canvas.addEventListener('keyup', function(e) {
+        if (e.code === 'ShiftLeft' || e.code === 'ShiftRight') PIXMORA.key(e.code, e.key, 0);
+      });
       var pointer = function(e) { PIXMORA.onPointer(e); };
       canvas.addEventListener('pointerdown', function(e) {
         canvas.setPointerCapture(e.pointerId);

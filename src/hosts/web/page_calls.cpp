@@ -1,16 +1,20 @@
 // What the page's own controls ask of the program, between its polls:
 // picture files to and from colour indices (the program's own reader and
-// writer), and the picture as it stands. Called by the page's script while
-// the program waits, never while it runs.
+// writer), and the picture as it stands, every frame of it. Called by the
+// page's script while the program waits, never while it runs.
 #include "files/picture_codec.h"
 #include "platform/palette.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cstring>
 #include <emscripten.h>
 #include <span>
 
 namespace {
+
+// The picture as it stood when the page last took it.
+pixmora::PictureInHand taken;
 
 // A picture file's records as indices; records that are no colour index
 // take the low byte, as the kit does with a colour.
@@ -46,15 +50,34 @@ EMSCRIPTEN_KEEPALIVE int pixmora_web_indices_to_picture(const std::uint8_t* indi
     return static_cast<int>(bytes.size());
 }
 
-// The picture as it stands as indices in record order; 0 when the editor
-// screen is not up.
+// Takes the picture as it stands: the length of its file, every frame of
+// it, which the calls below give; 0 when the editor screen is not up.
+EMSCRIPTEN_KEEPALIVE int pixmora_web_take_picture() {
+    taken = pixmora::current_picture();
+    return static_cast<int>(taken.file.size());
+}
+EMSCRIPTEN_KEEPALIVE void pixmora_web_taken_file(char* out) {
+    std::memcpy(out, taken.file.data(), taken.file.size());
+}
+EMSCRIPTEN_KEEPALIVE int pixmora_web_taken_frame_duration() {
+    return taken.frame_duration_ms;
+}
+// Its name, NUL-ended, into out (room bytes); empty for none.
+EMSCRIPTEN_KEEPALIVE void pixmora_web_taken_name(char* out, int room) {
+    const std::size_t length =
+        std::min(taken.name.size(), static_cast<std::size_t>(std::max(room - 1, 0)));
+    std::memcpy(out, taken.name.data(), length);
+    out[length] = '\0';
+}
+
+// The frame shown as it stands as indices in record order; 0 when the
+// editor screen is not up.
 EMSCRIPTEN_KEEPALIVE int pixmora_web_read_picture(std::uint8_t* out) {
-    const std::string bytes = pixmora::current_picture_file();
-    if (bytes.empty()) {
+    if (pixmora_web_take_picture() == 0) {
         return 0;
     }
-    return pixmora_web_picture_to_indices(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), out);
+    std::copy(taken.shown.begin(), taken.shown.end(), out);
+    return static_cast<int>(taken.shown.size());
 }
 
 // The picture's size as its file holds it, for the page's own code.

@@ -1,10 +1,12 @@
-// The page's PNGs and palette files through pixmora-png's own code: the
-// same decoder with its size and inflate bounds, the same placing of a
-// sprite, the same encoder and the same palette files. Called by the
-// page's script between the program's polls.
+// The page's PNGs, sprite sheets, GIFs and palette files through
+// pixmora-png's own code: the same decoder with its size and inflate
+// bounds, the same placing of a sprite, the same encoders and the same
+// palette files. Called by the page's script between the program's polls.
+#include "gif_out.h"
 #include "palette_files.h"
 #include "picture_io.h"
 #include "png_tool.h"
+#include "sheet.h"
 #include "sprite.h"
 
 #include <algorithm>
@@ -43,6 +45,18 @@ png::TransparentIndex transparent_of(int index) {
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(index);
+}
+
+// Every frame of a picture file's bytes; false with the message in error.
+bool frames_of(const std::uint8_t* file, int size, std::vector<Image>& frames, char* error,
+               int error_size) {
+    std::string message;
+    if (!png::picture_frames_of({file, static_cast<std::size_t>(std::max(size, 0))}, frames,
+                                message)) {
+        put_error(message, error, error_size);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -106,6 +120,83 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_png_export(const std::uint8_t* pi
         return nullptr;
     }
     return handed_over(out.data(), out.size(), size);
+}
+
+// The sheet `pixmora-png sheet` makes of every frame of a picture file's
+// bytes (the file's name says what the animation and the PNG are called),
+// each pixel scale x scale, transparent (0 to 255, or -1 for none) made
+// transparent, each frame lasting duration_ms: its PNG, in memory the page
+// frees (its length in *png_size), and its JSON text in *json (its length
+// in *json_size), which the page frees too; or null with the message in
+// error. The frames go in rows as wide as a sheet may be.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_sheet(const std::uint8_t* file, int size,
+                                                     const char* name, int scale, int transparent,
+                                                     int duration_ms, int* png_size,
+                                                     std::uint8_t** json, int* json_size,
+                                                     char* error, int error_size) {
+    std::vector<Image> frames;
+    std::string message;
+    if (!frames_of(file, size, frames, error, error_size)) {
+        return nullptr;
+    }
+    png::SheetOptions options;
+    options.scale = scale;
+    options.transparent = transparent_of(transparent);
+    options.duration_ms = duration_ms;
+    options.columns = std::max(1, png::kMaxSheetSide / (pixmora::kPictureColumns * scale));
+    const std::string tag = png::tag_name_of(name);
+    std::vector<std::uint8_t> out;
+    std::string text;
+    if (!png::sheet_images(frames, tag, tag + ".png", options, out, text, message)) {
+        put_error(message, error, error_size);
+        return nullptr;
+    }
+    *json = handed_over(text.data(), text.size(), json_size);
+    if (*json == nullptr) {
+        put_error("out of memory", error, error_size);
+        return nullptr;
+    }
+    return handed_over(out.data(), out.size(), png_size);
+}
+
+// The GIF `pixmora-png gif` makes of every frame of a picture file's bytes,
+// each shown delay_ms, each pixel scale x scale, transparent (0 to 255, or
+// -1 for none) transparent: in memory the page frees (its length in
+// *size), or null with the message in error.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_gif(const std::uint8_t* file, int size, int scale,
+                                                   int transparent, int delay_ms, int* gif_size,
+                                                   char* error, int error_size) {
+    std::vector<Image> frames;
+    std::string message;
+    if (!frames_of(file, size, frames, error, error_size)) {
+        return nullptr;
+    }
+    png::GifOptions options;
+    options.scale = scale;
+    options.transparent = transparent_of(transparent);
+    options.delay_ms = delay_ms;
+    std::size_t next = 0;
+    std::vector<std::uint8_t> out;
+    const bool made = png::write_gif(
+        png::Box{0, 0, pixmora::kPictureColumns, pixmora::kPictureRows}, options,
+        [&](Image& frame, std::string& why) {
+            why.clear();
+            if (next == frames.size()) {
+                return false;
+            }
+            frame = frames[next++];
+            return true;
+        },
+        [&](const std::uint8_t* data, std::size_t length, std::string&) {
+            out.insert(out.end(), data, data + length);
+            return true;
+        },
+        message);
+    if (!made) {
+        put_error(message, error, error_size);
+        return nullptr;
+    }
+    return handed_over(out.data(), out.size(), gif_size);
 }
 
 // The palette file `pixmora-png palette` writes for a name with this

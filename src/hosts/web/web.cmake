@@ -5,19 +5,22 @@
 # library_pixmora.js, with no Emscripten port (they would be downloaded).
 set(PIXMORA_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/hosts/web)
 
-# The page decodes and encodes PNGs through pixmora-png's own code, on
-# zlib and libpng built from Debian's sources of the versions the machine
-# has (scripts/web fetches and unpacks them): the same library, the same
-# limits and the same messages as the converter's. They are a module of
+# The page decodes and encodes PNGs, and makes sprite sheets and GIFs,
+# through pixmora-png's own code, on zlib, libpng and giflib built from
+# Debian's sources of the versions the machine has (scripts/web fetches and
+# unpacks them) and the header-only nlohmann-json the converter is built
+# with: the same libraries, the same limits and the same messages as the
+# converter's. They are a module of
 # their own, pixmora-png.js, which the page loads when it first needs it:
 # the editor starts without them, and they never suspend, so they are
 # built small and without ASYNCIFY.
 enable_language(C)
 set(PIXMORA_WEB_DEB_SOURCES "" CACHE PATH
-    "Debian's zlib and libpng sources, unpacked in zlib/ and libpng/ (scripts/web fetches them)")
+    "Debian's zlib, libpng and giflib sources, unpacked in zlib/, libpng/ and giflib/ (scripts/web fetches them)")
 if(NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/zlib/inflate.c" OR
-   NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/libpng/png.c")
-    message(FATAL_ERROR "PIXMORA_WEB_DEB_SOURCES must name the unpacked zlib and libpng "
+   NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/libpng/png.c" OR
+   NOT EXISTS "${PIXMORA_WEB_DEB_SOURCES}/giflib/egif_lib.c")
+    message(FATAL_ERROR "PIXMORA_WEB_DEB_SOURCES must name the unpacked zlib, libpng and giflib "
         "sources (scripts/web fetches them)")
 endif()
 set(PIXMORA_ZLIB_DIR ${PIXMORA_WEB_DEB_SOURCES}/zlib)
@@ -42,21 +45,43 @@ target_include_directories(pixmora_web_libpng SYSTEM PUBLIC ${PIXMORA_LIBPNG_DIR
 target_compile_options(pixmora_web_libpng PRIVATE -w -Os)
 target_link_libraries(pixmora_web_libpng PUBLIC pixmora_web_zlib)
 
+set(PIXMORA_GIFLIB_DIR ${PIXMORA_WEB_DEB_SOURCES}/giflib)
+add_library(pixmora_web_giflib STATIC)
+foreach(name dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray)
+    target_sources(pixmora_web_giflib PRIVATE ${PIXMORA_GIFLIB_DIR}/${name}.c)
+endforeach()
+target_include_directories(pixmora_web_giflib SYSTEM PUBLIC ${PIXMORA_GIFLIB_DIR})
+target_compile_options(pixmora_web_giflib PRIVATE -w -Os)
+
+# nlohmann-json's headers as the machine has them (nlohmann-json3-dev, which
+# the converter's own build needs), alone in a folder of their own so that
+# no other header of the machine's comes into the page's build.
+find_path(PIXMORA_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include
+    NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(NOT PIXMORA_NLOHMANN_JSON_INCLUDE)
+    message(FATAL_ERROR "nlohmann/json.hpp not found (scripts/deps.sh installs nlohmann-json3-dev)")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/nlohmann-json)
+file(CREATE_LINK ${PIXMORA_NLOHMANN_JSON_INCLUDE}/nlohmann
+    ${CMAKE_CURRENT_BINARY_DIR}/nlohmann-json/nlohmann SYMBOLIC)
+
 # pixmora-png's conversions that the page offers.
 set(PIXMORA_PNG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/pixmora-png)
 add_library(pixmora_web_png STATIC ${PIXMORA_PNG_DIR}/png_convert.cpp ${PIXMORA_PNG_DIR}/png_tool.cpp
     ${PIXMORA_PNG_DIR}/colour_match.cpp ${PIXMORA_PNG_DIR}/sprite.cpp
-    ${PIXMORA_PNG_DIR}/palette_files.cpp ${PIXMORA_PNG_DIR}/picture_io.cpp)
+    ${PIXMORA_PNG_DIR}/palette_files.cpp ${PIXMORA_PNG_DIR}/picture_io.cpp
+    ${PIXMORA_PNG_DIR}/sheet.cpp ${PIXMORA_PNG_DIR}/gif_out.cpp)
 target_include_directories(pixmora_web_png PUBLIC ${PIXMORA_PNG_DIR})
+target_include_directories(pixmora_web_png SYSTEM PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/nlohmann-json)
 target_link_libraries(pixmora_web_png PUBLIC pixmora_picture_codec pixmora_palette
-    pixmora_output_file pixmora_web_libpng)
+    pixmora_output_file pixmora_web_libpng pixmora_web_giflib)
 target_compile_options(pixmora_web_png PRIVATE -Os)
 add_executable(pixmora-png-web ${PIXMORA_WEB_DIR}/page_png.cpp)
 target_link_libraries(pixmora-png-web PRIVATE pixmora_web_png)
 set_target_properties(pixmora-png-web PROPERTIES OUTPUT_NAME pixmora-png SUFFIX .js)
 target_link_options(pixmora-png-web PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PixmoraPng
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sERROR_ON_UNDEFINED_SYMBOLS=1
-    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file']
+    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file','_pixmora_web_sheet','_pixmora_web_gif']
     -sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8'])
 
 file(GLOB PIXMORA_WEB_SHARED_SOURCES CONFIGURE_DEPENDS src/hosts/draw/*.cpp src/hosts/core/*.cpp)
@@ -77,7 +102,7 @@ target_link_options(pixmora-web PRIVATE
     -lidbfs.js
     --js-library ${PIXMORA_WEB_DIR}/library_pixmora.js
     "--embed-file=${CMAKE_CURRENT_SOURCE_DIR}/data/VUZAZU.FNT@/shipped/VUZAZU.FNT"
-    -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pixmora_web_picture_to_indices','_pixmora_web_indices_to_picture','_pixmora_web_read_picture','_pixmora_web_bench_present','_pixmora_web_palette','_pixmora_web_picture_columns','_pixmora_web_picture_rows']
+    -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pixmora_web_picture_to_indices','_pixmora_web_indices_to_picture','_pixmora_web_read_picture','_pixmora_web_take_picture','_pixmora_web_taken_file','_pixmora_web_taken_frame_duration','_pixmora_web_taken_name','_pixmora_web_bench_present','_pixmora_web_palette','_pixmora_web_picture_columns','_pixmora_web_picture_rows']
     -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8'])
 set_property(TARGET pixmora-web APPEND PROPERTY LINK_DEPENDS ${PIXMORA_WEB_DIR}/library_pixmora.js)
 

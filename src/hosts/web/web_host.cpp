@@ -21,6 +21,7 @@
 #include <chrono>
 #include <emscripten.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
@@ -133,6 +134,13 @@ void key_event(const int* fields, const char* code) {
     event.altgr = (flags & kFlagAltGr) != 0;
     event.caps_lock = (flags & kFlagCapsLock) != 0;
     event.dead = (flags & kFlagDead) != 0;
+    // Shift as the last key event found it, as the BIOS keeps its flags; a
+    // Shift key without Shift is one let go, which is no key press.
+    keyboard_shift_held(event.shift);
+    const std::string_view place = code;
+    if (!event.shift && (place == "ShiftLeft" || place == "ShiftRight")) {
+        return;
+    }
     if (web::is_fullscreen_toggle(event)) {
         if ((flags & kFlagRepeat) == 0) {
             pixmora_web_toggle_fullscreen();

@@ -16,6 +16,7 @@ var MAX_PICTURE_FILE_BYTES = 1 << 20;
 var FONT_NAME = 'VUZAZU.FNT';
 var CTRL = 2;
 var SHIFT = 1;
+var ALT = 4;
 
 // The touch keys: a label, the key's place (KeyboardEvent.code), what it
 // types, its modifiers and what it does. A tap sends the key as the
@@ -49,7 +50,14 @@ var TOUCH_KEYS = [
   ['#', 'KeyG', 'g', CTRL, 'Cell grid (Ctrl+G)'],
   ['\u23ce', 'Enter', 'Enter', 0, 'Enter'],
   ['Esc', 'Escape', 'Escape', 0, 'Esc'],
-  // The frames' keys go here once the program has frames.
+  ['\u25c2', 'Comma', ',', 0, 'Previous frame (,)'],
+  ['\u25b8', 'Period', '.', 0, 'Next frame (.)'],
+  ['+F', 'Insert', 'Insert', 0, 'New frame, a copy of this one (Insert)'],
+  ['\u2212F', 'Delete', 'Delete', CTRL, 'Remove this frame (Ctrl+Delete)'],
+  ['\u25c2F', 'Comma', ',', ALT, 'Move this frame earlier (Alt+,)'],
+  ['F\u25b8', 'Period', '.', ALT, 'Move this frame later (Alt+.)'],
+  ['K', 'KeyK', 'k', 0, 'Onion skin (K)'],
+  ['\u25b6', 'KeyP', 'p', 0, 'Play the frames (P)'],
 ];
 
 var Module = {
@@ -374,6 +382,39 @@ async function indicesToPng(records, scale, transparent) {
   });
 }
 
+// A picture file's frames as `pixmora-png sheet` lays them out: the PNG and
+// its JSON, named after the file. The lengths and the JSON's place come
+// first, where they are aligned for HEAP32.
+async function framesToSheet(bytes, name, options) {
+  var png = await pngConverter();
+  return inConverter(png, 64 + ERROR_BYTES + bytes.length, function(ptr) {
+    var text = ptr + 16;
+    var error = ptr + 64;
+    var file = error + ERROR_BYTES;
+    png.HEAPU8.set(bytes, file);
+    png.stringToUTF8(name, text, 48);
+    var out = png._pixmora_web_sheet(file, bytes.length, text, options.scale, options.transparent,
+                                     options.duration, ptr, ptr + 4, ptr + 8, error, ERROR_BYTES);
+    if (!out) throw new Error(png.UTF8ToString(error));
+    var json = takeBytes(png, png.HEAP32[(ptr + 4) >> 2], ptr + 8);
+    return {png: takeBytes(png, out, ptr), json: json};
+  });
+}
+
+// A picture file's frames as `pixmora-png gif` animates them.
+async function framesToGif(bytes, options) {
+  var png = await pngConverter();
+  return inConverter(png, 4 + ERROR_BYTES + bytes.length, function(ptr) {
+    var error = ptr + 4;
+    var file = error + ERROR_BYTES;
+    png.HEAPU8.set(bytes, file);
+    var out = png._pixmora_web_gif(file, bytes.length, options.scale, options.transparent,
+                                   options.duration, ptr, error, ERROR_BYTES);
+    if (!out) throw new Error(png.UTF8ToString(error));
+    return takeBytes(png, out, ptr);
+  });
+}
+
 async function paletteFile(ending) {
   var png = await pngConverter();
   return inConverter(png, 16, function(ptr) {
@@ -485,6 +526,66 @@ async function exportPng(name, options) {
   return indicesToPng(pictureToIndices(exportBytes(name)), options.scale, options.transparent);
 }
 
+// Every frame of a folder file, each lasting FRAME_MS, as a sheet with its
+// JSON or as a GIF.
+var FRAME_MS = 100;
+
+function baseName(name) {
+  return name.replace(/\.[^.]*$/, '');
+}
+
+async function exportSheet(name, options) {
+  options = options || {scale: 1, transparent: -1};
+  return framesToSheet(exportBytes(name), baseName(name),
+                       {scale: options.scale, transparent: options.transparent,
+                        duration: FRAME_MS});
+}
+
+async function exportGif(name, options) {
+  options = options || {scale: 1, transparent: -1};
+  return framesToGif(exportBytes(name), {scale: options.scale, transparent: options.transparent,
+                                         duration: FRAME_MS});
+}
+
+// The picture as it stands, every frame of it, its frames' duration and
+// its name; null when the editor screen is not up.
+function currentPicture() {
+  var size = Module._pixmora_web_take_picture();
+  if (!size) return null;
+  var file = withHeap(size, function(ptr) {
+    Module._pixmora_web_taken_file(ptr);
+    return HEAPU8.slice(ptr, ptr + size);
+  });
+  var name = withHeap(256, function(ptr) {
+    Module._pixmora_web_taken_name(ptr, 256);
+    return UTF8ToString(ptr);
+  });
+  return {file: file, duration: Module._pixmora_web_taken_frame_duration(), name: name};
+}
+
+function takenPicture() {
+  var picture = currentPicture();
+  if (!picture) throw new Error('no picture on the screen');
+  return picture;
+}
+
+// The frames of the picture as it stands as a sheet with its JSON, and as
+// a GIF, each frame lasting as long as the editor plays it.
+async function currentPictureSheet(options) {
+  options = options || {scale: 1, transparent: -1};
+  var picture = takenPicture();
+  return framesToSheet(picture.file, openPictureBase(),
+                       {scale: options.scale, transparent: options.transparent,
+                        duration: picture.duration});
+}
+
+async function currentPictureGif(options) {
+  options = options || {scale: 1, transparent: -1};
+  var picture = takenPicture();
+  return framesToGif(picture.file, {scale: options.scale, transparent: options.transparent,
+                                    duration: picture.duration});
+}
+
 function currentIndices() {
   return withHeap(picturePixels(), function(ptr) {
     if (!Module._pixmora_web_read_picture(ptr)) throw new Error('no picture on the screen');
@@ -497,17 +598,11 @@ async function currentPicturePng(options) {
   return indicesToPng(currentIndices(), options.scale, options.transparent);
 }
 
-// The open picture's name from the program's title ("PIXMORA — NAME * —
-// TOOL — 3/8 — 12,40 #44", the name and the last two parts there only at
-// times), without its ending; PICTURE for a picture not saved or loaded
-// yet. The tool's part is always there: with the frame's and the pointer's
-// left out, a name stands before it.
+// The open picture's name without its ending; PICTURE for a picture not
+// saved or loaded yet.
 function openPictureBase() {
-  var parts = Module.pixmora.title.split(' \u2014 ').filter(function(part) {
-    return !/^\d+,\d+ #\d+$/.test(part) && !/^\d+\/\d+$/.test(part);
-  });
-  var named = parts.length > 2 ? parts[1].replace(/ \*$/, '') : '';
-  return named.replace(/\.[^.]*$/, '') || 'PICTURE';
+  var picture = currentPicture();
+  return baseName(picture ? picture.name : '') || 'PICTURE';
 }
 
 function download(name, bytes, type) {
@@ -623,12 +718,36 @@ window.addEventListener('DOMContentLoaded', function() {
   }));
   document.getElementById('export-file-png').addEventListener('click', guarded(async function() {
     refreshNames();
-    download(select.value.replace(/\.[^.]*$/, '') + '.png',
+    download(baseName(select.value) + '.png',
              await exportPng(select.value, exportOptions()), 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-file-sheet').addEventListener('click', guarded(async function() {
+    refreshNames();
+    var sheet = await exportSheet(select.value, exportOptions());
+    download(baseName(select.value) + '.json', sheet.json, 'application/json');
+    download(baseName(select.value) + '.png', sheet.png, 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-file-gif').addEventListener('click', guarded(async function() {
+    refreshNames();
+    download(baseName(select.value) + '.gif', await exportGif(select.value, exportOptions()),
+             'image/gif');
     backToScreen();
   }));
   document.getElementById('export-picture-png').addEventListener('click', guarded(async function() {
     download(openPictureBase() + '.png', await currentPicturePng(exportOptions()), 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-picture-sheet').addEventListener('click',
+                                                                   guarded(async function() {
+    var sheet = await currentPictureSheet(exportOptions());
+    download(openPictureBase() + '.json', sheet.json, 'application/json');
+    download(openPictureBase() + '.png', sheet.png, 'image/png');
+    backToScreen();
+  }));
+  document.getElementById('export-picture-gif').addEventListener('click', guarded(async function() {
+    download(openPictureBase() + '.gif', await currentPictureGif(exportOptions()), 'image/gif');
     backToScreen();
   }));
   document.getElementById('export-palette').addEventListener('click', guarded(async function() {
@@ -653,7 +772,11 @@ window.pixmoraPage = {
   importFile: importFile,
   exportBytes: exportBytes,
   exportPng: exportPng,
+  exportSheet: exportSheet,
+  exportGif: exportGif,
   currentPicturePng: currentPicturePng,
+  currentPictureSheet: currentPictureSheet,
+  currentPictureGif: currentPictureGif,
   pictureFiles: pictureFiles,
   pngToIndices: pngToIndices,
   paletteFile: paletteFile,
