@@ -1,7 +1,8 @@
 // Undo of a change of every pixel and of a one-cell stroke, and a fill of
-// the whole picture, on the simulated machine: what one Ctrl+Z or one
-// click with the Fill tool costs. Only the undo (or the fill) is timed;
-// the redo that sets up the next one is not.
+// the whole picture, also with both mirror axes on, on the simulated
+// machine: what one Ctrl+Z or one click with the Fill tool costs. Only
+// the undo (or the fill) is timed; the redo that sets up the next one is
+// not.
 #include "canvas/editor.h"
 #include "hosts/sim/sim.h"
 #include "platform/kit.h"
@@ -72,16 +73,18 @@ void BM_UndoOneCellStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOneCellStroke)->UseManualTime();
 
-void BM_FillWholePicture(benchmark::State& state) {
+// A blank picture, filled in turn with two colours from a cell off its
+// middle, so that every fill takes all 7500 pixels (and, with the mirror
+// on, its mirror places find them filled).
+void time_whole_fills(benchmark::State& state, Mirror mirror) {
     test::ScratchFolder folder;
     editor_with_picture();
     Editor& editor = test::editor();
-    // A blank picture, filled in turn with two colours, so that every fill
-    // takes all 7500 pixels.
     {
         const UndoStep step(editor);
         replace_picture(editor, blank_picture());
     }
+    editor.mirror = mirror;
     EditorState& pass = editor.state;
     pass.tool = Tool::Fill;
     pass.mouse_x = 200;
@@ -101,7 +104,16 @@ void BM_FillWholePicture(benchmark::State& state) {
     }
     test::reset();
 }
+
+void BM_FillWholePicture(benchmark::State& state) {
+    time_whole_fills(state, {});
+}
 BENCHMARK(BM_FillWholePicture)->UseManualTime();
+
+void BM_MirroredFillWholePicture(benchmark::State& state) {
+    time_whole_fills(state, {true, true});
+}
+BENCHMARK(BM_MirroredFillWholePicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace pixmora

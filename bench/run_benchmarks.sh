@@ -178,6 +178,11 @@ sim_row("BM_FloatingPieceStepVaried",
         "Drag step of a full-picture floating piece, every pixel changed (sim)", 1, 100.0)
 sim_row("BM_FloatingPieceStepSprite",
         "Drag step of a full-picture floating piece, a drawn sprite (sim)", 1, 100.0)
+sim_row("BM_StrokeStepSize8", "Stroke step of a size-8 brush (sim)", 1, 100.0)
+sim_row("BM_StrokeStepSize8Mirrored", "Stroke step of a size-8 brush, both mirror axes on (sim)", 1,
+        100.0)
+sim_row("BM_MirroredFillWholePicture", "Fill of the whole picture, both mirror axes on (sim)", 1,
+        1000.0)
 
 window = load("window.json")
 if window:

@@ -20,7 +20,7 @@ void named_new(Document& document, const std::string& name) {
 void picture_as_shown(const Document& document, Image& into) {
     into = document.frame_to_keep(document.frame);
     if (document.selection.floating) {
-        document.selection.piece.place_onto(into);
+        document.selection.place_onto(into);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pixmora {
 
@@ -24,10 +25,6 @@ struct FloatingPiece {
     CellRect rect() const {
         return {at.c, at.r, at.c + pixels.width() - 1, at.r + pixels.height() - 1};
     }
-    // Paints the piece into the picture at its place: the one way a piece
-    // is placed, by the editor and by whatever writes the picture as the
-    // views show it.
-    void place_onto(Image& picture) const { put_piece(picture, pixels, at); }
     bool operator==(const FloatingPiece&) const = default;
 };
 
@@ -37,8 +34,23 @@ struct Selection {
     CellRect rect;
     bool floating = false;
     FloatingPiece piece;
+    // What placing the piece writes besides it, as the editor shows it:
+    // its mirror images, placed before it, and the colour the piece and its
+    // images leave out (-1 for none).
+    std::vector<FloatingPiece> images;
+    int clear_colour = -1;
     // The top-left cell of the last selection, where a paste goes.
     Cell last_corner;
+
+    // Paints the floating piece, its images first, into the picture: the
+    // one way a piece is placed, by the editor and by whatever writes the
+    // picture as the views show it.
+    void place_onto(Image& picture) const {
+        for (const FloatingPiece& image : images) {
+            put_piece(picture, image.pixels, image.at, clear_colour);
+        }
+        put_piece(picture, piece.pixels, piece.at, clear_colour);
+    }
 };
 
 // What kind of picture a document holds: a picture file's (100x75 in the

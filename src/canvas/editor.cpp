@@ -241,6 +241,7 @@ void finish_pass(Editor& editor) {
     if (editor.document.history.change_open() && !editor.stroke.painted_this_pass) {
         take_in_picture(editor);
     }
+    editor.stroke.goes_on = editor.stroke.painted_this_pass;
     editor.stroke.painted_this_pass = false;
     if (editor.state.buttons == 0) {
         editor.stroke.press_used = false;

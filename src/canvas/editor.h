@@ -7,6 +7,7 @@
 // picture, a load, a frame added, removed or moved.
 #pragma once
 
+#include "canvas/brush_tip.h"
 #include "canvas/document.h"
 #include "canvas/editor_state.h"
 #include "canvas/image.h"
@@ -48,6 +49,18 @@ struct StrokeState {
     // The press that is held has filled (or tried to) already, or has
     // painted with another tool: a fill needs a press of its own.
     bool press_used = false;
+    // The stroke painted on the pass before: this pass goes on with it.
+    bool goes_on = false;
+};
+
+// What the guides of the view show: the footprint at the pointer's cell
+// (none away from the zoom box, or for a tool without a tip), the tip and
+// the mirror it was made with.
+struct GuidesShown {
+    std::optional<Cell> at;
+    BrushTip tip;
+    Mirror mirror;
+    bool operator==(const GuidesShown&) const = default;
 };
 
 // What a frame added holds: a copy of the frame shown, or the background
@@ -70,6 +83,12 @@ struct Editor {
     ToolSet tools;
     // What Copy or Cut took last, for Paste.
     std::optional<Image> clipboard;
+    // The options of the tools that paint a tip's cells (the Brush, the
+    // Eraser, Shade and the shape tools), and of every tool that paints.
+    BrushTip tip;
+    Mirror mirror;
+    // None while the view shows no guides (a fresh screen).
+    std::optional<GuidesShown> guides;
     DragState drag;
     PanState pan;
     StrokeState stroke;
@@ -138,6 +157,20 @@ class UndoStep {
 // A tool paints in the zoom box on this pass: the pixels it paints until no
 // button is held there any more become one step.
 void stroke_paints(Editor& editor);
+// Visits every cell of the picture that painting with the tip on the cell
+// paints: the tip's cells and their mirror places.
+template <typename Visit>
+void for_each_painted_cell(const Editor& editor, Cell cell, Visit visit) {
+    const Image& picture = editor.document.picture;
+    for_each_tip_cell(editor.tip, cell, [&](Cell covered) {
+        for (const Cell place :
+             mirror_places(editor.mirror, covered, picture.width(), picture.height())) {
+            if (picture.contains(place)) {
+                visit(place);
+            }
+        }
+    });
+}
 // The end of a pass: a stroke that did not paint on this pass is over.
 // With no button held, the next press may fill again.
 void finish_pass(Editor& editor);

@@ -24,8 +24,10 @@ enum class Tool {
     Ellipse,
     FilledEllipse,
     Select,
+    Replace,
+    Shade,
 };
-inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Select) + 1;
+inline constexpr std::size_t kToolCount = static_cast<std::size_t>(Tool::Shade) + 1;
 
 // What the window shows faintly over the zoom box of the other frames:
 // nothing, the frame before the one shown, or the frames before and after

@@ -149,15 +149,25 @@ using CellMask = Image;
 
 // Copies the piece into the picture with its top-left cell at `at`,
 // leaving out what falls outside the picture; whole columns at a time, as
-// both run column by column.
-inline void put_piece(Image& picture, const Image& piece, Cell at) {
+// both run column by column. With a clear colour (0 to 255) the piece's
+// cells of that colour leave the picture's as they are.
+inline void put_piece(Image& picture, const Image& piece, Cell at, int clear_colour = -1) {
     const CellRect inside =
         picture.clipped({at.c, at.r, at.c + piece.width() - 1, at.r + piece.height() - 1});
+    const auto count = static_cast<std::ptrdiff_t>(inside.r2 - inside.r1 + 1);
     for (int c = inside.c1; c <= inside.c2; ++c) {
-        std::copy_n(piece.begin() +
-                        static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r})),
-                    inside.r2 - inside.r1 + 1,
-                    picture.begin() + static_cast<std::ptrdiff_t>(picture.index({c, inside.r1})));
+        const auto from =
+            piece.begin() + static_cast<std::ptrdiff_t>(piece.index({c - at.c, inside.r1 - at.r}));
+        const auto to =
+            picture.begin() + static_cast<std::ptrdiff_t>(picture.index({c, inside.r1}));
+        if (clear_colour < 0) {
+            std::copy_n(from, count, to);
+        } else {
+            std::transform(from, from + count, to, to,
+                           [clear_colour](std::uint8_t mine, std::uint8_t under) {
+                               return mine == clear_colour ? under : mine;
+                           });
+        }
     }
 }
 

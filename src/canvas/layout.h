@@ -148,4 +148,29 @@ constexpr int palette_colour_at(int x) {
     return lower % 2 == 0 ? lower : lower + 1;
 }
 
+// A ramp of the palette strip: a run of its colours that Shade steps
+// along, each up to the next as the "=" step goes, and no further than its
+// ends. The default palette's runs: the sixteen first colours, the sixteen
+// greys from black to white, then nine runs of 24 hues each. A colour the
+// strip does not offer is a ramp of its own.
+struct ColourRamp {
+    int first = 0;
+    int last = 0;
+};
+constexpr ColourRamp palette_ramp(int colour) {
+    constexpr int kFirstHues = 32;
+    constexpr int kHues = 24;
+    if (colour < 0 || colour >= ScreenLayout::palette_colours) {
+        return {colour, colour};
+    }
+    if (colour < kFirstHues) {
+        const int first = colour < 16 ? 0 : 16;
+        return {first, first + 15};
+    }
+    const int first = kFirstHues + (colour - kFirstHues) / kHues * kHues;
+    return {first, first + kHues - 1};
+}
+static_assert(palette_ramp(ScreenLayout::palette_colours - 1).last ==
+              ScreenLayout::palette_colours - 1);
+
 } // namespace pixmora

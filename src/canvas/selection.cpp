@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace pixmora {
 namespace {
 
 SelectTool& select_tool(Editor& editor) {
     return static_cast<SelectTool&>(editor.tool(Tool::Select));
+}
+const SelectTool& select_tool(const Editor& editor) {
+    return static_cast<const SelectTool&>(editor.tool(Tool::Select));
 }
 
 Cell clamped_to_picture(const Image& picture, Cell cell) {
@@ -32,22 +36,60 @@ int floor_half(int value) {
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
 
+Image flipped(const Image& from, FlipAxis axis);
+
+// The colour a floating piece leaves out, or -1 for none.
+int clear_colour(const Editor& editor) {
+    return select_tool(editor).transparent ? editor.state.background & 0xFF : -1;
+}
+
+// What placing the floating piece writes, in the order it is written: its
+// mirror images at the mirror places of its rectangle, then the piece.
+std::vector<FloatingPiece> pieces_to_place(const Editor& editor) {
+    const FloatingPiece& piece = editor.document.selection.piece;
+    const Image& picture = editor.document.picture;
+    const Mirror mirror = editor.mirror;
+    const int across = picture.width() - piece.at.c - piece.pixels.width();
+    const int down = picture.height() - piece.at.r - piece.pixels.height();
+    std::vector<FloatingPiece> pieces;
+    if (mirror.vertical && mirror.horizontal) {
+        pieces.push_back({flipped(flipped(piece.pixels, FlipAxis::LeftRight), FlipAxis::TopBottom),
+                          {across, down}});
+    }
+    if (mirror.horizontal) {
+        pieces.push_back({flipped(piece.pixels, FlipAxis::TopBottom), {piece.at.c, down}});
+    }
+    if (mirror.vertical) {
+        pieces.push_back({flipped(piece.pixels, FlipAxis::LeftRight), {across, piece.at.r}});
+    }
+    pieces.push_back(piece);
+    return pieces;
+}
+
 // Sets the view's layers to what the selection's state asks for.
 void set_layers(Editor& editor) {
-    const Selection& s = editor.document.selection;
-    const SelectTool& tool = select_tool(editor);
+    Selection& s = editor.document.selection;
+    SelectTool& tool = select_tool(editor);
     ZoomView& view = editor.view;
+    s.images.clear();
+    s.clear_colour = -1;
     if (s.floating) {
-        view.set_piece(&s.piece);
+        tool.shown_with = {clear_colour(editor), editor.mirror};
+        std::vector<FloatingPiece> pieces = pieces_to_place(editor);
+        view.set_pieces(pieces, tool.shown_with.clear_colour);
         view.set_frame(s.piece.rect());
+        // The document keeps what placing writes, as shown.
+        pieces.pop_back();
+        s.images = std::move(pieces);
+        s.clear_colour = tool.shown_with.clear_colour;
     } else if (tool.banding) {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(spanning(tool.anchor, tool.band_to));
     } else if (s.marked) {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(s.rect);
     } else {
-        view.set_piece(nullptr);
+        view.set_pieces({});
         view.set_frame(std::nullopt);
     }
 }
@@ -311,7 +353,9 @@ void place_piece(Editor& editor, bool keep_selected) {
         return;
     }
     Image after = editor.document.picture;
-    s.piece.place_onto(after);
+    // What is placed is what the views show with the options as they are.
+    set_layers(editor);
+    s.place_onto(after);
     s.floating = false;
     select_tool(editor).moving = false;
     s.marked = false;
@@ -336,6 +380,23 @@ bool drop_selection(Editor& editor) {
     return false;
 }
 
+void refresh_floating_piece(Editor& editor) {
+    if (piece_floating(editor) && select_tool(editor).shown_with !=
+                                      SelectTool::PieceLook{clear_colour(editor), editor.mirror}) {
+        show_selection(editor);
+    }
+}
+
+void toggle_transparent_paste(Editor& editor) {
+    SelectTool& tool = select_tool(editor);
+    tool.transparent = !tool.transparent;
+    refresh_floating_piece(editor);
+}
+
+bool transparent_paste(const Editor& editor) {
+    return select_tool(editor).transparent;
+}
+
 bool selection_marked(const Editor& editor) {
     return editor.document.selection.marked;
 }
@@ -358,6 +419,7 @@ void forget_selection(Editor& editor, bool new_picture) {
     tool.banding = false;
     tool.moving = false;
     editor.view.drop_layers();
+    editor.guides.reset();
 }
 
 } // namespace pixmora

@@ -3,9 +3,11 @@
 // over the picture; copying, cutting, pasting a floating piece that is
 // dragged about and placed; filling with the background colour; flips and
 // quarter turns. The frame and a floating piece are layers of the view,
-// never in the picture in memory until a piece is placed.
+// never in the picture in memory until a piece is placed. A piece is
+// placed at its mirror places too, and shown there while it floats.
 #pragma once
 
+#include "canvas/brush_tip.h"
 #include "canvas/image.h"
 #include "canvas/tool.h"
 
@@ -34,6 +36,17 @@ class SelectTool final : public ToolObject {
     bool moving = false;
     Cell grab;
     Cell grab_at;
+    // The background colour is transparent in a pasted or moved piece:
+    // its cells of that colour show, and leave, what is under them.
+    bool transparent = false;
+    // What the view shows a floating piece with: the colour it leaves out
+    // (-1 for none) and the mirror.
+    struct PieceLook {
+        int clear_colour = -1;
+        Mirror mirror;
+        bool operator==(const PieceLook&) const = default;
+    };
+    PieceLook shown_with;
 };
 
 // The operations of the selection's keys. Each that changes the picture
@@ -54,14 +67,22 @@ void place_piece(Editor& editor, bool keep_selected);
 // neither.
 bool drop_selection(Editor& editor);
 
+// T: the background colour transparent in a floating piece, or no longer.
+void toggle_transparent_paste(Editor& editor);
+bool transparent_paste(const Editor& editor);
+// A floating piece shown again when the background colour, the
+// transparency or the mirror it is shown with has changed.
+void refresh_floating_piece(Editor& editor);
+
 // The selection as it stands: marked or floating, and its cells.
 bool selection_marked(const Editor& editor);
 bool piece_floating(const Editor& editor);
 CellRect selection_rect(const Editor& editor);
 
 // The screen is drawn afresh from the picture (New, the preview): the
-// frame and a floating piece go with it, without a repaint; New forgets
-// where the last selection stood as well. What was copied stays.
+// frame, a floating piece and the guides go with it, without a repaint
+// (the next pass shows the guides again); New forgets where the last
+// selection stood as well. What was copied stays.
 void forget_selection(Editor& editor, bool new_picture);
 
 } // namespace pixmora

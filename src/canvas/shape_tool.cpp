@@ -9,13 +9,19 @@ namespace pixmora {
 ShapeTool::ShapeTool(CursorFunction pointer, ShapeCells cells)
     : ToolObject(pointer), cells_(cells) {}
 
-void ShapeTool::show(Editor& editor) {
+void ShapeTool::make_band(const Editor& editor) {
     const Image& picture = editor.document.picture;
     if (band_.size() != picture.size()) {
         band_ = CellMask(picture.width(), picture.height());
     }
     band_.fill(0);
     cells_(from_, to_, square_, band_);
+    grow_by_tip(band_, editor.tip, scratch_);
+    add_mirror_images(band_, editor.mirror);
+}
+
+void ShapeTool::show(Editor& editor) {
+    make_band(editor);
     editor.view.set_band(band_, colour_);
     show_layers(editor);
 }
@@ -43,8 +49,7 @@ void ShapeTool::release(Editor& editor) {
     // The band's cells, as the view shows them, go into the picture.
     const CursorHidden hidden;
     const UndoStep step(editor);
-    band_.fill(0);
-    cells_(from_, to_, square_, band_);
+    make_band(editor);
     Image after = editor.document.picture;
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (band_[i] != 0) {

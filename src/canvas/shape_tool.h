@@ -1,5 +1,6 @@
 // The shape tools: a press on a cell opens a drag; the shape from the
-// press cell to the pointer's cell is shown in both views over the picture
+// press cell to the pointer's cell, drawn with the brush's tip and at its
+// mirror places, is shown in both views over the picture
 // as the band, a layer of the view, and the release commits what is shown
 // as one step of the history, wherever the pointer.
 #pragma once
@@ -19,6 +20,8 @@ class ShapeTool final : public ToolObject {
     void cancel(Editor& editor) override;
 
   private:
+    // The band's cells into band_.
+    void make_band(const Editor& editor);
     void show(Editor& editor);
 
     ShapeCells cells_;
@@ -29,6 +32,7 @@ class ShapeTool final : public ToolObject {
     // The cells the band shows: the next one is made here and handed to
     // the view, which hands back the one it showed before.
     CellMask band_;
+    CellMask scratch_;
 };
 
 } // namespace pixmora

@@ -120,6 +120,30 @@ constexpr CursorShape kSelectCursor = make_cursor({{
     "##.##.##",
 }});
 
+// Every cell of one colour turned into another.
+constexpr CursorShape kReplaceCursor = make_cursor({{
+    "####....",
+    "#..#....",
+    "#..#....",
+    "####....",
+    "....####",
+    "....####",
+    "....####",
+    "....####",
+}});
+
+// A ramp from light to dark.
+constexpr CursorShape kShadeCursor = make_cursor({{
+    "......##",
+    "...#.###",
+    ".....###",
+    ".#.#.###",
+    "......##",
+    "...#.###",
+    ".....###",
+    ".#.#.###",
+}});
+
 } // namespace
 
 const CursorShape& line_cursor() {
@@ -139,6 +163,13 @@ const CursorShape& filled_ellipse_cursor() {
 }
 const CursorShape& select_cursor() {
     return kSelectCursor;
+}
+
+const CursorShape& replace_cursor() {
+    return kReplaceCursor;
+}
+const CursorShape& shade_cursor() {
+    return kShadeCursor;
 }
 
 } // namespace pixmora

@@ -1,4 +1,4 @@
-// The cursors of the shape tools and of the Select tool; the Brush's,
+// The cursors of the shape tools, Select, Replace and Shade; the Brush's,
 // the Eraser's and the Fill tool's are read at start-up
 // (platform/resources.h).
 #pragma once
@@ -13,5 +13,7 @@ const CursorShape& filled_rectangle_cursor();
 const CursorShape& ellipse_cursor();
 const CursorShape& filled_ellipse_cursor();
 const CursorShape& select_cursor();
+const CursorShape& replace_cursor();
+const CursorShape& shade_cursor();
 
 } // namespace pixmora

@@ -14,7 +14,11 @@ std::unique_ptr<ToolObject> make_tool(const ToolRow& row) {
     case Tool::Eraser:
         return std::make_unique<EraserTool>(row.cursor);
     case Tool::Fill:
-        return std::make_unique<FillTool>(row.cursor);
+        return std::make_unique<FillTool>(row.cursor, FillReach::Connected);
+    case Tool::Replace:
+        return std::make_unique<FillTool>(row.cursor, FillReach::WholePicture);
+    case Tool::Shade:
+        return std::make_unique<ShadeTool>(row.cursor);
     case Tool::Select:
         return std::make_unique<SelectTool>(row.cursor);
     case Tool::Line:

@@ -1,7 +1,8 @@
 // The picture's tools as one table: each tool's name, the menu button that
-// chooses it, its pointer and, for a shape tool, its cells; make_tools()
-// makes each tool's object from its row. Adding a tool is one row, its
-// object, and its keys in the key map (shell/key_map.h).
+// chooses it, its pointer, whether it paints with the brush's tip and, for
+// a shape tool, its cells; make_tools() makes each tool's object from its
+// row. Adding a tool is one row, its object, and its keys in the key map
+// (shell/key_map.h).
 #pragma once
 
 #include "canvas/editor.h"
@@ -21,21 +22,25 @@ struct ToolRow {
     std::string_view name;
     std::string_view menu_button; // the menu button choosing it, or ""
     CursorFunction cursor = nullptr;
+    bool tip = false;           // paints the brush's tip: its footprint is shown
     ShapeCells shape = nullptr; // the cells of a shape tool
 };
 
 // clang-format off
 inline constexpr std::array<ToolRow, kToolCount> kToolRows{{
-    {Tool::Brush, "Brush", "Brush", brush_cursor},
-    {Tool::Eraser, "Eraser", "Eraser", eraser_cursor},
+    {Tool::Brush, "Brush", "Brush", brush_cursor, true},
+    {Tool::Eraser, "Eraser", "Eraser", eraser_cursor, true},
     {Tool::Fill, "Fill", "", fill_cursor},
-    {Tool::Line, "Line", "", line_cursor, line_cells},
-    {Tool::Rectangle, "Rectangle", "", rectangle_cursor, rectangle_cells},
-    {Tool::FilledRectangle, "Filled rectangle", "", filled_rectangle_cursor,
+    {Tool::Line, "Line", "", line_cursor, true, line_cells},
+    {Tool::Rectangle, "Rectangle", "", rectangle_cursor, true, rectangle_cells},
+    {Tool::FilledRectangle, "Filled rectangle", "", filled_rectangle_cursor, true,
      filled_rectangle_cells},
-    {Tool::Ellipse, "Ellipse", "", ellipse_cursor, ellipse_cells},
-    {Tool::FilledEllipse, "Filled ellipse", "", filled_ellipse_cursor, filled_ellipse_cells},
+    {Tool::Ellipse, "Ellipse", "", ellipse_cursor, true, ellipse_cells},
+    {Tool::FilledEllipse, "Filled ellipse", "", filled_ellipse_cursor, true,
+     filled_ellipse_cells},
     {Tool::Select, "Select", "", select_cursor},
+    {Tool::Replace, "Replace", "", replace_cursor},
+    {Tool::Shade, "Shade", "", shade_cursor, true},
 }};
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include "canvas/layout.h"
 #include "platform/kit.h"
+#include "platform/palette.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,7 @@ namespace {
 
 using L = ScreenLayout;
 
+// The frame's edges along a cell.
 constexpr std::uint16_t kLeftEdge = 1U << 8U;
 constexpr std::uint16_t kTopEdge = 1U << 9U;
 constexpr std::uint16_t kRightEdge = 1U << 10U;
@@ -34,6 +36,14 @@ int dash(int x, int y) {
 int floor_div(int value, int divisor) {
     const int quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// A line drawn over a cell's colour: white over dark colours, black over
+// light ones.
+int guide_colour(int colour) {
+    const Rgb rgb = vga_palette()[static_cast<std::size_t>(colour & 0xFF)];
+    const int light = 299 * rgb.r + 587 * rgb.g + 114 * rgb.b;
+    return light < 128 * 1000 ? kFrameLight : kFrameDark;
 }
 
 // The edges of the frame that run along a cell of its border.
@@ -85,8 +95,10 @@ void ZoomView::show_picture_of(int columns, int rows) {
     all_dirty_ = false;
     band_ = CellMask{};
     band_on_ = false;
-    piece_.reset();
+    pieces_.clear();
     frame_.reset();
+    footprint_ = CellMask{};
+    footprint_cells_.clear();
     place_views();
     redraw_pending_ = true;
 }
@@ -141,6 +153,14 @@ std::optional<Cell> ZoomView::cell_under(int x, int y) const {
         return std::nullopt;
     }
     return cell_at(x, y);
+}
+
+std::optional<Cell> ZoomView::cell_shown_at(int x, int y) const {
+    const Rect box = picture_area();
+    if (x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2) {
+        return Cell{x - picture_x_, y - picture_y_};
+    }
+    return cell_under(x, y);
 }
 
 CellGrid ZoomView::cell_grid() const {
@@ -226,29 +246,73 @@ void ZoomView::read_picture(Image& picture) const {
     }
 }
 
-std::optional<int> ZoomView::colour_shown_at(int x, int y) const {
-    std::optional<Cell> cell = cell_under(x, y);
-    if (!cell && picture_area().holds(x, y)) {
-        cell = Cell{x - picture_x_, y - picture_y_};
+std::optional<std::uint8_t> ZoomView::piece_colour(Cell cell) const {
+    for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece) {
+        if (piece->rect().holds(cell)) {
+            const std::uint8_t colour =
+                piece->pixels.at({cell.c - piece->at.c, cell.r - piece->at.r});
+            if (colour != clear_colour_) {
+                return colour;
+            }
+        }
     }
+    return std::nullopt;
+}
+
+ZoomView::Look ZoomView::guide_bits(Cell cell, std::size_t index) const {
+    Look bits = 0;
+    if (axes_.vertical && cell.c == columns_ / 2) {
+        bits |= kAxisColumn;
+    }
+    if (axes_.horizontal && cell.r == rows_ / 2) {
+        bits |= kAxisRow;
+    }
+    if (!footprint_cells_.empty() && footprint_[index] != 0) {
+        bits |= kFootprint;
+    }
+    return bits;
+}
+
+template <typename Visit>
+void ZoomView::for_each_overlay_cell(Visit visit) const {
+    if (frame_) {
+        for_each_border_cell(*frame_, visit);
+    }
+    if (axes_.vertical) {
+        for (int r = 0; r < rows_; ++r) {
+            visit(Cell{columns_ / 2, r});
+        }
+    }
+    if (axes_.horizontal) {
+        for (int c = 0; c < columns_; ++c) {
+            visit(Cell{c, rows_ / 2});
+        }
+    }
+    for (const Cell cell : footprint_cells_) {
+        visit(cell);
+    }
+}
+
+std::optional<int> ZoomView::colour_shown_at(int x, int y) const {
+    const std::optional<Cell> cell = cell_shown_at(x, y);
     if (!cell) {
         return std::nullopt;
     }
-    return shown_[index_of(*cell)] & kColour;
+    return shown_colour(*cell);
 }
 
 ZoomView::Look ZoomView::look_of(const Image& picture, Cell cell, std::size_t index) const {
     Look look = picture[index];
-    if (piece_ && piece_->rect().holds(cell)) {
-        look = piece_->pixels.at({cell.c - piece_->at.c, cell.r - piece_->at.r});
+    if (!pieces_.empty()) {
+        look = piece_colour(cell).value_or(look);
     }
     if (band_on_ && band_[index] != 0) {
         look = static_cast<Look>(band_colour_ & kColour);
     }
     if (frame_) {
-        look = static_cast<Look>(look | frame_edges(*frame_, cell));
+        look |= frame_edges(*frame_, cell);
     }
-    return look;
+    return look | guide_bits(cell, index);
 }
 
 void ZoomView::set_band(CellMask& mask, int colour) {
@@ -311,19 +375,19 @@ void ZoomView::clear_band() {
     band_on_ = false;
 }
 
-void ZoomView::set_piece(const FloatingPiece* piece) {
-    if (piece != nullptr && piece_ && *piece_ == *piece) {
+void ZoomView::set_pieces(std::span<const FloatingPiece> pieces, int clear_colour) {
+    if (clear_colour == clear_colour_ &&
+        std::equal(pieces.begin(), pieces.end(), pieces_.begin(), pieces_.end())) {
         return;
     }
-    if (piece_) {
-        invalidate_rect(piece_->rect());
+    for (const FloatingPiece& piece : pieces_) {
+        invalidate_rect(piece.rect());
     }
-    if (piece == nullptr) {
-        piece_.reset();
-        return;
+    pieces_.assign(pieces.begin(), pieces.end());
+    clear_colour_ = clear_colour;
+    for (const FloatingPiece& piece : pieces_) {
+        invalidate_rect(piece.rect());
     }
-    piece_ = *piece;
-    invalidate_rect(piece_->rect());
 }
 
 void ZoomView::set_frame(std::optional<CellRect> frame) {
@@ -339,11 +403,57 @@ void ZoomView::set_frame(std::optional<CellRect> frame) {
     }
 }
 
+void ZoomView::set_footprint(std::span<const Cell> cells) {
+    if (std::equal(cells.begin(), cells.end(), footprint_cells_.begin(), footprint_cells_.end())) {
+        return;
+    }
+    if (footprint_.size() != shown_.size()) {
+        footprint_ = CellMask(columns_, rows_);
+    }
+    // A cell of both footprints keeps its look, but its edges may change
+    // with its neighbours: every cell of either is painted again.
+    const auto repaint = [this](Cell cell) {
+        invalidate(cell);
+        shown_[index_of(cell)] = kUnknown;
+    };
+    for (const Cell cell : footprint_cells_) {
+        footprint_.at(cell) = 0;
+        repaint(cell);
+    }
+    footprint_cells_.assign(cells.begin(), cells.end());
+    for (const Cell cell : footprint_cells_) {
+        footprint_.at(cell) = 1;
+        repaint(cell);
+    }
+}
+
+void ZoomView::invalidate_axes(Mirror axes) {
+    if (axes.vertical) {
+        invalidate_rect({columns_ / 2, 0, columns_ / 2, rows_ - 1});
+    }
+    if (axes.horizontal) {
+        invalidate_rect({0, rows_ / 2, columns_ - 1, rows_ / 2});
+    }
+}
+
+void ZoomView::set_axes(Mirror axes) {
+    if (axes == axes_) {
+        return;
+    }
+    invalidate_axes({axes.vertical != axes_.vertical, axes.horizontal != axes_.horizontal});
+    axes_ = axes;
+}
+
 void ZoomView::drop_layers() {
     std::fill(band_.begin(), band_.end(), std::uint8_t{0});
     band_on_ = false;
-    piece_.reset();
+    pieces_.clear();
     frame_.reset();
+    for (const Cell cell : footprint_cells_) {
+        footprint_.at(cell) = 0;
+    }
+    footprint_cells_.clear();
+    axes_ = Mirror{};
 }
 
 void ZoomView::invalidate(Cell cell) {
@@ -403,12 +513,22 @@ void ZoomView::invalidate_border(CellRect rect) {
     for_each_border_cell(rect, [this](Cell cell) { invalidate(cell); });
 }
 
-void ZoomView::paint_edges(Cell cell, Look look) const {
-    static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kEdges);
-    if (in_zoom_box(cell)) {
-        const Rect box = zoom_rect(cell);
-        // Each edge is dashes of two pixels, the last one cut short by the
-        // cell's end at an odd zoom.
+void ZoomView::paint_overlays(Cell cell, Look look) const {
+    static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kFrameEdges);
+    static_assert((kFrameEdges | kFootprint | kAxisColumn | kAxisRow) == kOverlays);
+    static_assert((kUnknown & ~(kOverlays | kColour)) != 0);
+    if ((look & kFrameEdges) != 0 && in_picture_box(cell)) {
+        draw_point(kDrawReplace, (cell.c + cell.r) % 2 == 0 ? kFrameLight : kFrameDark,
+                   picture_x_ + cell.c, picture_y_ + cell.r);
+    }
+    // The rest are lines of the zoom box alone.
+    if (!in_zoom_box(cell)) {
+        return;
+    }
+    const Rect box = zoom_rect(cell);
+    if ((look & kFrameEdges) != 0) {
+        // Each edge of the frame is dashes of two pixels, the last one cut
+        // short by the cell's end at an odd zoom.
         for (int i = 0; i < cell_size_; i += 2) {
             const int last = std::min(i + 1, cell_size_ - 1);
             if ((look & kLeftEdge) != 0) {
@@ -429,9 +549,34 @@ void ZoomView::paint_edges(Cell cell, Look look) const {
             }
         }
     }
-    if (in_picture_box(cell)) {
-        draw_point(kDrawReplace, (cell.c + cell.r) % 2 == 0 ? kFrameLight : kFrameDark,
-                   picture_x_ + cell.c, picture_y_ + cell.r);
+    // The axes and the footprint over the frame.
+    const int line = guide_colour(static_cast<int>(look & kColour));
+    if ((look & kAxisColumn) != 0) {
+        const int x = box.x1 + (columns_ % 2 == 0 ? 0 : cell_size_ / 2);
+        fill_box(kDrawReplace, line, x, box.y1, x, box.y2);
+    }
+    if ((look & kAxisRow) != 0) {
+        const int y = box.y1 + (rows_ % 2 == 0 ? 0 : cell_size_ / 2);
+        fill_box(kDrawReplace, line, box.x1, y, box.x2, y);
+    }
+    if ((look & kFootprint) == 0) {
+        return;
+    }
+    // The footprint's outline: the edges no other cell of it shares.
+    const auto outside = [this](int c, int r) {
+        return !footprint_.contains({c, r}) || footprint_.at({c, r}) == 0;
+    };
+    if (outside(cell.c - 1, cell.r)) {
+        fill_box(kDrawReplace, line, box.x1, box.y1, box.x1, box.y2);
+    }
+    if (outside(cell.c + 1, cell.r)) {
+        fill_box(kDrawReplace, line, box.x2, box.y1, box.x2, box.y2);
+    }
+    if (outside(cell.c, cell.r - 1)) {
+        fill_box(kDrawReplace, line, box.x1, box.y1, box.x2, box.y1);
+    }
+    if (outside(cell.c, cell.r + 1)) {
+        fill_box(kDrawReplace, line, box.x1, box.y2, box.x2, box.y2);
     }
 }
 
@@ -442,15 +587,17 @@ void ZoomView::compose_all(const Image& picture) {
     for (std::size_t i = 0; i < looks_.size(); ++i) {
         looks[i] = pixels[i];
     }
-    if (piece_) {
-        const CellRect inside = clipped(piece_->rect());
-        const Image& piece = piece_->pixels;
+    for (const FloatingPiece& floating : pieces_) {
+        const CellRect inside = clipped(floating.rect());
+        const Image& piece = floating.pixels;
         for (int c = inside.c1; c <= inside.c2; ++c) {
             const std::uint8_t* from =
-                piece.pixels().data() + piece.index({c - piece_->at.c, inside.r1 - piece_->at.r});
+                piece.pixels().data() + piece.index({c - floating.at.c, inside.r1 - floating.at.r});
             Look* to = looks + index_of({c, inside.r1});
-            for (int r = inside.r1; r <= inside.r2; ++r) {
-                *to++ = *from++;
+            for (int r = inside.r1; r <= inside.r2; ++r, ++from, ++to) {
+                if (*from != clear_colour_) {
+                    *to = *from;
+                }
             }
         }
     }
@@ -463,12 +610,14 @@ void ZoomView::compose_all(const Image& picture) {
             }
         }
     }
-    if (frame_) {
-        for_each_border_cell(*frame_, [&](Cell cell) {
-            Look& look = looks_[index_of(cell)];
-            look = static_cast<Look>(look | frame_edges(*frame_, cell));
-        });
-    }
+    for_each_overlay_cell([&](Cell cell) {
+        const std::size_t index = index_of(cell);
+        Look bits = guide_bits(cell, index);
+        if (frame_) {
+            bits |= frame_edges(*frame_, cell);
+        }
+        looks_[index] |= bits;
+    });
 }
 
 template <typename Colour>
@@ -492,14 +641,12 @@ void ZoomView::paint_whole(const std::vector<Look>& looks) {
         gather(looks.data(), box_origin_, box_columns_, box_rows_);
     }
     draw_block(kDrawReplace, box.x1, box.y1, box_columns_, box_rows_, 1, colours_);
-    if (frame_) {
-        for_each_border_cell(*frame_, [&](Cell cell) {
-            const Look look = looks[index_of(cell)];
-            if ((look & kEdges) != 0) {
-                paint_edges(cell, look);
-            }
-        });
-    }
+    for_each_overlay_cell([&](Cell cell) {
+        const Look look = looks[index_of(cell)];
+        if ((look & kOverlays) != 0) {
+            paint_overlays(cell, look);
+        }
+    });
 }
 
 void ZoomView::paint_whole_picture(const Image& picture) {
@@ -549,6 +696,9 @@ void ZoomView::flush(const Image& picture) {
         redraw(picture);
         return;
     }
+    if (dirty_.empty() && !all_dirty_) {
+        return;
+    }
     for (const Cell cell : dirty_) {
         marked_[index_of(cell)] = 0;
     }
@@ -595,11 +745,7 @@ void ZoomView::flush_all(const Image& picture) {
         const std::size_t column = index_of({c, 0});
         int r = 0;
         for (; r + 4 <= rows_; r += 4) {
-            std::uint64_t x = 0;
-            std::uint64_t y = 0;
-            std::memcpy(&x, looks + column + r, sizeof x);
-            std::memcpy(&y, shown + column + r, sizeof y);
-            if (x == y) {
+            if (std::memcmp(looks + column + r, shown + column + r, 4 * sizeof(Look)) == 0) {
                 continue;
             }
             for (int k = r; k < r + 4; ++k) {

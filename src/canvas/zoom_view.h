@@ -5,15 +5,17 @@
 // it holds at the zoom; the Actual Picture Box shows at most 100 x 75 of
 // them, the part around what the zoom box shows. What the views show is
 // composed here: the picture with layers over it, a shape being dragged
-// (the band), a floating piece and the dashed frame of a selection. Every
-// change of the picture or of a layer marks the cells it may change; one
-// diff against what the views show then repaints exactly the cells whose
-// look changed, or both views at once when most of them did, or when the
-// zoom or the origin changed. A flush hides the pointer while it draws;
-// show_cell, made for drawing cell after cell, needs it hidden by the
-// caller.
+// (the band), floating pieces, the dashed frame of a selection, and in the
+// zoom box alone the brush's footprint outlined and the mirror axes as
+// thin lines. Every change of the picture or of a layer marks the cells it
+// may change; one diff against what the views show then repaints exactly
+// the cells whose look changed, or both views at once when most of them
+// did, or when the zoom or the origin changed. A flush hides the pointer
+// while it draws; show_cell, made for drawing cell after cell, needs it
+// hidden by the caller.
 #pragma once
 
+#include "canvas/brush_tip.h"
 #include "canvas/document.h"
 #include "canvas/image.h"
 #include "platform/cell_grid.h"
@@ -25,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pixmora {
@@ -70,6 +73,8 @@ class ZoomView {
     // The cell of the picture under the point when the point is in the
     // zoom area.
     std::optional<Cell> cell_under(int x, int y) const;
+    // The cell under the point when the point is in either view.
+    std::optional<Cell> cell_shown_at(int x, int y) const;
     // The lines the window draws between the zoom box's cells.
     CellGrid cell_grid() const;
     // Frames the window shows faintly over the zoom box: the one before
@@ -99,9 +104,12 @@ class ZoomView {
     // against the picture in memory (a picture the box shows whole).
     int read_cell(Cell cell) const;
     void read_picture(Image& picture) const;
-    // The colour a screen point of either view shows without the frame:
-    // the picture's, or a floating piece's or a band's over it. None for a
-    // point outside both views.
+    // The colour a cell shows: the picture's, or a layer's over it, as the
+    // views are drawn; the frame, the footprint and the axes left out.
+    int shown_colour(Cell cell) const { return static_cast<int>(shown_[index_of(cell)] & kColour); }
+    // The colour a screen point of either view shows without the frame,
+    // the footprint or the axes: the picture's, or a floating piece's or a
+    // band's over it. None for a point outside both views.
     std::optional<int> colour_shown_at(int x, int y) const;
 
     // --- The layers ---------------------------------------------------------------
@@ -110,10 +118,18 @@ class ZoomView {
     // it.
     void set_band(CellMask& mask, int colour);
     void clear_band();
-    // A floating piece over the picture, or none.
-    void set_piece(const FloatingPiece* piece);
+    // Floating pieces over the picture, each over the ones before it, or
+    // none; their cells of the clear colour (0 to 255) show what is under
+    // them, and with -1 every cell shows its own colour.
+    void set_pieces(std::span<const FloatingPiece> pieces, int clear_colour = -1);
     // The dashed frame along the border cells of a rectangle, or none.
     void set_frame(std::optional<CellRect> frame);
+    // The outline of the brush's footprint: the edges of these cells (of
+    // the picture, in any order) that no other of them shares.
+    void set_footprint(std::span<const Cell> cells);
+    // The mirror axes through the picture's middle: on the boundary of its
+    // two middle columns (rows), or through the middle of the middle one.
+    void set_axes(Mirror axes);
     // The screen is about to be drawn afresh: the layers go without a
     // repaint.
     void drop_layers();
@@ -139,11 +155,18 @@ class ZoomView {
     void screen_blanked();
 
   private:
-    // A look: a colour in the low byte and the frame's edges along the cell
-    // above it.
+    // A look: a colour in the low byte, and above it the frame's edges
+    // along the cell, whether it is a cell of the footprint (whose edges
+    // follow from its neighbours) and the axes through it. No look is
+    // kUnknown: a cell shown as that is painted at the next flush.
     using Look = std::uint16_t;
     static constexpr Look kColour = 0xFF;
-    static constexpr Look kEdges = 0xF00;
+    static constexpr Look kFrameEdges = 0xF00;
+    static constexpr Look kFootprint = 1U << 12U;
+    static constexpr Look kAxisColumn = 1U << 13U;
+    static constexpr Look kAxisRow = 1U << 14U;
+    static constexpr Look kOverlays = 0x7F00;
+    static constexpr Look kUnknown = 0xFFFF;
 
     std::size_t index_of(Cell cell) const {
         return static_cast<std::size_t>(cell.c) * static_cast<std::size_t>(rows_) +
@@ -162,7 +185,18 @@ class ZoomView {
     // screen places of cell (0, 0).
     void place_views();
     Look look_of(const Image& picture, Cell cell, std::size_t index) const;
-    bool layered() const { return piece_.has_value() || band_on_ || frame_.has_value(); }
+    // The colour of the topmost floating piece that shows one at the cell.
+    std::optional<std::uint8_t> piece_colour(Cell cell) const;
+    // The overlays' bits of a cell beside the frame's.
+    Look guide_bits(Cell cell, std::size_t index) const;
+    // Visits the cells that may show an overlay: the frame's border, the
+    // axes, the footprint (a cell may come more than once).
+    template <typename Visit>
+    void for_each_overlay_cell(Visit visit) const;
+    bool layered() const {
+        return !pieces_.empty() || band_on_ || frame_.has_value() || !footprint_cells_.empty() ||
+               axes_.any();
+    }
     CellRect clipped(CellRect rect) const;
     template <typename Visit>
     void for_each_border_cell(CellRect rect, Visit visit) const;
@@ -180,12 +214,13 @@ class ZoomView {
         if (in_picture_box(cell)) {
             draw_point(kDrawReplace, colour, picture_x_ + cell.c, picture_y_ + cell.r);
         }
-        if ((look & kEdges) != 0) {
-            paint_edges(cell, look);
+        if ((look & kOverlays) != 0) {
+            paint_overlays(cell, look);
         }
     }
-    // The frame's dashes of a look with edges.
-    void paint_edges(Cell cell, Look look) const;
+    // The frame's dashes, the axes and the footprint's edges of a look.
+    void paint_overlays(Cell cell, Look look) const;
+    void invalidate_axes(Mirror axes);
     // The looks of every cell into looks_, and both views drawn from them.
     void compose_all(const Image& picture);
     void paint_whole(const std::vector<Look>& looks);
@@ -230,8 +265,12 @@ class ZoomView {
     CellMask band_;
     int band_colour_ = 0;
     bool band_on_ = false;
-    std::optional<FloatingPiece> piece_;
+    std::vector<FloatingPiece> pieces_;
+    int clear_colour_ = -1;
     std::optional<CellRect> frame_;
+    CellMask footprint_;
+    std::vector<Cell> footprint_cells_;
+    Mirror axes_;
 };
 
 } // namespace pixmora

@@ -33,6 +33,7 @@ inline constexpr std::string_view kTab = "\t";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kF1{"\0\x3b", 2};
+inline constexpr std::string_view kShiftF1{"\0\x54", 2};
 inline constexpr std::string_view kF2{"\0\x3c", 2};
 inline constexpr std::string_view kF3{"\0\x3d", 2};
 inline constexpr std::string_view kF4{"\0\x3e", 2};

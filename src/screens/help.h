@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace pixmora {
 
@@ -32,5 +34,8 @@ HelpTable read_help_lines();
 // Shows the help eight lines at a time with the two scroll arrows, until
 // the user clicks the right button.
 void show_help(const HelpTable& help);
+// The same viewer for other lines (eight or more), with the label drawn
+// above them in place of "Help".
+void show_help_lines(std::span<const HelpLine> lines, std::string_view label);
 
 } // namespace pixmora

@@ -7,6 +7,8 @@
 #include "screens/help.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 namespace pixmora {
 
@@ -25,7 +27,7 @@ constexpr double kPause_s = 0.15;
 constexpr int kLeftAlone = 1;
 constexpr int kRightAlone = 2;
 
-void draw_arrow_box() {
+void draw_arrow_box(std::string_view label) {
     fill_box(kDrawReplace, 34, 529, 329, 571, 351);
     draw_box(kDrawReplace, 33, 528, 328, 572, 352);
     draw_box(kDrawReplace, 54, 530, 330, 549, 350);
@@ -49,25 +51,25 @@ void draw_arrow_box() {
     draw_line(kDrawReplace, 54, 556, 333, 564, 333);
     flood_fill(560, 340, 34, 32);
 
-    draw_text(kDrawReplace, 43, kScreenColour, "Help", kTextX, kLabelY);
+    draw_text(kDrawReplace, 43, kScreenColour, label, kTextX, kLabelY);
 }
 
 // Draws the eight lines from top_index in their own colours, or erases
 // them by drawing the same texts in the screen colour.
-void draw_rows(const HelpTable& help, int top_index, bool erase) {
+void draw_rows(std::span<const HelpLine> lines, std::size_t top_index, bool erase) {
     for (int n = 1; n <= kRowsShown; ++n) {
-        const HelpLine& line = help[top_index + n - 1];
+        const HelpLine& line = lines[top_index + static_cast<std::size_t>(n - 1)];
         const int colour = erase ? kScreenColour : line.colour;
         draw_text(kDrawReplace, colour, kScreenColour, line.text, kTextX,
                   kFirstRowY + kRowStep * n);
     }
 }
 
-void close_help(const HelpTable& help, int top_index) {
+void close_help(std::span<const HelpLine> lines, std::size_t top_index, std::string_view label) {
     {
         const CursorHidden hidden;
-        draw_rows(help, top_index, true);
-        draw_text(kDrawReplace, kScreenColour, kScreenColour, "Help", kTextX, kLabelY);
+        draw_rows(lines, top_index, true);
+        draw_text(kDrawReplace, kScreenColour, kScreenColour, label, kTextX, kLabelY);
         fill_box(kDrawReplace, kScreenColour, 528, 328, 572, 352);
     }
     // The closing click is the help's own: held on into the editor, a
@@ -78,37 +80,42 @@ void close_help(const HelpTable& help, int top_index) {
 } // namespace
 
 void show_help(const HelpTable& help) {
-    const int first_top = HelpTable::lower_bound;
-    const int last_top = HelpTable::upper_bound - (kRowsShown - 1);
-    int top_index = first_top;
+    show_help_lines(help.lines, "Help");
+}
+
+void show_help_lines(std::span<const HelpLine> lines, std::string_view label) {
+    // The table's bounds are where the scrolling stops.
+    const std::size_t first_top = 0;
+    const std::size_t last_top = lines.size() - kRowsShown;
+    std::size_t top_index = first_top;
     const ModalAction modal;
     {
         const CursorHidden hidden;
-        draw_arrow_box();
+        draw_arrow_box(label);
     }
     for (;;) {
         {
             const CursorHidden hidden;
-            draw_rows(help, top_index, false);
+            draw_rows(lines, top_index, false);
         }
         spin_for(kPause_s);
         int x = 0;
         int y = 0;
         int buttons = wait_for_button(x, y);
         if (buttons == kRightAlone) {
-            close_help(help, top_index);
+            close_help(lines, top_index, label);
             return;
         }
         {
             const CursorHidden hidden;
-            draw_rows(help, top_index, true);
+            draw_rows(lines, top_index, true);
         }
         // A click that came and went at once is still on the arrow it hit.
         mouse_status_after_press(x, y, buttons);
         const bool on_up = x >= 530 && x <= 549 && y >= 330 && y <= 350;
         const bool on_down = x >= 551 && x <= 570 && y >= 330 && y <= 350;
-        if (on_up && buttons != 0) {
-            top_index = std::max(top_index - 1, first_top);
+        if (on_up && buttons != 0 && top_index > first_top) {
+            --top_index;
         }
         if (on_down && buttons == kLeftAlone) {
             top_index = std::min(top_index + 1, last_top);

@@ -96,7 +96,7 @@ void play_frames(Program& program) {
         if (due != shown) {
             shown = due;
             show_frame(editor, static_cast<int>((first + due) % count));
-            show_picture_title(program.title, document, TitleView{});
+            show_picture_title(program.title, editor);
         }
     }
     editor.onion = onion;

@@ -1,7 +1,9 @@
 // Every key of the editor in one table: which command each key gives, what
 // it does in a few words, and which keys are dropped after the help and
 // the preview. The main loop (shell/main_loop.cpp) holds what each command
-// does and its mouse regions; a viewer of the keys can list this table.
+// does and its mouse regions; the viewer of the keys (Shift+F1,
+// shell/key_help.h) lists this table, each key with its description, so it
+// is never out of date.
 #pragma once
 
 #include "canvas/editor_state.h"
@@ -59,6 +61,13 @@ enum class Command : std::uint8_t {
     ScrollDown,
     PanView,
     EditPalette,
+    LargerTip,
+    SmallerTip,
+    TipShape,
+    MirrorLeftRight,
+    MirrorTopBottom,
+    TransparentPaste,
+    KeysHelp,
     // The frames' keys (shell/frame_keys.h).
     PreviousFrame,
     NextFrame,
@@ -88,12 +97,27 @@ enum class AfterModal : std::uint8_t { Kept, Dropped };
 // entry is the same either way, as Insert's), or either way.
 enum class WithShift : std::uint8_t { Either, Up, Held };
 
+// The groups the viewer of the keys lists them in, in this order.
+enum class KeyGroup : std::uint8_t {
+    Tools,
+    Drawing,
+    Selection,
+    Frames,
+    Colours,
+    History,
+    View,
+    Files,
+    Help,
+};
+
 struct KeyBinding {
     std::string_view key;
     Command command = Command::Quit;
-    std::string_view description;
     Tool tool = Tool::Brush; // for ChooseTool
     AfterModal after_modal = AfterModal::Kept;
+    KeyGroup group = KeyGroup::Help;
+    // What the key does, as the viewer of the keys says it.
+    std::string_view description;
     WithShift shift = WithShift::Either;
 };
 
@@ -107,13 +131,17 @@ inline constexpr std::string_view kMiddleDrag{"\0\xf2", 2};
 } // namespace mouse_key
 
 namespace key_map_detail {
+constexpr KeyBinding key(std::string_view key, Command command, KeyGroup group,
+                         std::string_view description) {
+    return {key, command, Tool::Brush, AfterModal::Kept, group, description};
+}
 constexpr KeyBinding tool_key(std::string_view key, Tool tool, std::string_view description,
                               AfterModal after_modal = AfterModal::Kept) {
-    return {key, Command::ChooseTool, description, tool, after_modal};
+    return {key, Command::ChooseTool, tool, after_modal, KeyGroup::Tools, description};
 }
-constexpr KeyBinding dropped(std::string_view key, Command command, std::string_view description,
-                             WithShift shift = WithShift::Either) {
-    return {key, command, description, Tool::Brush, AfterModal::Dropped, shift};
+constexpr KeyBinding dropped(std::string_view key, Command command, KeyGroup group,
+                             std::string_view description, WithShift shift = WithShift::Either) {
+    return {key, command, Tool::Brush, AfterModal::Dropped, group, description, shift};
 }
 } // namespace key_map_detail
 
@@ -121,92 +149,106 @@ constexpr KeyBinding dropped(std::string_view key, Command command, std::string_
 inline constexpr auto kKeyMap = [] {
     using namespace dos_key;
     using key_map_detail::dropped;
+    using key_map_detail::key;
     using key_map_detail::tool_key;
+    using G = KeyGroup;
     return std::array{
-        KeyBinding{kF1, Command::Help, "help"},
-        KeyBinding{"-", Command::ForegroundDown, "foreground colour down"},
-        KeyBinding{"=", Command::ForegroundUp, "foreground colour up"},
-        KeyBinding{"+", Command::ForegroundUp, "foreground colour up"},
-        KeyBinding{kAltMinus, Command::BackgroundDown, "background colour down"},
-        KeyBinding{kAltEquals, Command::BackgroundUp, "background colour up"},
-        KeyBinding{kF2, Command::Idrop, "eye-dropper"},
-        KeyBinding{"1", Command::Idrop, "eye-dropper"},
-        KeyBinding{"i", Command::Idrop, "eye-dropper"},
-        KeyBinding{"I", Command::Idrop, "eye-dropper"},
-        KeyBinding{kCtrlL, Command::Load, "load a picture"},
-        KeyBinding{kCtrlS, Command::Save, "save the picture"},
-        KeyBinding{kCtrlN, Command::New, "new picture"},
-        KeyBinding{"x", Command::SwapColours, "swap the colours"},
-        KeyBinding{"X", Command::SwapColours, "swap the colours"},
+        key(kF1, Command::Help, G::Help, "The help"),
+        key("-", Command::ForegroundDown, G::Colours, "Foreground colour one down"),
+        key("=", Command::ForegroundUp, G::Colours, "Foreground colour one up"),
+        key("+", Command::ForegroundUp, G::Colours, "Foreground colour one up"),
+        key(kAltMinus, Command::BackgroundDown, G::Colours, "Background colour one down"),
+        key(kAltEquals, Command::BackgroundUp, G::Colours, "Background colour one up"),
+        key(kF2, Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("1", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("i", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key("I", Command::Idrop, G::Colours, "Eye-dropper: the next click takes a colour"),
+        key(kCtrlL, Command::Load, G::Files, "Load a picture"),
+        key(kCtrlS, Command::Save, G::Files, "Save the picture"),
+        key(kCtrlN, Command::New, G::Files, "New picture"),
+        key("x", Command::SwapColours, G::Colours, "Swap the foreground and background colours"),
+        key("X", Command::SwapColours, G::Colours, "Swap the foreground and background colours"),
         tool_key("b", Tool::Brush, "Brush"),
         tool_key("B", Tool::Brush, "Brush"),
         tool_key("e", Tool::Eraser, "Eraser"),
         tool_key("E", Tool::Eraser, "Eraser"),
-        tool_key(kF3, Tool::Fill, "Fill"),
-        tool_key("g", Tool::Fill, "Fill"),
-        tool_key("G", Tool::Fill, "Fill"),
+        tool_key(kF3, Tool::Fill, "Fill the connected area of a colour"),
+        tool_key("g", Tool::Fill, "Fill the connected area of a colour"),
+        tool_key("G", Tool::Replace, "Replace a colour in the whole picture"),
         tool_key("l", Tool::Line, "Line"),
         tool_key("L", Tool::Line, "Line"),
         tool_key("u", Tool::Rectangle, "Rectangle"),
-        tool_key("U", Tool::FilledRectangle, "filled Rectangle"),
+        tool_key("U", Tool::FilledRectangle, "Filled rectangle"),
         tool_key("o", Tool::Ellipse, "Ellipse"),
-        tool_key("O", Tool::FilledEllipse, "filled Ellipse"),
-        tool_key("m", Tool::Select, "Select", AfterModal::Dropped),
-        tool_key("M", Tool::Select, "Select", AfterModal::Dropped),
-        dropped(kCtrlG, Command::CellGrid, "cell grid on or off"),
-        dropped(kCtrlZ, Command::Undo, "undo"),
-        dropped(kCtrlY, Command::Redo, "redo"),
-        dropped(kCtrlShiftZ, Command::Redo, "redo"),
-        dropped(kCtrlA, Command::SelectAll, "select the whole picture"),
-        dropped(kCtrlC, Command::Copy, "copy the selection"),
-        dropped(kCtrlX, Command::Cut, "cut the selection"),
-        dropped(kCtrlV, Command::Paste, "paste"),
-        dropped(kDelete, Command::Delete, "fill the selection with the background colour"),
-        dropped("h", Command::FlipLeftRight, "flip the selection left to right"),
-        dropped("H", Command::FlipLeftRight, "flip the selection left to right"),
-        dropped("v", Command::FlipTopBottom, "flip the selection top to bottom"),
-        dropped("V", Command::FlipTopBottom, "flip the selection top to bottom"),
-        dropped("r", Command::TurnClockwise, "turn the selection clockwise"),
-        dropped("R", Command::TurnAnticlockwise, "turn the selection anticlockwise"),
-        dropped(kEnter, Command::PlacePiece, "place the floating piece"),
-        dropped(kEsc, Command::DropSelection, "drop the selection or the floating piece"),
-        dropped(",", Command::PreviousFrame, "previous frame"),
-        dropped(".", Command::NextFrame, "next frame"),
-        dropped(kHome, Command::FirstFrame, "first frame"),
-        dropped(kEnd, Command::LastFrame, "last frame"),
-        dropped(kInsert, Command::AddFrame, "new frame after this one, a copy of it", WithShift::Up),
-        dropped(kInsert, Command::AddBlankFrame, "new frame after this one in the background colour",
-                WithShift::Held),
-        dropped(kCtrlDelete, Command::RemoveFrame, "remove this frame"),
-        dropped(kAltComma, Command::MoveFrameEarlier, "move this frame one place earlier"),
-        dropped(kAltPeriod, Command::MoveFrameLater, "move this frame one place later"),
-        dropped("k", Command::OnionSkin, "onion skin: frame before, before and after, off"),
-        dropped("K", Command::OnionSkin, "onion skin: frame before, before and after, off"),
-        dropped("p", Command::Play, "play the frames until a key or a click"),
-        dropped("P", Command::Play, "play the frames until a key or a click"),
-        dropped("<", Command::ShorterFrames, "frames 10 ms shorter"),
-        dropped(">", Command::LongerFrames, "frames 10 ms longer"),
-        dropped(kCtrlEquals, Command::ZoomIn, "zoom in around the pointer (a PNG picture)"),
-        dropped(kCtrlKeypadPlus, Command::ZoomIn, "zoom in around the pointer (a PNG picture)"),
-        dropped(mouse_key::kWheelUp, Command::ZoomIn, "zoom in around the pointer (a PNG picture)"),
-        dropped(kCtrlMinus, Command::ZoomOut, "zoom out around the pointer (a PNG picture)"),
-        dropped(kCtrlKeypadMinus, Command::ZoomOut, "zoom out around the pointer (a PNG picture)"),
-        dropped(mouse_key::kWheelDown, Command::ZoomOut,
-                "zoom out around the pointer (a PNG picture)"),
-        dropped(kLeft, Command::ScrollLeft, "scroll the zoom box left (a PNG picture)"),
-        dropped(kRight, Command::ScrollRight, "scroll the zoom box right (a PNG picture)"),
-        dropped(kUp, Command::ScrollUp, "scroll the zoom box up (a PNG picture)"),
-        dropped(kDown, Command::ScrollDown, "scroll the zoom box down (a PNG picture)"),
-        dropped(mouse_key::kMiddleDrag, Command::PanView,
-                "drag the picture in the zoom box (a PNG picture)"),
-        dropped(kF4, Command::EditPalette, "edit the foreground colour (a PNG picture)"),
+        tool_key("O", Tool::FilledEllipse, "Filled ellipse"),
+        tool_key("d", Tool::Shade, "Shade: left one up the colour's ramp, right down"),
+        tool_key("D", Tool::Shade, "Shade: left one up the colour's ramp, right down"),
+        tool_key("m", Tool::Select, "Select a rectangle", AfterModal::Dropped),
+        tool_key("M", Tool::Select, "Select a rectangle", AfterModal::Dropped),
+        dropped("]", Command::LargerTip, G::Drawing, "Brush one size larger (up to 8)"),
+        dropped("[", Command::SmallerTip, G::Drawing, "Brush one size smaller"),
+        dropped("}", Command::TipShape, G::Drawing, "Square or round brush"),
+        dropped("{", Command::TipShape, G::Drawing, "Square or round brush"),
+        dropped("s", Command::MirrorLeftRight, G::Drawing, "Mirror left and right"),
+        dropped("S", Command::MirrorTopBottom, G::Drawing, "Mirror top and bottom"),
+        dropped("t", Command::TransparentPaste, G::Drawing,
+                "Background colour transparent in a pasted piece"),
+        dropped("T", Command::TransparentPaste, G::Drawing,
+                "Background colour transparent in a pasted piece"),
+        dropped(kCtrlG, Command::CellGrid, G::View, "Cell grid in the zoom box"),
+        dropped(kCtrlZ, Command::Undo, G::History, "Undo"),
+        dropped(kCtrlY, Command::Redo, G::History, "Redo"),
+        dropped(kCtrlShiftZ, Command::Redo, G::History, "Redo"),
+        dropped(kCtrlA, Command::SelectAll, G::Selection, "Select the whole picture"),
+        dropped(kCtrlC, Command::Copy, G::Selection, "Copy the selection"),
+        dropped(kCtrlX, Command::Cut, G::Selection, "Cut the selection"),
+        dropped(kCtrlV, Command::Paste, G::Selection, "Paste a floating piece"),
+        dropped(kDelete, Command::Delete, G::Selection,
+                "Fill the selection with the background colour"),
+        dropped("h", Command::FlipLeftRight, G::Selection, "Flip left and right"),
+        dropped("H", Command::FlipLeftRight, G::Selection, "Flip left and right"),
+        dropped("v", Command::FlipTopBottom, G::Selection, "Flip top and bottom"),
+        dropped("V", Command::FlipTopBottom, G::Selection, "Flip top and bottom"),
+        dropped("r", Command::TurnClockwise, G::Selection, "Turn a quarter clockwise"),
+        dropped("R", Command::TurnAnticlockwise, G::Selection, "Turn a quarter anticlockwise"),
+        dropped(kEnter, Command::PlacePiece, G::Selection, "Place the floating piece"),
+        dropped(kEsc, Command::DropSelection, G::Selection, "Drop the selection or the piece"),
+        dropped(",", Command::PreviousFrame, G::Frames, "Previous frame"),
+        dropped(".", Command::NextFrame, G::Frames, "Next frame"),
+        dropped(kHome, Command::FirstFrame, G::Frames, "First frame"),
+        dropped(kEnd, Command::LastFrame, G::Frames, "Last frame"),
+        dropped(kInsert, Command::AddFrame, G::Frames, "New frame after this one, a copy of it",
+                WithShift::Up),
+        dropped(kInsert, Command::AddBlankFrame, G::Frames,
+                "New frame after this one in the background colour", WithShift::Held),
+        dropped(kCtrlDelete, Command::RemoveFrame, G::Frames, "Remove this frame"),
+        dropped(kAltComma, Command::MoveFrameEarlier, G::Frames, "Move this frame one place earlier"),
+        dropped(kAltPeriod, Command::MoveFrameLater, G::Frames, "Move this frame one place later"),
+        dropped("k", Command::OnionSkin, G::Frames, "Onion skin: frame before, before and after, off"),
+        dropped("K", Command::OnionSkin, G::Frames, "Onion skin: frame before, before and after, off"),
+        dropped("p", Command::Play, G::Frames, "Play the frames until a key or a click"),
+        dropped("P", Command::Play, G::Frames, "Play the frames until a key or a click"),
+        dropped("<", Command::ShorterFrames, G::Frames, "Frames 10 ms shorter"),
+        dropped(">", Command::LongerFrames, G::Frames, "Frames 10 ms longer"),
+        dropped(kCtrlEquals, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(kCtrlKeypadPlus, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(mouse_key::kWheelUp, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(kCtrlMinus, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(kCtrlKeypadMinus, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(mouse_key::kWheelDown, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(kLeft, Command::ScrollLeft, G::View, "Scroll left (PNG)"),
+        dropped(kRight, Command::ScrollRight, G::View, "Scroll right (PNG)"),
+        dropped(kUp, Command::ScrollUp, G::View, "Scroll up (PNG)"),
+        dropped(kDown, Command::ScrollDown, G::View, "Scroll down (PNG)"),
+        dropped(mouse_key::kMiddleDrag, Command::PanView, G::View, "Drag the picture along (PNG)"),
+        dropped(kF4, Command::EditPalette, G::Colours, "Edit the foreground colour (PNG)"),
+        dropped(kShiftF1, Command::KeysHelp, G::Help, "These keys"),
     };
 }();
 // clang-format on
 
-// What the program looks a key up in: a binding without its description,
-// which only readers of the table need, so that the descriptions are not
-// part of the program.
+// What the program looks a key up in: a binding without its group and
+// description, which only the viewer of the keys reads.
 struct KeyAction {
     std::string_view key;
     Command command = Command::Quit;

@@ -13,6 +13,7 @@
 #include "canvas/colours.h"
 #include "canvas/editor.h"
 #include "canvas/editor_screen.h"
+#include "canvas/guides.h"
 #include "canvas/layout.h"
 #include "canvas/palette_line.h"
 #include "canvas/selection.h"
@@ -28,6 +29,7 @@
 #include "screens/help.h"
 #include "screens/preview.h"
 #include "shell/frame_keys.h"
+#include "shell/key_help.h"
 #include "shell/key_map.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -302,6 +304,24 @@ void run(Program& program, Command command, Tool tool) {
     case Command::EditPalette:
         edit_palette(editor);
         return;
+    case Command::LargerTip:
+    case Command::SmallerTip:
+        grow_tip(editor, command == Command::LargerTip ? 1 : -1);
+        return;
+    case Command::TipShape:
+        switch_tip_shape(editor);
+        return;
+    case Command::MirrorLeftRight:
+    case Command::MirrorTopBottom:
+        toggle_mirror(editor, command == Command::MirrorLeftRight);
+        return;
+    case Command::TransparentPaste:
+        toggle_transparent_paste(editor);
+        return;
+    case Command::KeysHelp:
+        show_key_help();
+        drop_editor_keys();
+        return;
     default:
         run_frame_key(program, command);
         return;
@@ -412,13 +432,14 @@ bool holds(const Trigger& trigger, const EditorState& state, KeyLookup& keys) {
 }
 
 // The end of a pass: a stroke that did not paint on it is over, the
-// rescue has room for the frames there are, and the title is up to date.
+// rescue has room for the frames there are, and the guides and the title
+// follow what the pass did.
 void finish_pass(Program& program) {
     Editor& editor = program.editor;
     finish_pass(editor);
     program.rescue.make_room();
-    show_picture_title(program.title, editor.document,
-                       TitleView{pointer_cell(editor), duration_shown(program)});
+    show_guides(editor);
+    show_picture_title(program.title, editor, duration_shown(program));
 }
 
 // The rows that walk a held button's way run at each of its pixels, as if

@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "platform/screen.h"
 #include "support/editor_session.h"
+#include "support/picture_blocks.h"
 #include "support/sim_fixture.h"
 
 #include <algorithm>
@@ -60,53 +61,10 @@ void drag_cells(int c1, int r1, int c2, int r2) {
     release();
 }
 
-// A picture made of small blocks of digits ('.' is 0, '1'..'9' colours 1
-// to 9) at given cells, and colour `rest` everywhere else.
-struct Block {
-    int c = 0;
-    int r = 0;
-    std::vector<std::string> rows;
-};
-Image picture_of(const std::vector<Block>& blocks, int rest = 0) {
-    Image pixels = blank_picture();
-    pixels.fill(static_cast<std::uint8_t>(rest));
-    for (const Block& block : blocks) {
-        for (std::size_t j = 0; j < block.rows.size(); ++j) {
-            for (std::size_t i = 0; i < block.rows[j].size(); ++i) {
-                const char ch = block.rows[j][i];
-                pixels.at({block.c + static_cast<int>(i), block.r + static_cast<int>(j)}) =
-                    static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
-            }
-        }
-    }
-    return pixels;
-}
-
-::testing::AssertionResult same_picture(const Image& got, const Image& want) {
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            if (got.at({c, r}) != want.at({c, r})) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << c << ", " << r << ") is " << int{got.at({c, r})}
-                       << ", wanted " << int{want.at({c, r})};
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The views as the screen shows them equal the picture in memory.
-::testing::AssertionResult views_show_the_picture() {
-    Image shown = blank_picture();
-    const PictureRecords screen = test::picture_on_screen();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (screen[i] < 0) {
-            return ::testing::AssertionFailure() << "a zoom cell of pixel " << i << " is mixed";
-        }
-        shown[i] = static_cast<std::uint8_t>(screen[i]);
-    }
-    return same_picture(shown, test::picture());
-}
+using test::Block;
+using test::picture_of;
+using test::same_picture;
+using test::views_show_the_picture;
 
 // The frame's dashes alternate light and dark along the border cells of
 // the rectangle in the Actual Picture Box.
@@ -136,14 +94,7 @@ class Selections : public test::SimTest {
         sim::release(2);
         settle();
     }
-    void show(const Image& picture) {
-        // Between the program's turns the test may draw on the machine.
-        {
-            const CursorHidden hidden;
-            replace_picture(test::editor(), picture);
-        }
-        settle();
-    }
+    void show(const Image& picture) { test::show_picture(picture); }
     test::ScratchFolder folder;
 };
 

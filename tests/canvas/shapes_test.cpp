@@ -13,6 +13,7 @@
 #include "shell/key_map.h"
 #include "shell/main_loop.h"
 #include "support/editor_session.h"
+#include "support/picture_blocks.h"
 #include "support/sim_fixture.h"
 
 #include <algorithm>
@@ -209,22 +210,7 @@ bool cursor_is(const CursorShape& shape) {
     return view.visible && std::equal(view.pixels, view.pixels + 384, shape.begin() + 2);
 }
 
-// The views as the screen shows them equal the picture in memory.
-::testing::AssertionResult views_show_the_picture() {
-    const PictureRecords shown = test::picture_on_screen();
-    const Image& picture = test::picture();
-    for (int c = 0; c < kPictureColumns; ++c) {
-        for (int r = 0; r < kPictureRows; ++r) {
-            const auto i = static_cast<std::size_t>(record_index({c, r}));
-            if (shown[i] != picture[i]) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << c << ", " << r << ") is " << int{picture[i]}
-                       << " in memory and shows " << shown[i];
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using test::views_show_the_picture;
 
 // The cells of the screen's views that show the colour, as a mask.
 CellMask shown_in(int colour) {

@@ -3,8 +3,8 @@
 # draws one window pixel wide lines on the cells' boundaries with every
 # other window pixel of the cells as it was, the next run starts with it,
 # at scale 1 no line shows, and Ctrl+G takes it away. The window's title
-# ends with the zoom cell under the pointer while the pointer is in the
-# zoom box.
+# ends with the zoom cell under the pointer and its colour while the
+# pointer is in the zoom box.
 #
 # Usage: test_cell_grid.sh <pixmora binary> <source dir>
 source "$(dirname "$0")/lib.sh"
@@ -118,13 +118,16 @@ paint 30 20 1 31
 park_pointer
 wait_until 10 "the grid in the next run" grid_lines
 
-# The title ends with the pointer's cell while it is in the zoom box.
+# The title ends with the pointer's cell and its colour while it is in the
+# zoom box.
 point_at 640 $((50 + 4 * 12 + 1)) $((50 + 4 * 40 + 2))
-wait_until 10 "the title with cell (12, 40)" title_is "PIXMORA — 12,40"
+wait_until 10 "the title with cell (12, 40)" title_is "PIXMORA — Brush — 12,40 #0"
 point_at 640 449 349
-wait_until 10 "the title with cell (99, 74)" title_is "PIXMORA — 99,74"
+wait_until 10 "the title with cell (99, 74)" title_is "PIXMORA — Brush — 99,74 #0"
+point_at 640 $((50 + 4 * 30 + 1)) $((50 + 4 * 20 + 1))
+wait_until 10 "the title with cell (30, 20)" title_is "PIXMORA — Brush — 30,20 #31"
 park_pointer
-wait_until 10 "the title without a cell" title_is "PIXMORA"
+wait_until 10 "the title without a cell" title_is "PIXMORA — Brush"
 
 # At scale 1 the screen fills its window pixels and no line shows.
 xdotool windowsize --sync "$window" 1000 700

@@ -37,5 +37,5 @@ wait_until 10 "sprites/ship.dat to be loaded" loaded
 # The editor puts the pointer in the middle of the zoom box; off it, the
 # title shows no cell.
 park_pointer
-wait_until 10 "the title to name the picture" title_is "PIXMORA — SPRITES/SHIP.DAT"
+wait_until 10 "the title to name the picture" title_is "PIXMORA — SPRITES/SHIP.DAT — Brush"
 echo "PASS"

@@ -18,19 +18,19 @@ pass_title
 # (340, 260)-(347, 267).
 paint 30 20 1 31
 park_pointer
-wait_until 10 "the title of one frame" title_is "PIXMORA"
+wait_until 10 "the title of one frame" title_is "PIXMORA — Brush"
 press Insert
-wait_until 10 "frame 2 of 2" title_is "PIXMORA — 2/2"
+wait_until 10 "frame 2 of 2" title_is "PIXMORA — Brush — 2/2"
 wait_until 10 "frame 2, a copy" shows check_cells "30 20 31"
 # The right button paints the background colour, 0.
 paint 30 20 3 0
 park_pointer
 press comma
-wait_until 10 "frame 1 of 2" title_is "PIXMORA — 1/2"
+wait_until 10 "frame 1 of 2" title_is "PIXMORA — Brush — 1/2"
 wait_until 10 "frame 1 with its cell" shows check_cells "30 20 31"
 press period
 wait_until 10 "frame 2 without it" shows check_cells "30 20 0"
-wait_until 10 "the title of frame 2" title_is "PIXMORA — 2/2"
+wait_until 10 "the title of frame 2" title_is "PIXMORA — Brush — 2/2"
 
 # The frame before over frame 2: the white cell, tinted towards red, three
 # eighths over black. Against the screen without it only the cell's 8 x 8
@@ -69,7 +69,7 @@ press ctrl+s
 wait_until 10 "the save prompt" shows rect_has 640 263 355 270 368 36
 type_text "TWO.DAT"
 press Return
-wait_until 10 "the saved name in the title" title_is "PIXMORA — TWO.DAT — 2/2"
+wait_until 10 "the saved name in the title" title_is "PIXMORA — TWO.DAT — Brush — 2/2"
 cmp -s "$work/two.dat" "$run_dir/TWO.DAT" ||
     fail "TWO.DAT is not the two frames drawn ($(stat -c %s "$run_dir/TWO.DAT") bytes)"
 press k
@@ -85,19 +85,19 @@ write_picture "$work/w2.dat" "10 10 46"
 write_picture "$work/w3.dat" "10 10 54"
 cat "$work/w1.dat" "$work/w2.dat" "$work/w3.dat" >"$run_dir/WALK.DAT"
 load_by_keys WALK.DAT
-wait_until 10 "frame 1 of the loaded file" title_is "PIXMORA — WALK.DAT — 1/3"
+wait_until 10 "frame 1 of the loaded file" title_is "PIXMORA — WALK.DAT — Brush — 1/3"
 wait_until 10 "its first frame" shows check_cells "10 10 40" "30 20 0"
 steps=("period 46 2/3" "period 54 3/3" "period 40 1/3" "comma 54 3/3" "Home 40 1/3" "End 54 3/3")
 for step in "${steps[@]}"; do
     read -r key colour frame <<<"$step"
     press "$key"
-    wait_until 10 "$key to frame $frame" title_is "PIXMORA — WALK.DAT — $frame"
+    wait_until 10 "$key to frame $frame" title_is "PIXMORA — WALK.DAT — Brush — $frame"
     wait_until 10 "$key to the cell of colour $colour" shows check_cells "10 10 $colour"
 done
 press ctrl+s
 wait_until 10 "the save prompt" shows rect_has 640 263 355 270 368 36
 press Return
-wait_until 10 "the saved file" title_is "PIXMORA — WALK.DAT — 3/3"
+wait_until 10 "the saved file" title_is "PIXMORA — WALK.DAT — Brush — 3/3"
 cat "$work/w1.dat" "$work/w2.dat" "$work/w3.dat" | cmp -s - "$run_dir/WALK.DAT" ||
     fail "WALK.DAT saved again is not its three frames"
 

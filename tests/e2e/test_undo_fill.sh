@@ -47,19 +47,19 @@ filled() {
 }
 wait_until 10 "the fill of the square's inside in both views" filled
 
-# The title after a save, and after a change.
-wait_until 10 "the title before any save" title_is "PIXMORA"
+# The title after a save, and after a change, with the Fill tool chosen.
+wait_until 10 "the title before any save" title_is "PIXMORA — Fill"
 press ctrl+s
 wait_until 10 "the save prompt's entry field" shows rect_has 640 263 355 270 368 36
 type_text "sq.pic"
 press Return
-wait_until 10 "the title after the save" title_is "PIXMORA — SQ.PIC"
+wait_until 10 "the title after the save" title_is "PIXMORA — SQ.PIC — Fill"
 [ -f "$run_dir/SQ.PIC" ] || fail "no SQ.PIC after the save"
 paint 50 50 1 32
 park_pointer
-wait_until 10 "the title after a change" title_is "PIXMORA — SQ.PIC *"
+wait_until 10 "the title after a change" title_is "PIXMORA — SQ.PIC * — Fill"
 press ctrl+z
-wait_until 10 "the title after the change is undone" title_is "PIXMORA — SQ.PIC"
+wait_until 10 "the title after the change is undone" title_is "PIXMORA — SQ.PIC — Fill"
 
 end_by_sigterm
 

@@ -45,7 +45,7 @@ TEST_F(CommandLine, NamedPictureStartsLoadedAsLoadWouldLoadIt) {
     ASSERT_TRUE(sim::running());
     EXPECT_EQ(picture_on_screen(), records_of(varied));
     EXPECT_TRUE(sim::screen() == started) << "strip or views differ from a load by Ctrl+L";
-    EXPECT_EQ(started_title, "PIXMORA \u2014 SHIP.DAT");
+    EXPECT_EQ(started_title, "PIXMORA \u2014 SHIP.DAT \u2014 Brush");
     EXPECT_EQ(sim::window_title(), started_title);
 
     // A load like any other: Ctrl+Z takes it back to the blank picture.
@@ -74,7 +74,7 @@ TEST_F(CommandLine, UpSavesANamedPictureInItsFolderAgain) {
     want[std::size_t(record_index({10, 20}))] = 31;
     EXPECT_EQ(read_file("pics/ship.dat"), encode_picture(want));
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"VUZAZU.FNT", "pics"}));
-    EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 PICS\\SHIP.DAT");
+    EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 PICS\\SHIP.DAT \u2014 Brush");
 }
 
 TEST_F(CommandLine, PictureThatCannotBeLoadedEndsOnTheErrorScreen) {
@@ -155,7 +155,7 @@ TEST_F(CommandLine, OptionsEndAtADoubleDashAndNoArgumentsChangeNothing) {
     start_with({});
     ASSERT_TRUE(sim::running());
     EXPECT_EQ(picture_on_screen(), records_of(all_zero));
-    EXPECT_EQ(sim::window_title(), "PIXMORA");
+    EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 Brush");
 }
 
 } // namespace

@@ -253,7 +253,7 @@ TEST_F(Frames, UndoGoesToTheFrameOfTheChange) {
 
 TEST_F(Frames, RemovingAndMovingAreStepsTheTitleFollows) {
     start_with(marked_frames(3));
-    const std::string saved = "PIXMORA" + kDash + "WALK.DAT" + kDash;
+    const std::string saved = "PIXMORA" + kDash + "WALK.DAT" + kDash + "Brush" + kDash;
     EXPECT_EQ(sim::window_title(), saved + "1/3");
     struct Step {
         const char* what;
@@ -267,28 +267,32 @@ TEST_F(Frames, RemovingAndMovingAreStepsTheTitleFollows) {
          [] { press(Key::Period, kModAlt); },
          {11, 10, 12},
          1,
-         "WALK.DAT *" + kDash + "2/3"},
+         "WALK.DAT *" + kDash + "Brush" + kDash + "2/3"},
         {"undone: back in its place, shown there",
          [] { press(Key::Z, kModCtrl); },
          {10, 11, 12},
          0,
-         "WALK.DAT" + kDash + "1/3"},
-        {"redone", [] { press(Key::Y, kModCtrl); }, {11, 10, 12}, 1, "WALK.DAT *" + kDash + "2/3"},
+         "WALK.DAT" + kDash + "Brush" + kDash + "1/3"},
+        {"redone",
+         [] { press(Key::Y, kModCtrl); },
+         {11, 10, 12},
+         1,
+         "WALK.DAT *" + kDash + "Brush" + kDash + "2/3"},
         {"Ctrl+Delete",
          [] { press(Key::Delete, kModCtrl); },
          {11, 12},
          1,
-         "WALK.DAT *" + kDash + "2/2"},
+         "WALK.DAT *" + kDash + "Brush" + kDash + "2/2"},
         {"undone: the frame back and shown",
          [] { press(Key::Z, kModCtrl); },
          {11, 10, 12},
          1,
-         "WALK.DAT *" + kDash + "2/3"},
+         "WALK.DAT *" + kDash + "Brush" + kDash + "2/3"},
         {"both undone",
          [] { press(Key::Z, kModCtrl); },
          {10, 11, 12},
          0,
-         "WALK.DAT" + kDash + "1/3"},
+         "WALK.DAT" + kDash + "Brush" + kDash + "1/3"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -301,12 +305,12 @@ TEST_F(Frames, RemovingAndMovingAreStepsTheTitleFollows) {
     // The pointer's cell comes after the frame.
     sim::move(test::zoom_cell_x(12), test::zoom_cell_y(40));
     test::settle();
-    EXPECT_EQ(sim::window_title(), saved + "1/3" + kDash + "12,40");
+    EXPECT_EQ(sim::window_title(), saved + "1/3" + kDash + "12,40 #0");
 }
 
 TEST_F(Frames, DurationShowsForAMomentWithinItsBounds) {
     start_with(marked_frames(2));
-    const std::string title = "PIXMORA" + kDash + "WALK.DAT" + kDash;
+    const std::string title = "PIXMORA" + kDash + "WALK.DAT" + kDash + "Brush" + kDash;
     sim::type(">>");
     EXPECT_EQ(document().frame_duration_ms, 120);
     EXPECT_EQ(sim::window_title(), title + "120 ms");
@@ -339,7 +343,8 @@ TEST_F(Frames, PlayShowsEachFrameAtItsTimeUntilAKeyUsedUp) {
         sim::run_for(start_s + m.at_s - sim::now());
         EXPECT_EQ(test::picture_on_screen()[record_index({0, 0})], m.mark) << m.at_s;
     }
-    EXPECT_EQ(sim::window_title(), "PIXMORA" + kDash + "WALK.DAT" + kDash + "3/3");
+    EXPECT_EQ(sim::window_title(),
+              "PIXMORA" + kDash + "WALK.DAT" + kDash + "Brush" + kDash + "3/3");
     // A key ends it and does nothing else: x would swap the colours.
     sim::type("x");
     test::settle();
@@ -480,7 +485,7 @@ TEST_F(Frames, NewKeepsOneBlankFrameAndIsUndone) {
     test::settle();
     EXPECT_EQ(document().frame_count(), 1);
     EXPECT_EQ(document().picture, blank_picture());
-    EXPECT_EQ(sim::window_title(), "PIXMORA");
+    EXPECT_EQ(sim::window_title(), "PIXMORA" + kDash + "Brush");
     press(Key::Z, kModCtrl);
     EXPECT_EQ(marks(), (std::vector<int>{10, 11, 12}));
     EXPECT_EQ(document().frame, 1);

@@ -113,7 +113,7 @@ TEST_F(FreshProgram, AfterAChangedTitleNoFileIsOpen) {
     release();
     test::move_to(kPark);
     test::settle();
-    ASSERT_EQ(sim::window_title(), "PIXMORA \u2014 CAT.PIC *");
+    ASSERT_EQ(sim::window_title(), "PIXMORA \u2014 CAT.PIC * \u2014 Brush");
 
     test::start_editor();
     press_cell(3, 3);
@@ -121,7 +121,7 @@ TEST_F(FreshProgram, AfterAChangedTitleNoFileIsOpen) {
     test::move_to(kPark);
     test::settle();
     // A change in a picture of no file changes nothing in the title.
-    EXPECT_EQ(sim::window_title(), "PIXMORA");
+    EXPECT_EQ(sim::window_title(), "PIXMORA \u2014 Brush");
 }
 
 } // namespace

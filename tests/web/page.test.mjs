@@ -72,7 +72,7 @@ test('import and export: a picture file and PNGs, indices kept', async () => {
   await runScenario(page, join(kRoot, 'tests/web/scenarios/files.txt'), expected);
   const pattern = readFileSync(join(kRoot, 'tests/web/scenarios/pattern.pic'));
   assert.ok((await storedFile(page, 'PATTERN.PIC')).equals(pattern));
-  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC');
+  assert.equal(await page.title(), 'PIXMORA \u2014 PATTERN.PIC \u2014 Brush');
 
   // The picture file and the current picture out as PNGs, and the file as
   // it is, through the page's controls.
@@ -199,7 +199,7 @@ test('frames: the keys, the onion skin as the simulated machine draws it, and th
   const page = await openPage(context, suite.url);
   const session = await downloadsTo(suite.chromium.browser, context, downloads);
   await runScenario(page, join(kRoot, 'tests/web/scenarios/frames.txt'), expected);
-  assert.equal(await page.title(), 'PIXMORA \u2014 WALK.PIC \u2014 1/2');
+  assert.equal(await page.title(), 'PIXMORA \u2014 WALK.PIC \u2014 Brush \u2014 1/2');
   await page.select('#png-scale', '1');
   await page.click('#export-picture-sheet');
   const json = await downloaded(downloads, 'WALK.json');

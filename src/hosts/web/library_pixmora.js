@@ -523,7 +523,7 @@ mergeInto(LibraryManager.library, {
 
     showTitle: function() {
       document.title = PIXMORA.pointerOver ? PIXMORA.title :
-          PIXMORA.title.replace(/ \u2014 \d+,\d+$/, '');
+          PIXMORA.title.replace(/ \u2014 \d+,\d+ #\d+$/, '');
     },
 
     canvasPoint: function(e) {
