@@ -377,5 +377,43 @@ TEST_F(Zoom, EveryToolPaintsTheSameCellsAtZoomsOneThreeAndSixteen) {
     }
 }
 
+// The brush's footprint and the mirror axis are drawn at the zoom box's
+// zoom and origin: along the edges of the cells they stand on.
+TEST_F(Zoom, TheFootprintAndTheMirrorAxisFollowTheZoom) {
+    open_blank_png(16, 16);
+    ASSERT_EQ(editor().view.cell_size(), 16);
+    sim::type("]]"); // a brush three cells wide
+    const Point at = cell_point(5, 5);
+    sim::move(at.x, at.y);
+    settle();
+    const ZoomView& view = editor().view;
+    const Rect first = view.zoom_rect({4, 4});
+    const Rect middle = view.zoom_rect({5, 5});
+    // The outline on the footprint's outer edges, nothing inside it.
+    EXPECT_NE(sim::pixel(first.x1, first.y1 + 8), 0);
+    EXPECT_EQ(sim::pixel(first.x1 + 1, first.y1 + 8), 0);
+    EXPECT_EQ(sim::pixel(middle.x1, middle.y1 + 8), 0);
+    // Zoomed out to 12, the outline stands on the cells' edges there.
+    sim::key(Key::Minus, kModCtrl);
+    sim::move(at.x + 1, at.y);
+    settle();
+    ASSERT_EQ(view.cell_size(), 12);
+    const Cell under = view.cell_at(at.x + 1, at.y);
+    const Rect moved = view.zoom_rect({under.c - 1, under.r - 1});
+    EXPECT_NE(sim::pixel(moved.x1, moved.y1 + 6), 0);
+    EXPECT_EQ(sim::pixel(moved.x1 + 1, moved.y1 + 6), 0);
+    EXPECT_EQ(sim::pixel(view.zoom_rect(under).x1, moved.y1 + 18), 0);
+
+    // The mirror's axis between columns 7 and 8 of the 16.
+    sim::type("[[");
+    sim::move(600, 450);
+    sim::type("s");
+    settle();
+    const Rect axis = view.zoom_rect({8, 3});
+    EXPECT_NE(sim::pixel(axis.x1, axis.y1 + 6), 0);
+    EXPECT_EQ(sim::pixel(axis.x1 + 1, axis.y1 + 6), 0);
+    EXPECT_EQ(sim::pixel(axis.x1 - 1, axis.y1 + 6), 0);
+}
+
 } // namespace
 } // namespace pixmora
