@@ -156,6 +156,8 @@ void take_picture(Editor& editor, Image picture, PictureColours colours, Picture
     document.picture = std::move(picture);
     document.kind = kind;
     editor.view.show_picture_of(document.picture.width(), document.picture.height());
+    // The views dropped their footprint: it is shown afresh at the next pass.
+    editor.guides.reset();
     set_colours(editor, std::move(colours));
     editor.view.flush(document.picture);
     editor.view.take_moved();
