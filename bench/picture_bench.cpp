@@ -5,6 +5,7 @@
 #include "files/picture_codec.h"
 #include "files/picture_files.h"
 #include "hosts/sim/sim.h"
+#include "memory_folder.h"
 #include "platform/disk.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit.h"
@@ -33,6 +34,8 @@ int colour_of(int c, int r) {
 PictureRecords picture_records() {
     return test::records_of(colour_of);
 }
+
+using bench::MemoryFolder;
 
 // The editor screen with the picture, texts in the kit's built-in font.
 void editor_with_picture() {

@@ -170,6 +170,10 @@ sim_row("BM_RubberBandFilledEllipseStep",
         "Rubber-band step of a full-picture filled ellipse (sim)", 1, 100.0)
 sim_row("BM_FlipWholePicture", "Flip of the whole picture, every pixel changed (sim)", 1, 100.0)
 sim_row("BM_TurnWholePicture", "Quarter turn of the whole picture (sim)", 1, 100.0)
+sim_row("BM_ZoomStep256", "Zoom step of a 256x256 PNG picture, 1 to 2 and back (sim)", 1, 2000.0)
+sim_row("BM_ScrollStep256", "Scroll step of a 256x256 PNG picture at zoom 4 (sim)", 1, 2000.0)
+sim_row("BM_LoadPng256", "Load a 256x256 PNG picture (sim, memory file system)", 1, 5000.0)
+sim_row("BM_SavePng256", "Save a 256x256 PNG picture (sim, memory file system)", 1, 5000.0)
 sim_row("BM_FloatingPieceStepVaried",
         "Drag step of a full-picture floating piece, every pixel changed (sim)", 1, 100.0)
 sim_row("BM_FloatingPieceStepSprite",
@@ -244,7 +248,13 @@ for data in (load("sdl1.json"), load("sdl.json")):
             ("BM_FullPresentZoomCellsOnionSkin",
              "The same with the onion skin of two frames over every cell (SDL)", None, False),
             ("BM_OneCellPresentCellGrid", "One-cell present with the cell grid (SDL)", 100.0,
-             False)):
+             False),
+            ("BM_FullPresentPicture256AtZoom1",
+             "Full present of a 256x256 PNG picture at zoom 1, every pixel changed (SDL)",
+             "full", False),
+            ("BM_FullPresentPicture16AtZoom16",
+             "Full present of a 16x16 PNG picture at zoom 16, every pixel changed (SDL)",
+             "full", False)):
         b = measured(name)
         if not b:
             continue
@@ -256,6 +266,15 @@ for data in (load("sdl1.json"), load("sdl.json")):
             beside_fresh = f", {us / fresh_us:.2f}× the fresh one" if fresh_us else ""
             row(label, f"{fmt_time(us)} ({us / bare_us:.2f}× the bare update{beside_fresh})",
                 "≤ 1.5× bare", us <= 1.5 * bare_us)
+        elif goal_us == "full":
+            # Within 1.5 times the full present of the same run.
+            full = measured("BM_FullPresent")
+            full_us = per_item_us(full, 1) if full else None
+            if full_us:
+                row(label, f"{fmt_time(us)} ({us / full_us:.2f}× the full present)",
+                    "≤ 1.5× full present", us <= 1.5 * full_us)
+            else:
+                row(label, fmt_time(us), "≤ 1.5× full present", None)
         elif goal_us is None:
             row(label, fmt_time(us), "–", None)
         else:

@@ -7,6 +7,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "platform/host.h"
 #include "platform/kit.h"
+#include "platform/picture_palette.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/reset.h"
@@ -310,6 +311,40 @@ void BM_FullPresentZoomCellsOnionSkin(benchmark::State& state) {
     zoom_cells_changed(state, true);
 }
 BENCHMARK(BM_FullPresentZoomCellsOnionSkin)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole screen changed and shown with a picture in its own palette:
+// the zoom box's cells of a picture of columns x rows at that zoom, the
+// Actual Picture Box's, the palette strip and the swatches in the
+// picture's colours, as the editor asks the window to show them.
+void full_present_in_picture_colours(benchmark::State& state, int columns, int rows, int zoom) {
+    if (!ready_for_graphics()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    PicturePalette palette;
+    for (std::size_t i = 0; i < palette.colours.size(); ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette.colours[i] = {v, static_cast<std::uint8_t>(255 - v),
+                              static_cast<std::uint8_t>(v * 7)};
+    }
+    palette.areas = {Rect{50, 50, 50 + columns * zoom - 1, 50 + rows * zoom - 1},
+                     Rect{500, 50, 500 + std::min(columns, 100) - 1, 50 + std::min(rows, 75) - 1},
+                     Rect{50, 29, 545, 45}, Rect{501, 151, 549, 175}, Rect{501, 176, 549, 199}};
+    palette.area_count = 5;
+    host::set_picture_palette(palette);
+    every_pixel_changed(state);
+    host::set_picture_palette(PicturePalette{});
+}
+
+void BM_FullPresentPicture256AtZoom1(benchmark::State& state) {
+    full_present_in_picture_colours(state, 256, 256, 1);
+}
+BENCHMARK(BM_FullPresentPicture256AtZoom1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_FullPresentPicture16AtZoom16(benchmark::State& state) {
+    full_present_in_picture_colours(state, 16, 16, 16);
+}
+BENCHMARK(BM_FullPresentPicture16AtZoom16)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // A window of 1280 x 960 pixels in memory, the 640x480 screen at scale 2.
 struct MemoryWindow {

@@ -118,7 +118,7 @@ try {
 
 const rows = [
   ['first visit transferred (compressed, the service worker\'s copies included)',
-   (f) => (f.bytes / 1000).toFixed(1) + ' KB', '<= 140 KB'],
+   (f) => (f.bytes / 1000).toFixed(1) + ' KB', '<= 160 KB'],
   ['navigation to first frame (median of ' + kLoads + ')', (f) => f.first.toFixed(1) + ' ms',
    '<= 150 ms'],
   ['full-frame present', (f) => f.present.toFixed(3) + ' ms (' + f.canvas + ')', '<= 1 ms'],

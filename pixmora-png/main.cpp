@@ -51,7 +51,10 @@ constexpr std::string_view kUsageText =
     "        in index order); --scale N (1 to 16) repeats every pixel N x N times;\n"
     "        --transparent I (0 to 255) adds a tRNS chunk that makes colour I fully\n"
     "        transparent. --crop X,Y,W,H writes only that box; --trim I the smallest box\n"
-    "        holding every pixel that is not colour I (0 when I is left out).\n"
+    "        holding every pixel that is not colour I (0 when I is left out). A PICTURE\n"
+    "        named *.png is a PNG picture in a palette of its own (as the editor saves\n"
+    "        one): it is written in that palette at its size times N, colour I\n"
+    "        transparent with --transparent I.\n"
     "import  reads a PNG of {size} pixels, or an exact N-times enlargement of one up to\n"
     "        64 times (6400x4800), and writes it as the picture file PICTURE. An indexed\n"
     "        PNG in the VGA palette keeps its indices; any other colour must be a palette\n"
@@ -60,7 +63,12 @@ constexpr std::string_view kUsageText =
     "        --palette FILE (.gpl, .pal or .hex) maps every colour to the nearest of the\n"
     "        file's first 248 colours, the ones the palette strip offers, by how alike they\n"
     "        look (CIE76 in CIELAB); --dither spreads what each pixel misses over its\n"
-    "        neighbours (Floyd-Steinberg). Fully transparent pixels become colour 0, or\n"
+    "        neighbours (Floyd-Steinberg). A picture file keeps the VGA colours: when\n"
+    "        FILE's are others, the colours go to the nearest VGA ones, with a note. With\n"
+    "        a PICTURE named *.png, FILE's palette is kept: the PNG of its own size (up to\n"
+    "        256x256, of at most 256 colours) is written as an indexed PNG of FILE's\n"
+    "        colours, each pixel the nearest of them, a transparent one clear in tRNS.\n"
+    "        Fully transparent pixels become colour 0, or\n"
     "        colour I with --transparent I. --at X,Y takes a PNG of at most {size} (or an\n"
     "        exact enlargement of one) and places it with its top-left pixel at X,Y in a\n"
     "        picture of colour I (--fill I, default 0) or over frame N (--frame, default\n"
@@ -482,7 +490,15 @@ const std::vector<CommandRow>& command_table() {
              o.frame = s.frame;
              o.palette_file = s.palette_file;
              o.dither = s.dither;
-             return import_sprite(s.files[0], s.files[1], o, error);
+             std::string note;
+             o.note = &note;
+             if (!import_sprite(s.files[0], s.files[1], o, error)) {
+                 return false;
+             }
+             if (!note.empty()) {
+                 std::fprintf(stderr, "pixmora-png: note: %s\n", note.c_str());
+             }
+             return true;
          }},
         {"sheet", 2, SIZE_MAX, "the sheet's name and at least one picture file",
          [](const Settings& s, std::string& error) {

@@ -200,6 +200,7 @@ bool read_rows(png_structp png, png_bytepp rows) {
 struct Compression {
     int filters = PNG_FILTER_NONE;
     int strategy = Z_DEFAULT_STRATEGY;
+    int level = Z_BEST_COMPRESSION;
 };
 
 // The ways tried, the smallest kept: each filter choice with each of
@@ -210,21 +211,25 @@ constexpr Compression kCompressions[] = {
     {PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_FILTERED},
     {PNG_ALL_FILTERS, Z_HUFFMAN_ONLY},     {PNG_ALL_FILTERS, Z_RLE},
 };
+// The one way of a quick write: zlib's usual level, no filters, which
+// suits pictures of few colours in runs.
+constexpr Compression kQuickCompression{PNG_FILTER_NONE, Z_DEFAULT_STRATEGY, Z_DEFAULT_COMPRESSION};
 
-// alpha holds alpha_count entries, none when alpha_count is 0.
-bool write_png(png_structp png, png_infop info, const png_color* palette, const png_byte* alpha,
-               int alpha_count, png_uint_32 width, png_uint_32 height, png_bytepp rows,
-               Compression compression) {
+// The palette's first colours entries; alpha holds alpha_count entries,
+// none when alpha_count is 0.
+bool write_png(png_structp png, png_infop info, const png_color* palette, int colours,
+               const png_byte* alpha, int alpha_count, png_uint_32 width, png_uint_32 height,
+               png_bytepp rows, Compression compression) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_level(png, compression.level);
     png_set_compression_mem_level(png, 8);
     png_set_compression_strategy(png, compression.strategy);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 256);
+    png_set_PLTE(png, info, palette, colours);
     if (alpha_count > 0) {
         png_set_tRNS(png, info, alpha, alpha_count, nullptr);
     }
@@ -238,6 +243,49 @@ std::string hex_colour(Colour c) {
     char text[8] = {};
     std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
     return text;
+}
+
+// Indices of width x height pixels, row by row, as an 8-bit palette PNG
+// with the first colours entries of the palette and the alpha of the
+// first alpha_count. Each way of compressing is tried in full and the
+// smallest file kept: PNG outputs are written once and read often; a
+// quick write takes one way.
+bool encode_indexed_rows(std::vector<png_byte>& image, png_uint_32 width, png_uint_32 height,
+                         const png_color* entries, int colours, const png_byte* alpha,
+                         int alpha_count, std::vector<std::uint8_t>& out, std::string& error,
+                         PngEffort effort = PngEffort::Smallest) {
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = image.data() + std::size_t{y} * width;
+    }
+    std::vector<std::uint8_t> trial;
+    out.clear();
+    const std::span<const Compression> ways =
+        effort == PngEffort::Quick ? std::span<const Compression>(&kQuickCompression, 1)
+                                   : std::span<const Compression>(kCompressions);
+    for (const Compression compression : ways) {
+        ErrorSink sink;
+        png_structp png =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
+        png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+        if (info == nullptr) {
+            png_destroy_write_struct(&png, nullptr);
+            throw std::bad_alloc();
+        }
+        trial.clear();
+        png_set_write_fn(png, &trial, write_to_memory, flush_nothing);
+        const bool ok = write_png(png, info, entries, colours, alpha, alpha_count, width, height,
+                                  rows.data(), compression);
+        png_destroy_write_struct(&png, &info);
+        if (!ok) {
+            error = std::string("cannot write the PNG: ") + sink.message;
+            return false;
+        }
+        if (out.empty() || trial.size() < out.size()) {
+            out.swap(trial);
+        }
+    }
+    return true;
 }
 
 int nearest_index(const Palette& palette, Colour c) {
@@ -287,10 +335,6 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
             row[x] = source[x / scale];
         }
     }
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = image.data() + std::size_t{y} * width;
-    }
     png_color entries[256] = {};
     for (int i = 0; i < 256; ++i) {
         entries[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
@@ -304,34 +348,7 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width_in, int height_in,
         std::fill(alpha, alpha + *transparent, png_byte{255});
         alpha[*transparent] = 0;
     }
-
-    // Each way is tried in full and the smallest file kept: PNG outputs
-    // are written once and read often.
-    std::vector<std::uint8_t> trial;
-    out.clear();
-    for (const Compression compression : kCompressions) {
-        ErrorSink sink;
-        png_structp png =
-            png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_png_error, on_png_warning);
-        png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-        if (info == nullptr) {
-            png_destroy_write_struct(&png, nullptr);
-            throw std::bad_alloc();
-        }
-        trial.clear();
-        png_set_write_fn(png, &trial, write_to_memory, flush_nothing);
-        const bool ok = write_png(png, info, entries, alpha, alpha_count, width, height,
-                                  rows.data(), compression);
-        png_destroy_write_struct(&png, &info);
-        if (!ok) {
-            error = std::string("cannot write the PNG: ") + sink.message;
-            return false;
-        }
-        if (out.empty() || trial.size() < out.size()) {
-            out.swap(trial);
-        }
-    }
-    return true;
+    return encode_indexed_rows(image, width, height, entries, 256, alpha, alpha_count, out, error);
 }
 
 Image picture_of_rows(const DecodedImage& image) {
@@ -383,6 +400,9 @@ png_uint_32 scale_for(PngSize size, png_uint_32 width, png_uint_32 height, int k
                        std::uint64_t{width} * height <= std::uint64_t(kMaxSheetPixels)
                    ? 1
                    : 0;
+    case PngSize::Indexed:
+        return width <= png_uint_32(kMaxIndexedSide) && height <= png_uint_32(kMaxIndexedSide) ? 1
+                                                                                               : 0;
     }
     return 0;
 }
@@ -399,6 +419,9 @@ std::string size_refusal(PngSize size, png_uint_32 width, png_uint_32 height) {
     case PngSize::Sheet:
         return is + "; a sheet may be at most " + std::to_string(kMaxSheetSide) +
                " pixels a side and " + std::to_string(kMaxSheetPixels) + " pixels in all";
+    case PngSize::Indexed:
+        return is + "; a picture is 1x1 to " + std::to_string(kMaxIndexedSide) + "x" +
+               std::to_string(kMaxIndexedSide);
     }
     return is;
 }
@@ -417,8 +440,13 @@ bool read_png_raw(const std::uint8_t* data, std::size_t size, PngSize kind, int 
     // The size is looked at before libpng sees it, whose limits would only
     // say that the header is invalid.
     const bool sheet = kind == PngSize::Sheet;
-    const std::uint32_t max_width = sheet ? kMaxSheetSide : kPictureColumns * kMaxImportScale;
-    const std::uint32_t max_height = sheet ? kMaxSheetSide : kPictureRows * kMaxImportScale;
+    const bool indexed = kind == PngSize::Indexed;
+    const std::uint32_t max_width = sheet     ? kMaxSheetSide
+                                    : indexed ? kMaxIndexedSide
+                                              : kPictureColumns * kMaxImportScale;
+    const std::uint32_t max_height = sheet     ? kMaxSheetSide
+                                     : indexed ? kMaxIndexedSide
+                                               : kPictureRows * kMaxImportScale;
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
         (big_endian_at(data + 16) > max_width || big_endian_at(data + 20) > max_height)) {
         error = size_refusal(kind, big_endian_at(data + 16), big_endian_at(data + 20));
@@ -619,6 +647,148 @@ bool decode_png_image(const std::uint8_t* data, std::size_t size, const Palette&
     }
     IndexMapper mapper(raw, palette, rule.match, rule.transparent);
     return mapper.map(Box{0, 0, width, height}, out.pixels.data(), error);
+}
+
+} // namespace pixmora::png
+
+namespace pixmora::png {
+namespace {
+
+// The colours of a PNG without a palette, at most 256 of them, as a
+// palette: fully transparent pixels are one colour, that of the first.
+bool palette_of_colours(const RawImage& raw, IndexedPicture& out, std::string& error) {
+    std::unordered_map<std::uint32_t, std::uint8_t> index_of;
+    std::vector<std::uint8_t> rows(raw.pixels.size() / 4);
+    bool clear_known = false;
+    std::uint8_t clear_index = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint8_t* p = &raw.pixels[4 * i];
+        const std::uint32_t key = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                  (std::uint32_t{p[2]} << 8) | p[3];
+        if (p[3] == 0 && clear_known) {
+            rows[i] = clear_index;
+            continue;
+        }
+        const auto found = index_of.find(key);
+        if (found != index_of.end()) {
+            rows[i] = found->second;
+            continue;
+        }
+        if (out.colours.size() == kMaxIndexedColours) {
+            error = "the PNG has more than " + std::to_string(kMaxIndexedColours) +
+                    " colours; a picture has at most " + std::to_string(kMaxIndexedColours);
+            return false;
+        }
+        const auto index = static_cast<std::uint8_t>(out.colours.size());
+        out.colours.push_back({p[0], p[1], p[2]});
+        out.alpha.push_back(p[3]);
+        index_of.emplace(key, index);
+        if (p[3] == 0) {
+            clear_known = true;
+            clear_index = index;
+        }
+        rows[i] = index;
+    }
+    out.pixels.resize(rows.size());
+    const auto width = std::size_t(raw.width);
+    const auto height = std::size_t(raw.height);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            out.pixels[x * height + y] = rows[y * width + x];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool read_png_picture(const std::uint8_t* data, std::size_t size, IndexedPicture& out,
+                      std::string& error) {
+    RawImage raw;
+    if (!read_png_raw(data, size, PngSize::Indexed, 1, raw, error)) {
+        return false;
+    }
+    IndexedPicture picture;
+    picture.width = raw.width;
+    picture.height = raw.height;
+    if (raw.indexed) {
+        picture.colours.resize(std::size_t(raw.palette_size));
+        for (std::size_t i = 0; i < picture.colours.size(); ++i) {
+            picture.colours[i] = {raw.palette[i].r, raw.palette[i].g, raw.palette[i].b};
+        }
+        picture.alpha.assign(raw.alpha.begin(), raw.alpha.begin() + raw.palette_size);
+        picture.pixels.resize(raw.pixels.size());
+        const auto width = std::size_t(raw.width);
+        const auto height = std::size_t(raw.height);
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::size_t x = 0; x < width; ++x) {
+                picture.pixels[x * height + y] = raw.pixels[y * width + x];
+            }
+        }
+    } else if (!palette_of_colours(raw, picture, error)) {
+        return false;
+    }
+    // Opaque entries at the end of the alpha need not be listed.
+    while (!picture.alpha.empty() && picture.alpha.back() == 255) {
+        picture.alpha.pop_back();
+    }
+    out = std::move(picture);
+    return true;
+}
+
+namespace {
+
+bool encode_picture_at(const IndexedPicture& picture, int scale, std::vector<std::uint8_t>& out,
+                       std::string& error, PngEffort effort) {
+    const auto width = std::size_t(picture.width);
+    const auto height = std::size_t(picture.height);
+    if (picture.width < 1 || picture.height < 1 || picture.width > kMaxIndexedSide ||
+        picture.height > kMaxIndexedSide || picture.colours.empty() ||
+        picture.colours.size() > kMaxIndexedColours ||
+        picture.alpha.size() > picture.colours.size() || picture.pixels.size() != width * height) {
+        error = "cannot write the PNG: not a picture of 1x1 to " + std::to_string(kMaxIndexedSide) +
+                "x" + std::to_string(kMaxIndexedSide) + " pixels in 1 to " +
+                std::to_string(kMaxIndexedColours) + " colours";
+        return false;
+    }
+    const auto times = std::size_t(scale);
+    std::vector<png_byte> image(width * height * times * times);
+    for (std::size_t x = 0; x < width; ++x) {
+        for (std::size_t y = 0; y < height; ++y) {
+            const std::uint8_t index = picture.pixels[x * height + y];
+            if (index >= picture.colours.size()) {
+                error = "cannot write the PNG: pixel (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ") uses index " + std::to_string(index) +
+                        " beyond the palette";
+                return false;
+            }
+            for (std::size_t dy = 0; dy < times; ++dy) {
+                std::fill_n(image.begin() +
+                                static_cast<std::ptrdiff_t>(((y * times + dy) * width + x) * times),
+                            times, index);
+            }
+        }
+    }
+    png_color entries[256] = {};
+    for (std::size_t i = 0; i < picture.colours.size(); ++i) {
+        entries[i] = png_color{picture.colours[i].r, picture.colours[i].g, picture.colours[i].b};
+    }
+    return encode_indexed_rows(image, static_cast<png_uint_32>(width * times),
+                               static_cast<png_uint_32>(height * times), entries,
+                               static_cast<int>(picture.colours.size()), picture.alpha.data(),
+                               static_cast<int>(picture.alpha.size()), out, error, effort);
+}
+
+} // namespace
+
+bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
+                        std::string& error, PngEffort effort) {
+    return encode_picture_at(picture, 1, out, error, effort);
+}
+
+bool encode_png_picture_scaled(const IndexedPicture& picture, int scale,
+                               std::vector<std::uint8_t>& out, std::string& error) {
+    return encode_picture_at(picture, scale, out, error, PngEffort::Smallest);
 }
 
 } // namespace pixmora::png

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/picture_codec.h"
+#include "platform/indexed_picture.h"
 
 #include <array>
 #include <cstddef>
@@ -59,10 +60,10 @@ bool encode_indexed_png(const std::uint8_t* pixels, int width, int height, int s
 
 // The sizes a decoder takes: a whole picture (100x75 or an exact
 // enlargement), a sprite (at most 100x75, or an exact enlargement of one:
-// the smallest whole scale that brings it within 100x75), or a sprite
-// sheet (at most kMaxSheetSide a side and kMaxSheetPixels in all, as it
-// is).
-enum class PngSize { Picture, Sprite, Sheet };
+// the smallest whole scale that brings it within 100x75), a sprite sheet
+// (at most kMaxSheetSide a side and kMaxSheetPixels in all, as it is), or
+// a picture in its own palette (1x1 to kMaxIndexedSide a side, as it is).
+enum class PngSize { Picture, Sprite, Sheet, Indexed };
 constexpr int kMaxSheetSide = 16384;
 constexpr long kMaxSheetPixels = 1L << 26;
 
@@ -136,6 +137,30 @@ class IndexMapper {
     bool keep_indices_ = false;
     std::unordered_map<std::uint32_t, int> known_;
 };
+
+// A PNG as a picture in a palette of its own: an indexed PNG as it is (its
+// palette, and the alpha of its tRNS chunk but for the opaque entries at
+// its end), any other of at most 256 colours (alpha counted; every fully
+// transparent pixel one colour) with those colours for its palette, in the
+// order they first come row by row. False with a message for a PNG larger
+// than 256x256, one of more colours, or a damaged one.
+bool read_png_picture(const std::uint8_t* data, std::size_t size, IndexedPicture& out,
+                      std::string& error);
+
+// How hard a PNG's writer tries: the smallest of the ways of compressing
+// (what pixmora-png writes), or one quick way (what the editor saves while
+// the user waits; the same pixels, palette and alpha).
+enum class PngEffort { Smallest, Quick };
+
+// The indexed PNG of a picture in its own palette: 8 bits a pixel, exactly
+// its colours in the palette chunk and its alpha in a tRNS chunk (none
+// when it has none), compressed with that effort. False with a message
+// for a picture that is no such picture, or when libpng fails.
+bool encode_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& out,
+                        std::string& error, PngEffort effort = PngEffort::Smallest);
+// The same with every pixel repeated scale x scale times (1 to 16).
+bool encode_png_picture_scaled(const IndexedPicture& picture, int scale,
+                               std::vector<std::uint8_t>& out, std::string& error);
 
 // Decodes a PNG by the rule; false with a message in error when it does
 // not meet it.

@@ -32,8 +32,13 @@ struct ImportOptions {
     std::string into;
     int frame = 1; // the frame of into that the image goes over, from 1
     // A palette file: colours to the nearest of its first 248 by their look.
+    // A .PNG output is a picture of the PNG's own size in the file's
+    // palette; a picture file keeps the VGA colours, so for one the colours
+    // go to the nearest of those (with a note) unless the file's are they.
     std::string palette_file;
     bool dither = false;
+    // Where a note for the user goes, when there is one.
+    std::string* note = nullptr;
 };
 
 // Picture file -> indexed PNG. False with a message on any failure; the

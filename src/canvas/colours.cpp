@@ -18,18 +18,6 @@ namespace {
 
 using L = ScreenLayout;
 
-// A swatch of the Selected Colours Box and where its number goes: the
-// sign place first, so that the digits start where a fresh screen has them.
-struct Swatch {
-    Rect area;
-    int text_x = 0;
-    int text_y = 0;
-};
-constexpr Swatch kForegroundSwatch{L::foreground_swatch, L::signed_number_x,
-                                   L::foreground_number_y};
-constexpr Swatch kBackgroundSwatch{L::background_swatch, L::signed_number_x,
-                                   L::background_number_y};
-
 // The eye-dropper ignores the click that started it for this long.
 constexpr float kPickDelay_s = 0.15F;
 
@@ -39,20 +27,20 @@ std::int16_t& colour_of(EditorState& state, WhichColour which) {
 
 } // namespace
 
-void step_colour(EditorState& state, WhichColour which, StepDirection direction) {
+void step_colour(EditorState& state, WhichColour which, StepDirection direction, int offered) {
     std::int16_t& colour = colour_of(state, which);
     // Each direction wraps at its own end only, so a picked colour above
     // the strip's steps up to 0 but down by one.
     int stepped = 0;
     if (direction == StepDirection::Up) {
         stepped = colour + 1;
-        if (stepped >= L::palette_colours) {
+        if (stepped >= offered) {
             stepped = 0;
         }
     } else {
         stepped = colour - 1;
         if (stepped <= -1) {
-            stepped = L::palette_colours - 1;
+            stepped = offered - 1;
         }
     }
     colour = static_cast<std::int16_t>(stepped);
@@ -66,20 +54,6 @@ void swap_colours(EditorState& state) {
     const CursorHidden hidden;
     show_colour(state, WhichColour::Foreground);
     show_colour(state, WhichColour::Background);
-}
-
-void show_colour(const EditorState& state, WhichColour which) {
-    const bool fore = which == WhichColour::Foreground;
-    const Swatch& swatch = fore ? kForegroundSwatch : kBackgroundSwatch;
-    const int colour = fore ? state.foreground : state.background;
-    const int other = fore ? state.background : state.foreground;
-
-    fill_box(kDrawReplace, colour, swatch.area.x1, swatch.area.y1, swatch.area.x2, swatch.area.y2);
-    // The swatch numbers are in the kit's own font; everything else on the
-    // screen stays in the loaded one.
-    use_system_font();
-    draw_text(kDrawReplace, other, colour, number_text(colour), swatch.text_x, swatch.text_y);
-    restore_font();
 }
 
 void pick_from_screen(Editor& editor) {
@@ -107,7 +81,8 @@ void pick_from_screen(Editor& editor) {
         // In the views the pick takes what they show of the picture, never
         // the selection's frame drawn over it.
         const std::optional<int> shown = editor.view.colour_shown_at(x, y);
-        colour_of(state, which) = static_cast<std::int16_t>(shown ? *shown : read_point(x, y));
+        colour_of(state, which) =
+            static_cast<std::int16_t>(shown ? *shown : colour_at_screen(editor, x, y));
         show_colour(state, which);
     }
     // The state keeps the click for the rows after the pick in this pass;
@@ -120,6 +95,16 @@ void pick_palette_colour(EditorState& state, WhichColour which) {
     const CursorHidden hidden;
     colour_of(state, which) = static_cast<std::int16_t>(read_point(state.mouse_x, state.mouse_y));
     show_colour(state, which);
+}
+
+} // namespace pixmora
+
+namespace pixmora {
+
+void draw_fresh_editor_screen(Editor& editor) {
+    draw_editor_screen(offered_colours(editor));
+    editor.view.screen_blanked();
+    show_picture_colours(editor);
 }
 
 } // namespace pixmora

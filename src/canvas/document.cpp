@@ -7,7 +7,13 @@ namespace pixmora {
 void saved_as(Document& document, const std::string& name) {
     document.file_name = name;
     document.file_open = true;
-    document.history.mark_saved(document.picture, document.frame);
+    document.history.mark_saved(document.picture, document.frame, document.colours);
+    ++document.naming;
+}
+
+void named_new(Document& document, const std::string& name) {
+    document.file_name = name;
+    document.file_open = true;
     ++document.naming;
 }
 
@@ -20,7 +26,7 @@ void picture_as_shown(const Document& document, Image& into) {
 
 bool holds_unsaved_work(const Document& document, const Image& as_shown) {
     if (document.file_open) {
-        return !document.history.saved_is(as_shown, document.frame);
+        return !document.history.saved_is(as_shown, document.frame, document.colours_to_keep());
     }
     for (int k = 0; k < document.frame_count(); ++k) {
         const Image& frame = k == document.frame ? as_shown : document.frame_to_keep(k);

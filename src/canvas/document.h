@@ -1,14 +1,17 @@
 // A document: the frames of the picture being edited, one of them shown
-// and edited at a time, their history, the selection and floating piece,
-// how long a frame lasts when they are played, and the file they were last
-// saved or loaded as. Knows nothing of the screen; the editor
+// and edited at a time, the colours their indices stand for, their
+// history, the selection and floating piece, how long a frame lasts when
+// they are played, and the file they were last saved or loaded as. Knows
+// nothing of the screen; the editor
 // (canvas/editor.h) shows it.
 #pragma once
 
 #include "canvas/history.h"
 #include "canvas/image.h"
+#include "canvas/picture_colours.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,11 @@ struct Selection {
     }
 };
 
+// What kind of picture a document holds: a picture file's (100x75 in the
+// VGA colours) or a PNG picture's (any size from 1x1 to 256x256, in a
+// palette of its own).
+enum class PictureKind { PictureFile, Png };
+
 // A document holds at most this many frames: a file's frames after them
 // are not read, and no frame is added beyond them.
 constexpr int kMaxFrameCount = 1000;
@@ -62,12 +70,16 @@ constexpr int kLongestFrameDuration_ms = 1000;
 constexpr int kFrameDurationStep_ms = 10;
 
 struct Document {
-    explicit Document(Image blank) : picture(std::move(blank)), history(picture) {}
+    explicit Document(Image blank)
+        : picture(std::move(blank)), colours(vga_colours()), history(picture) {}
 
     // The frame shown, the one copy of it every part reads; it changes
     // through the editor's change functions only. The other frames are
-    // the history's.
+    // the history's. Its colours likewise: every index of every frame
+    // stands for one of them.
     Image picture;
+    PictureColours colours;
+    PictureKind kind = PictureKind::PictureFile;
     History history;
     // Which frame the picture is, from 0.
     int frame = 0;
@@ -78,21 +90,31 @@ struct Document {
     std::string file_name;
     bool file_open = false;
     // While a load replaces the frames, the frames as they were before are
-    // the ones worth keeping.
+    // the ones worth keeping: the history's, or for a PNG picture a copy.
     bool replacing = false;
+    struct Replaced {
+        Image picture;
+        PictureColours colours;
+        PictureKind kind = PictureKind::PictureFile;
+    };
+    std::optional<Replaced> replaced;
     // Counts the changes of the file name and of the saved frames.
     std::uint64_t naming = 0;
 
     int frame_count() const { return history.frame_count(); }
     // Frame k as it stands: the one shown with its changes not yet a step.
     const Image& frame_picture(int k) const { return k == frame ? picture : history.frame(k); }
-    // Frame k of those a file holds: as it stands, or as it was before a
-    // load that is under way.
+    // Frame k of those a file holds, with their colours and kind: as they
+    // stand, or as they were before a load that is under way.
     const Image& frame_to_keep(int k) const {
-        return replacing ? history.frame(k) : frame_picture(k);
+        return replaced ? replaced->picture : replacing ? history.frame(k) : frame_picture(k);
     }
+    const PictureColours& colours_to_keep() const { return replaced ? replaced->colours : colours; }
+    PictureKind kind_to_keep() const { return replaced ? replaced->kind : kind; }
     // The frames differ from what their file holds.
     bool changed_since_saved() const { return file_open && !history.at_saved(); }
+    // The picture has a palette of its own, which may change.
+    bool own_palette() const { return kind == PictureKind::Png; }
 };
 
 // The frame shown as the views show it without the selection's frame,
@@ -110,15 +132,18 @@ bool holds_unsaved_work(const Document& document, const Image& as_shown);
 void saved_as(Document& document, const std::string& name);
 // A new picture: no file is open.
 void renewed(Document& document);
+// A new picture that is to be saved under the name: that file's, not
+// saved yet.
+void named_new(Document& document, const std::string& name);
 
 // While it lives, a load replaces the frames: the frames before it are the
 // ones to keep should the program end meanwhile.
 class ReplacingPicture {
   public:
     explicit ReplacingPicture(Document& document) : document_(document) {
-        document_.replacing = true;
+        document_.replaced = Document::Replaced{document.picture, document.colours, document.kind};
     }
-    ~ReplacingPicture() { document_.replacing = false; }
+    ~ReplacingPicture() { document_.replaced.reset(); }
     ReplacingPicture(const ReplacingPicture&) = delete;
     ReplacingPicture& operator=(const ReplacingPicture&) = delete;
 

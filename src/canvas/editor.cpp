@@ -5,10 +5,12 @@
 // changed the frames or was made in another frame.
 #include "canvas/editor.h"
 
+#include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/onion_skin.h"
+#include "platform/picture_palette.h"
 
 #include <algorithm>
 #include <utility>
@@ -20,7 +22,38 @@ using L = ScreenLayout;
 
 // The picture in memory becomes the history's next step.
 void take_in_picture(Editor& editor) {
-    editor.document.history.commit(editor.document.picture, editor.document.frame);
+    editor.document.history.commit(editor.document.picture, editor.document.frame,
+                                   editor.document.colours);
+}
+
+// The colours of the editor stand for colours the picture has: one
+// beyond its palette becomes its last, and its swatch shows it.
+void keep_colours_in_palette(Editor& editor) {
+    const int count = editor.document.colours.count();
+    EditorState& state = editor.state;
+    const CursorHidden hidden;
+    if (state.foreground >= count) {
+        state.foreground = static_cast<std::int16_t>(count - 1);
+        show_colour(state, WhichColour::Foreground);
+        show_colour(state, WhichColour::Background);
+    }
+    if (state.background >= count) {
+        state.background = static_cast<std::int16_t>(count - 1);
+        show_colour(state, WhichColour::Foreground);
+        show_colour(state, WhichColour::Background);
+    }
+}
+
+// What the zoom box shows changed: the window's areas of the picture's
+// colours and the onion skin follow it.
+bool shown_moved(Editor& editor) {
+    editor.view.flush(editor.document.picture);
+    if (!editor.view.take_moved()) {
+        return false;
+    }
+    show_picture_colours(editor);
+    show_onion(editor);
+    return true;
 }
 
 void close_open_change(Editor& editor) {
@@ -70,6 +103,9 @@ void display_frame(Editor& editor, int k) {
 void follow_history(Editor& editor) {
     Document& document = editor.document;
     const History& history = document.history;
+    if (history.colours_changed()) {
+        set_colours(editor, history.colours());
+    }
     if (!history.only_pixels_changed() || history.frame_to_show() != document.frame) {
         display_frame(editor, history.frame_to_show());
         return;
@@ -115,10 +151,75 @@ void show_layers(Editor& editor) {
     editor.view.flush(editor.document.picture);
 }
 
+void take_picture(Editor& editor, Image picture, PictureColours colours, PictureKind kind) {
+    Document& document = editor.document;
+    document.picture = std::move(picture);
+    document.kind = kind;
+    editor.view.show_picture_of(document.picture.width(), document.picture.height());
+    // The views dropped their footprint: it is shown afresh at the next pass.
+    editor.guides.reset();
+    set_colours(editor, std::move(colours));
+    editor.view.flush(document.picture);
+    editor.view.take_moved();
+    start_history(editor);
+}
+
+void set_colours(Editor& editor, PictureColours colours) {
+    editor.document.colours = std::move(colours);
+    keep_colours_in_palette(editor);
+    show_picture_colours(editor);
+}
+
+namespace {
+
+// Where the screen shows the picture's own colours.
+std::array<Rect, 5> own_colour_areas(const Editor& editor) {
+    return {editor.view.zoom_area(), editor.view.picture_area(), L::palette_strip,
+            L::foreground_swatch, L::background_swatch};
+}
+
+} // namespace
+
+void show_picture_colours(const Editor& editor) {
+    const Document& document = editor.document;
+    PicturePalette shown;
+    if (document.own_palette()) {
+        const std::vector<Rgb>& colours = document.colours.colours;
+        std::copy(colours.begin(), colours.end(), shown.colours.begin());
+        const auto areas = own_colour_areas(editor);
+        std::copy(areas.begin(), areas.end(), shown.areas.begin());
+        shown.area_count = static_cast<int>(areas.size());
+    }
+    show_picture_palette(shown);
+}
+
+int colour_at_screen(const Editor& editor, int x, int y) {
+    const int index = read_point(x, y);
+    if (!editor.document.own_palette()) {
+        return index;
+    }
+    for (const Rect& area : own_colour_areas(editor)) {
+        if (area.holds(x, y)) {
+            return index;
+        }
+    }
+    return nearest_colour(editor.document.colours, vga_palette()[static_cast<std::size_t>(index)]);
+}
+
+void reset_colours(Editor& editor) {
+    editor.state.foreground = static_cast<std::int16_t>(L::default_foreground);
+    editor.state.background = static_cast<std::int16_t>(L::default_background);
+    keep_colours_in_palette(editor);
+}
+
+int offered_colours(const Editor& editor) {
+    return std::min(editor.document.colours.count(), L::palette_colours);
+}
+
 void start_history(Editor& editor) {
     editor.stroke = StrokeState{};
     editor.document.frame = 0;
-    editor.document.history.start(editor.document.picture);
+    editor.document.history.start(editor.document.picture, editor.document.colours);
 }
 
 UndoStep::UndoStep(Editor& editor) : editor_(editor) {
@@ -269,7 +370,12 @@ void zoom_box_press(Editor& editor, int button) {
         return;
     }
     const Tool tool = editor.state.tool;
-    const Cell cell = editor.view.cell_at(editor.state.mouse_x, editor.state.mouse_y);
+    // The zoom box beyond a picture smaller than it shows no cell.
+    const std::optional<Cell> under = pointer_cell(editor);
+    if (!under) {
+        return;
+    }
+    const Cell cell = *under;
     if (editor.tool(tool).press(editor, cell, button)) {
         editor.drag.open = true;
         editor.drag.tool = tool;
@@ -316,6 +422,49 @@ void cancel_drag(Editor& editor) {
 
 std::optional<Cell> pointer_cell(const Editor& editor) {
     return editor.view.cell_under(editor.state.mouse_x, editor.state.mouse_y);
+}
+
+bool zooms(const Editor& editor) {
+    return editor.document.own_palette();
+}
+
+bool zoom_view(Editor& editor, bool in, int x, int y) {
+    return zooms(editor) && editor.view.zoom_step(in, x, y) && shown_moved(editor);
+}
+
+bool scroll_view(Editor& editor, int across, int down) {
+    const ZoomView& view = editor.view;
+    const int columns = std::max(1, view.shown_columns() / 4);
+    const int rows = std::max(1, view.shown_rows() / 4);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    return zooms(editor) && editor.view.scroll_by(sign(across) * columns, sign(down) * rows) &&
+           shown_moved(editor);
+}
+
+bool pan_view(Editor& editor) {
+    PanState& pan = editor.pan;
+    const EditorState& state = editor.state;
+    constexpr int kMiddle = 4;
+    if (state.buttons != kMiddle || !zooms(editor)) {
+        pan.open = false;
+        return false;
+    }
+    if (!pan.open) {
+        // A drag that scrolls starts in the zoom box.
+        if (L::zoom_cells.holds(state.mouse_x, state.mouse_y)) {
+            pan = PanState{true, state.mouse_x, state.mouse_y, editor.view.origin()};
+        }
+        return false;
+    }
+    // The picture follows the pointer: dragged right, the zoom box shows
+    // what lay left of it.
+    const int size = editor.view.cell_size();
+    const auto cells = [size](int pixels) {
+        return pixels >= 0 ? pixels / size : -((size - 1 - pixels) / size);
+    };
+    const Cell to{pan.origin.c - cells(state.mouse_x - pan.x),
+                  pan.origin.r - cells(state.mouse_y - pan.y)};
+    return editor.view.scroll_to(to) && shown_moved(editor);
 }
 
 } // namespace pixmora

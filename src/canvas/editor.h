@@ -34,6 +34,15 @@ struct DragState {
     bool press_spent = false;
 };
 
+// A drag of the middle button scrolling the zoom box: where it was
+// pressed and the zoom box's origin then.
+struct PanState {
+    bool open = false;
+    int x = 0;
+    int y = 0;
+    Cell origin;
+};
+
 // What the passes of one press have done.
 struct StrokeState {
     bool painted_this_pass = false;
@@ -81,6 +90,7 @@ struct Editor {
     // None while the view shows no guides (a fresh screen).
     std::optional<GuidesShown> guides;
     DragState drag;
+    PanState pan;
     StrokeState stroke;
     OnionMode onion = OnionMode::Off;
 };
@@ -98,6 +108,32 @@ void replace_picture(Editor& editor, const Image& picture);
 // The layers of the view have changed: both views show the picture and
 // the layers again.
 void show_layers(Editor& editor);
+
+// A picture of a size or a kind of its own, in its colours, in place of
+// the document's: both views show it from its top-left cell at its
+// opening zoom, the window shows its colours, and the history begins
+// afresh from it. The caller drops the selection first.
+void take_picture(Editor& editor, Image picture, PictureColours colours, PictureKind kind);
+// The document's colours become these (as many as it has, or more): the
+// window shows them at once; the caller makes them a step of the history.
+void set_colours(Editor& editor, PictureColours colours);
+// Tells the window which areas of the screen show the picture's own
+// colours, and those colours: the zoom box's cells, the Actual Picture
+// Box's, the palette strip and the swatches, for a picture of its own
+// palette; none for a picture file's.
+void show_picture_colours(const Editor& editor);
+// The default colours, foreground 31 and background 0, within the
+// picture's palette (the foreground its last colour when it has fewer
+// than 32); a swatch that then differs from a fresh screen's is drawn.
+void reset_colours(Editor& editor);
+// How many colours the palette strip offers and the colour keys step
+// through: the first 248 of the picture's colours, or all of fewer.
+int offered_colours(const Editor& editor);
+// The colour of the picture a screen pixel stands for: its index, but
+// for a pixel in the VGA colours beside a picture of its own palette the
+// picture's colour nearest to that VGA colour. The caller has hidden the
+// pointer.
+int colour_at_screen(const Editor& editor, int x, int y);
 
 // The history begins afresh from the picture as it stands, its one frame.
 void start_history(Editor& editor);
@@ -198,5 +234,21 @@ void cancel_drag(Editor& editor);
 
 // The zoom cell under the pass's pointer, when it is in the zoom box.
 std::optional<Cell> pointer_cell(const Editor& editor);
+
+// --- Zoom and scroll ----------------------------------------------------------
+
+// A picture of its own palette zooms and scrolls; a picture file's stays
+// at a zoom of four, as a fresh screen shows it.
+bool zooms(const Editor& editor);
+// The next zoom in or out around the screen point, and one step of
+// scrolling the zoom box (a quarter of what it shows, at least a cell)
+// the way the signs of across and down say: true when what the zoom box
+// shows changed, and both views show it then.
+bool zoom_view(Editor& editor, bool in, int x, int y);
+bool scroll_view(Editor& editor, int across, int down);
+// The middle button over the zoom box on this pass: pressed, it starts a
+// drag that scrolls the zoom box with the pointer; held, the drag follows
+// it. Any other buttons end it. True when what the zoom box shows changed.
+bool pan_view(Editor& editor);
 
 } // namespace pixmora

@@ -5,7 +5,8 @@
 // stroke touches a few pixels, a fill gives one value over a whole area,
 // and only a change of every pixel to unrelated colours needs a byte per
 // pixel. A frame added or removed, and the saved frames, are kept the same
-// way, as their exclusive-or with a blank frame.
+// way, as their exclusive-or with a blank frame. A change of the colours
+// keeps them whole, before and after.
 #include "canvas/history.h"
 
 #include <algorithm>
@@ -180,6 +181,15 @@ void History::start(const Image& picture) {
     start(std::vector<Image>{picture});
 }
 
+void History::start(const Image& picture, const PictureColours& colours) {
+    start(std::vector<Image>{picture}, colours);
+}
+
+void History::start(std::vector<Image> frames, const PictureColours& colours) {
+    colours_ = colours;
+    start(std::move(frames));
+}
+
 void History::start(std::vector<Image> frames) {
     frames_ = std::move(frames);
     steps_.clear();
@@ -191,6 +201,7 @@ void History::start(std::vector<Image> frames) {
     frame_to_show_ = 0;
     only_pixels_ = true;
     changed_.clear();
+    colours_changed_ = false;
     saved_known_ = false;
     saved_.clear();
     ++serial_;
@@ -202,7 +213,7 @@ bool History::commit(const Image& picture, int k) {
     if (picture == frame) {
         return false;
     }
-    Edit edit{Kind::Paint, k, 0, {}};
+    Edit edit{Kind::Paint, k, 0, {}, {}};
     xor_of(frame, picture, scratch_);
     encode(scratch_, edit.record);
     frame = picture;
@@ -210,15 +221,33 @@ bool History::commit(const Image& picture, int k) {
     return true;
 }
 
+bool History::commit(const Image& picture, int k, const PictureColours& colours) {
+    if (colours == colours_) {
+        return commit(picture, k);
+    }
+    begin_step(k);
+    commit(picture, k);
+    Edit edit{Kind::Colours,
+              k,
+              0,
+              {},
+              std::make_shared<const std::array<PictureColours, 2>>(
+                  std::array<PictureColours, 2>{colours_, colours})};
+    colours_ = colours;
+    take(std::move(edit), k, k);
+    end_step(k);
+    return true;
+}
+
 void History::add_frame(int k, const Image& picture) {
-    Edit edit{Kind::Add, k, 0, {}};
+    Edit edit{Kind::Add, k, 0, {}, {}};
     encode(picture.pixels(), edit.record);
     frames_.insert(frames_.begin() + k, picture);
     take(std::move(edit), std::max(k - 1, 0), k);
 }
 
 void History::remove_frame(int k) {
-    Edit edit{Kind::Remove, k, 0, {}};
+    Edit edit{Kind::Remove, k, 0, {}, {}};
     encode(frame(k).pixels(), edit.record);
     frames_.erase(frames_.begin() + k);
     take(std::move(edit), k, std::min(k, frame_count() - 1));
@@ -228,7 +257,7 @@ void History::move_frame(int from, int to) {
     if (from == to) {
         return;
     }
-    const Edit edit{Kind::Move, from, to, {}};
+    const Edit edit{Kind::Move, from, to, {}, {}};
     apply(edit, true);
     take(edit, from, to);
 }
@@ -268,6 +297,11 @@ std::size_t cost(const StepType& step) {
     std::size_t bytes = sizeof(StepType);
     for (const auto& edit : step.edits) {
         bytes += sizeof(edit) + edit.record.size();
+        if (edit.colours) {
+            for (const PictureColours& colours : *edit.colours) {
+                bytes += sizeof(Rgb) * colours.colours.size() + colours.alpha.size();
+            }
+        }
     }
     return bytes;
 }
@@ -298,6 +332,9 @@ void History::apply(const Edit& edit, bool forward) {
             frames_.erase(at);
         }
         return;
+    case Kind::Colours:
+        colours_ = (*edit.colours)[forward ? 1 : 0];
+        return;
     case Kind::Move: {
         const int from = forward ? edit.k : edit.to;
         const int to = forward ? edit.to : edit.k;
@@ -314,6 +351,8 @@ void History::applied(const Step& step, bool forward) {
     const Edit& first = step.edits.front();
     only_pixels_ = step.edits.size() == 1 && first.kind == Kind::Paint && first.k == shown;
     changed_.clear();
+    colours_changed_ = std::any_of(step.edits.begin(), step.edits.end(),
+                                   [](const Edit& edit) { return edit.kind == Kind::Colours; });
     if (only_pixels_) {
         std::uint8_t* const pixels = frames_[static_cast<std::size_t>(first.k)].pixels().data();
         for_each_change(first.record, [&](std::size_t pixel, std::uint8_t delta) {
@@ -355,8 +394,9 @@ bool History::redo() {
     return true;
 }
 
-void History::mark_saved(const Image& picture, int k) {
+void History::mark_saved(const Image& picture, int k, const PictureColours& colours) {
     saved_known_ = true;
+    saved_colours_ = colours;
     saved_.resize(frames_.size());
     for (std::size_t n = 0; n < frames_.size(); ++n) {
         const Image& frame = static_cast<int>(n) == k ? picture : frames_[n];
@@ -372,15 +412,15 @@ bool History::at_saved() const {
     if (saved_checked_ && saved_checked_serial_ == serial_) {
         return saved_result_;
     }
-    const bool same = saved_is(frames_.front(), 0);
+    const bool same = saved_is(frames_.front(), 0, colours_);
     saved_checked_ = true;
     saved_checked_serial_ = serial_;
     saved_result_ = same;
     return same;
 }
 
-bool History::saved_is(const Image& picture, int k) const {
-    if (!saved_known_ || saved_.size() != frames_.size()) {
+bool History::saved_is(const Image& picture, int k, const PictureColours& colours) const {
+    if (!saved_known_ || saved_.size() != frames_.size() || colours != saved_colours_) {
         return false;
     }
     for (std::size_t n = 0; n < frames_.size(); ++n) {

@@ -61,22 +61,77 @@ std::uint16_t frame_edges(const CellRect& frame, Cell cell) {
 
 } // namespace
 
-ZoomView::ZoomView(int columns, int rows)
-    : columns_(columns), rows_(rows), cell_size_(L::zoom_cell_size), zoom_x_(L::zoom_cells.x1),
-      zoom_y_(L::zoom_cells.y1), picture_x_(L::picture_area.x1), picture_y_(L::picture_area.y1),
-      zoom_area_(L::zoom_cells), shown_(static_cast<std::size_t>(columns) * rows, 0),
-      marked_(shown_.size(), 0) {
-    dirty_.reserve(shown_.size());
-    changed_.reserve(shown_.size());
-    looks_.reserve(shown_.size());
+ZoomView::ZoomView(int columns, int rows) {
+    show_picture_of(columns, rows);
+    // The editor screen is drawn with both views blank before anything is
+    // shown.
+    redraw_pending_ = false;
+}
+
+int ZoomView::opening_zoom(int columns, int rows) {
+    const int width = L::zoom_cells.x2 - L::zoom_cells.x1 + 1;
+    const int height = L::zoom_cells.y2 - L::zoom_cells.y1 + 1;
+    int zoom = kZoomLevels.front();
+    for (const int level : kZoomLevels) {
+        if (columns * level <= width && rows * level <= height) {
+            zoom = level;
+        }
+    }
+    return zoom;
+}
+
+void ZoomView::show_picture_of(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    cell_size_ = opening_zoom(columns, rows);
+    origin_ = {};
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    shown_.assign(cells, 0);
+    marked_.assign(cells, 0);
+    dirty_.clear();
+    dirty_.reserve(cells);
+    changed_.reserve(cells);
+    looks_.reserve(cells);
+    all_dirty_ = false;
+    band_ = CellMask{};
+    band_on_ = false;
+    pieces_.clear();
+    frame_.reset();
+    footprint_ = CellMask{};
+    footprint_cells_.clear();
+    place_views();
+    redraw_pending_ = true;
+}
+
+void ZoomView::place_views() {
+    const Rect& zoom = L::zoom_cells;
+    const Rect& box = L::picture_area;
+    shown_columns_ = std::min(columns_, (zoom.x2 - zoom.x1 + 1) / cell_size_);
+    shown_rows_ = std::min(rows_, (zoom.y2 - zoom.y1 + 1) / cell_size_);
+    origin_ = {std::clamp(origin_.c, 0, columns_ - shown_columns_),
+               std::clamp(origin_.r, 0, rows_ - shown_rows_)};
+    zoom_x_ = zoom.x1 - cell_size_ * origin_.c;
+    zoom_y_ = zoom.y1 - cell_size_ * origin_.r;
+    // The box shows the part of a larger picture whose middle is the
+    // middle of what the zoom box shows.
+    box_columns_ = std::min(columns_, box.x2 - box.x1 + 1);
+    box_rows_ = std::min(rows_, box.y2 - box.y1 + 1);
+    box_origin_ = {
+        std::clamp(origin_.c + shown_columns_ / 2 - box_columns_ / 2, 0, columns_ - box_columns_),
+        std::clamp(origin_.r + shown_rows_ / 2 - box_rows_ / 2, 0, rows_ - box_rows_)};
+    picture_x_ = box.x1 - box_origin_.c;
+    picture_y_ = box.y1 - box_origin_.r;
 }
 
 Rect ZoomView::zoom_area() const {
-    return zoom_area_;
+    const Rect& zoom = L::zoom_cells;
+    return {zoom.x1, zoom.y1, zoom.x1 + cell_size_ * shown_columns_ - 1,
+            zoom.y1 + cell_size_ * shown_rows_ - 1};
 }
 
 Rect ZoomView::picture_area() const {
-    return {picture_x_, picture_y_, picture_x_ + columns_ - 1, picture_y_ + rows_ - 1};
+    const Rect& box = L::picture_area;
+    return {box.x1, box.y1, box.x1 + box_columns_ - 1, box.y1 + box_rows_ - 1};
 }
 
 Rect ZoomView::zoom_rect(Cell cell) const {
@@ -85,12 +140,16 @@ Rect ZoomView::zoom_rect(Cell cell) const {
     return {x, y, x + cell_size_ - 1, y + cell_size_ - 1};
 }
 
+ScreenPoint ZoomView::picture_point(Cell cell) const {
+    return {picture_x_ + cell.c, picture_y_ + cell.r};
+}
+
 Cell ZoomView::cell_at(int x, int y) const {
     return {floor_div(x - zoom_x_, cell_size_), floor_div(y - zoom_y_, cell_size_)};
 }
 
 std::optional<Cell> ZoomView::cell_under(int x, int y) const {
-    if (x < zoom_area_.x1 || x > zoom_area_.x2 || y < zoom_area_.y1 || y > zoom_area_.y2) {
+    if (!zoom_area().holds(x, y)) {
         return std::nullopt;
     }
     return cell_at(x, y);
@@ -105,22 +164,80 @@ std::optional<Cell> ZoomView::cell_shown_at(int x, int y) const {
 }
 
 CellGrid ZoomView::cell_grid() const {
-    return CellGrid{zoom_area_, cell_size_, cell_size_};
+    return CellGrid{zoom_area(), cell_size_, cell_size_};
+}
+
+bool ZoomView::zoom_around(int cell_size, int x, int y) {
+    if (cell_size == cell_size_ ||
+        std::find(kZoomLevels.begin(), kZoomLevels.end(), cell_size) == kZoomLevels.end()) {
+        return false;
+    }
+    const Rect area = zoom_area();
+    if (!area.holds(x, y)) {
+        x = area.x1 + (area.x2 - area.x1) / 2;
+        y = area.y1 + (area.y2 - area.y1) / 2;
+    }
+    const Cell under = cell_at(x, y);
+    const Rect& zoom = L::zoom_cells;
+    cell_size_ = cell_size;
+    origin_ = {under.c - (x - zoom.x1) / cell_size, under.r - (y - zoom.y1) / cell_size};
+    place_views();
+    redraw_pending_ = true;
+    return true;
+}
+
+bool ZoomView::zoom_step(bool in, int x, int y) {
+    const auto at = std::find(kZoomLevels.begin(), kZoomLevels.end(), cell_size_);
+    if (in) {
+        return at + 1 < kZoomLevels.end() && zoom_around(*(at + 1), x, y);
+    }
+    return at > kZoomLevels.begin() && zoom_around(*(at - 1), x, y);
+}
+
+bool ZoomView::scroll_to(Cell origin) {
+    const Cell before = origin_;
+    origin_ = origin;
+    place_views();
+    if (origin_ == before) {
+        return false;
+    }
+    redraw_pending_ = true;
+    return true;
+}
+
+bool ZoomView::scroll_by(int columns, int rows) {
+    return scroll_to({origin_.c + columns, origin_.r + rows});
+}
+
+bool ZoomView::take_moved() {
+    const bool moved = moved_;
+    moved_ = false;
+    return moved;
 }
 
 OnionSkin ZoomView::onion_skin(const Image* before, const Image* after) const {
-    OnionSkin skin{zoom_area_, cell_size_, cell_size_, columns_, rows_, {}, {}};
+    // Over the cells the zoom box shows, from its origin.
+    OnionSkin skin{zoom_area(), cell_size_, cell_size_, shown_columns_, shown_rows_, {}, {}};
+    const auto shown_part = [this](const Image& frame, std::vector<std::uint8_t>& out) {
+        out.reserve(static_cast<std::size_t>(shown_columns_) *
+                    static_cast<std::size_t>(shown_rows_));
+        for (int c = origin_.c; c < origin_.c + shown_columns_; ++c) {
+            const std::uint8_t* const column = frame.pixels().data() + index_of({c, origin_.r});
+            out.insert(out.end(), column, column + shown_rows_);
+        }
+    };
     if (before != nullptr) {
-        skin.before.assign(before->begin(), before->end());
+        shown_part(*before, skin.before);
     }
     if (after != nullptr) {
-        skin.after.assign(after->begin(), after->end());
+        shown_part(*after, skin.after);
     }
     return skin;
 }
 
 int ZoomView::read_cell(Cell cell) const {
-    return read_point(picture_x_ + cell.c, picture_y_ + cell.r);
+    const ScreenPoint at = picture_point(cell);
+    return read_point(at.x, at.y);
 }
 
 void ZoomView::read_picture(Image& picture) const {
@@ -400,33 +517,39 @@ void ZoomView::paint_overlays(Cell cell, Look look) const {
     static_assert((kLeftEdge | kTopEdge | kRightEdge | kBottomEdge) == kFrameEdges);
     static_assert((kFrameEdges | kFootprint | kAxisColumn | kAxisRow) == kOverlays);
     static_assert((kUnknown & ~(kOverlays | kColour)) != 0);
-    const Rect box = zoom_rect(cell);
-    if ((look & kFrameEdges) != 0) {
-        // Each edge of the frame is dashes of two pixels; cells start on
-        // even pixels.
-        for (int i = 0; i < cell_size_; i += 2) {
-            if ((look & kLeftEdge) != 0) {
-                fill_box(kDrawReplace, dash(box.x1, box.y1 + i), box.x1, box.y1 + i, box.x1,
-                         box.y1 + i + 1);
-            }
-            if ((look & kRightEdge) != 0) {
-                fill_box(kDrawReplace, dash(box.x2, box.y1 + i), box.x2, box.y1 + i, box.x2,
-                         box.y1 + i + 1);
-            }
-            if ((look & kTopEdge) != 0) {
-                fill_box(kDrawReplace, dash(box.x1 + i, box.y1), box.x1 + i, box.y1, box.x1 + i + 1,
-                         box.y1);
-            }
-            if ((look & kBottomEdge) != 0) {
-                fill_box(kDrawReplace, dash(box.x1 + i, box.y2), box.x1 + i, box.y2, box.x1 + i + 1,
-                         box.y2);
-            }
-        }
+    if ((look & kFrameEdges) != 0 && in_picture_box(cell)) {
         draw_point(kDrawReplace, (cell.c + cell.r) % 2 == 0 ? kFrameLight : kFrameDark,
                    picture_x_ + cell.c, picture_y_ + cell.r);
     }
-    // The axes and the footprint are lines of the zoom box alone, over the
-    // frame.
+    // The rest are lines of the zoom box alone.
+    if (!in_zoom_box(cell)) {
+        return;
+    }
+    const Rect box = zoom_rect(cell);
+    if ((look & kFrameEdges) != 0) {
+        // Each edge of the frame is dashes of two pixels, the last one cut
+        // short by the cell's end at an odd zoom.
+        for (int i = 0; i < cell_size_; i += 2) {
+            const int last = std::min(i + 1, cell_size_ - 1);
+            if ((look & kLeftEdge) != 0) {
+                fill_box(kDrawReplace, dash(box.x1, box.y1 + i), box.x1, box.y1 + i, box.x1,
+                         box.y1 + last);
+            }
+            if ((look & kRightEdge) != 0) {
+                fill_box(kDrawReplace, dash(box.x2, box.y1 + i), box.x2, box.y1 + i, box.x2,
+                         box.y1 + last);
+            }
+            if ((look & kTopEdge) != 0) {
+                fill_box(kDrawReplace, dash(box.x1 + i, box.y1), box.x1 + i, box.y1, box.x1 + last,
+                         box.y1);
+            }
+            if ((look & kBottomEdge) != 0) {
+                fill_box(kDrawReplace, dash(box.x1 + i, box.y2), box.x1 + i, box.y2, box.x1 + last,
+                         box.y2);
+            }
+        }
+    }
+    // The axes and the footprint over the frame.
     const int line = guide_colour(static_cast<int>(look & kColour));
     if ((look & kAxisColumn) != 0) {
         const int x = box.x1 + (columns_ % 2 == 0 ? 0 : cell_size_ / 2);
@@ -497,25 +620,82 @@ void ZoomView::compose_all(const Image& picture) {
     });
 }
 
-void ZoomView::paint_whole() {
-    colours_.resize(looks_.size());
-    const Look* const looks = looks_.data();
-    std::uint8_t* const colours = colours_.data();
-    const std::size_t size = looks_.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        colours[i] = static_cast<std::uint8_t>(looks[i] & kColour);
+template <typename Colour>
+void ZoomView::gather(const Colour* all, Cell from, int columns, int rows) {
+    colours_.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    std::uint8_t* out = colours_.data();
+    for (int c = 0; c < columns; ++c) {
+        const Colour* column = all + index_of({from.c + c, from.r});
+        for (int r = 0; r < rows; ++r) {
+            *out++ = static_cast<std::uint8_t>(column[r] & kColour);
+        }
     }
-    draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, colours_);
-    draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, colours_);
+}
+
+void ZoomView::paint_whole(const std::vector<Look>& looks) {
+    const Rect zoom = zoom_area();
+    const Rect box = picture_area();
+    gather(looks.data(), origin_, shown_columns_, shown_rows_);
+    draw_block(kDrawReplace, zoom.x1, zoom.y1, shown_columns_, shown_rows_, cell_size_, colours_);
+    if (box_origin_ != origin_ || box_columns_ != shown_columns_ || box_rows_ != shown_rows_) {
+        gather(looks.data(), box_origin_, box_columns_, box_rows_);
+    }
+    draw_block(kDrawReplace, box.x1, box.y1, box_columns_, box_rows_, 1, colours_);
     for_each_overlay_cell([&](Cell cell) {
-        const Look look = looks_[index_of(cell)];
+        const Look look = looks[index_of(cell)];
         if ((look & kOverlays) != 0) {
             paint_overlays(cell, look);
         }
     });
 }
 
+void ZoomView::paint_whole_picture(const Image& picture) {
+    const Rect zoom = zoom_area();
+    const Rect box = picture_area();
+    if (shown_columns_ == columns_ && shown_rows_ == rows_ && box_columns_ == columns_ &&
+        box_rows_ == rows_) {
+        draw_block(kDrawReplace, zoom.x1, zoom.y1, columns_, rows_, cell_size_, picture.pixels());
+        draw_block(kDrawReplace, box.x1, box.y1, columns_, rows_, 1, picture.pixels());
+        return;
+    }
+    gather(picture.pixels().data(), origin_, shown_columns_, shown_rows_);
+    draw_block(kDrawReplace, zoom.x1, zoom.y1, shown_columns_, shown_rows_, cell_size_, colours_);
+    gather(picture.pixels().data(), box_origin_, box_columns_, box_rows_);
+    draw_block(kDrawReplace, box.x1, box.y1, box_columns_, box_rows_, 1, colours_);
+}
+
+void ZoomView::redraw(const Image& picture) {
+    redraw_pending_ = false;
+    moved_ = true;
+    for (const Cell cell : dirty_) {
+        marked_[index_of(cell)] = 0;
+    }
+    dirty_.clear();
+    all_dirty_ = false;
+    const CursorHidden hidden;
+    // What the views showed before may lie beyond the cells they show now.
+    fill_box(kDrawReplace, L::blank_colour, L::zoom_cells.x1, L::zoom_cells.y1, L::zoom_cells.x2,
+             L::zoom_cells.y2);
+    fill_box(kDrawReplace, L::blank_colour, L::picture_area.x1, L::picture_area.y1,
+             L::picture_area.x2, L::picture_area.y2);
+    if (layered()) {
+        compose_all(picture);
+        paint_whole(looks_);
+        std::swap(shown_, looks_);
+        return;
+    }
+    paint_whole_picture(picture);
+    const std::uint8_t* const pixels = picture.pixels().data();
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i] = pixels[i];
+    }
+}
+
 void ZoomView::flush(const Image& picture) {
+    if (redraw_pending_) {
+        redraw(picture);
+        return;
+    }
     if (dirty_.empty() && !all_dirty_) {
         return;
     }
@@ -585,7 +765,7 @@ void ZoomView::flush_all(const Image& picture) {
     }
     const CursorHidden hidden;
     if (changed_.size() >= kWholeViewCells) {
-        paint_whole();
+        paint_whole(looks_);
         std::swap(shown_, looks_);
         return;
     }
@@ -609,8 +789,7 @@ void ZoomView::flush_picture(const Image& picture) {
     }
     const CursorHidden hidden;
     if (changed >= kWholeViewCells) {
-        draw_block(kDrawReplace, zoom_x_, zoom_y_, columns_, rows_, cell_size_, picture.pixels());
-        draw_block(kDrawReplace, picture_x_, picture_y_, columns_, rows_, 1, picture.pixels());
+        paint_whole_picture(picture);
         for (std::size_t i = 0; i < shown_.size(); ++i) {
             shown[i] = pixels[i];
         }

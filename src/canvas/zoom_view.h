@@ -1,15 +1,18 @@
 // The two views of the picture on the editor screen, the zoom box, where
 // a cell is a square of cell_size pixels, and the Actual Picture Box, where
 // it is one pixel: the one place that maps cells to screen pixels and back.
-// What the views show is composed here: the picture with layers over it,
-// a shape being dragged (the band), floating pieces, the dashed frame of
-// a selection, and in the zoom box alone the brush's footprint outlined
-// and the mirror axes as thin lines. Every change of the picture or of a
-// layer marks the cells it may change; one diff against what the views
-// show then repaints exactly the cells whose look changed, or both views
-// at once when most of them did. A flush hides the pointer while it
-// draws; show_cell, made for drawing cell after cell, needs it hidden by
-// the caller.
+// The zoom box shows the cells from its origin on, as many whole cells as
+// it holds at the zoom; the Actual Picture Box shows at most 100 x 75 of
+// them, the part around what the zoom box shows. What the views show is
+// composed here: the picture with layers over it, a shape being dragged
+// (the band), floating pieces, the dashed frame of a selection, and in the
+// zoom box alone the brush's footprint outlined and the mirror axes as
+// thin lines. Every change of the picture or of a layer marks the cells it
+// may change; one diff against what the views show then repaints exactly
+// the cells whose look changed, or both views at once when most of them
+// did, or when the zoom or the origin changed. A flush hides the pointer
+// while it draws; show_cell, made for drawing cell after cell, needs it
+// hidden by the caller.
 #pragma once
 
 #include "canvas/brush_tip.h"
@@ -20,6 +23,7 @@
 #include "platform/onion_skin.h"
 #include "platform/rect.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,22 +35,43 @@ namespace pixmora {
 // From this many changed cells on, both views are drawn whole.
 inline constexpr std::size_t kWholeViewCells = 512;
 
+// The zooms of the zoom box: screen pixels a cell, from the smallest.
+inline constexpr std::array<int, 10> kZoomLevels{1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
+
 class ZoomView {
   public:
-    // The views of the editor screen for a picture of that size.
+    // The views for a picture of that size at its opening zoom, from its
+    // top-left cell.
     ZoomView(int columns, int rows);
+    // A picture of another size (or the same) from now on, at its opening
+    // zoom from its top-left cell: both views are drawn afresh at the
+    // next flush.
+    void show_picture_of(int columns, int rows);
+    // The largest zoom at which the whole picture fits the zoom box (1
+    // when none does): 4 for the 100 x 75 picture of a picture file.
+    static int opening_zoom(int columns, int rows);
 
     // --- Where the cells stand -------------------------------------------
     int cell_size() const { return cell_size_; }
+    // The first cell the zoom box shows, and how many columns and rows of
+    // cells it shows.
+    Cell origin() const { return origin_; }
+    int shown_columns() const { return shown_columns_; }
+    int shown_rows() const { return shown_rows_; }
     // The zoom box's pixels that show cells, and the Actual Picture Box's.
     Rect zoom_area() const;
     Rect picture_area() const;
-    // The screen pixels of a cell in the zoom box.
+    // The screen pixels of a cell in the zoom box (outside the zoom area
+    // when the cell is not shown there).
     Rect zoom_rect(Cell cell) const;
+    // The pixel of a cell in the Actual Picture Box (outside its area when
+    // the cell is not shown there).
+    ScreenPoint picture_point(Cell cell) const;
     // The cell the screen point is over, or would be over were the zoom box
     // endless: cells left of and above it have negative numbers.
     Cell cell_at(int x, int y) const;
-    // The cell under the point when the point is in the zoom box.
+    // The cell of the picture under the point when the point is in the
+    // zoom area.
     std::optional<Cell> cell_under(int x, int y) const;
     // The cell under the point when the point is in either view.
     std::optional<Cell> cell_shown_at(int x, int y) const;
@@ -56,10 +81,27 @@ class ZoomView {
     // and the one after, each a picture of the view's size, or none.
     OnionSkin onion_skin(const Image* before, const Image* after) const;
 
+    // --- Zoom and scroll ---------------------------------------------------
+    // Each gives true when what the zoom box shows changes; both views are
+    // then drawn afresh at the next flush. The origin stays within the
+    // picture: the zoom box never shows less of it than it holds.
+    // The zoom of that size (one of kZoomLevels) with the cell under the
+    // screen point staying under it, as far as the picture's edges allow;
+    // a point outside the zoom area stands for the middle of what it shows.
+    bool zoom_around(int cell_size, int x, int y);
+    // The next zoom in or out of kZoomLevels, around the point.
+    bool zoom_step(bool in, int x, int y);
+    // The zoom box's origin at that cell, or moved by so many cells.
+    bool scroll_to(Cell origin);
+    bool scroll_by(int columns, int rows);
+    // Both views were drawn afresh since the last call: what they show of
+    // the picture moved, or its areas changed.
+    bool take_moved();
+
     // --- Reading the views back ----------------------------------------------
     // A cell's colour as the Actual Picture Box shows it, and the whole
     // picture read off that box: what the views show, for checking them
-    // against the picture in memory.
+    // against the picture in memory (a picture the box shows whole).
     int read_cell(Cell cell) const;
     void read_picture(Image& picture) const;
     // The colour a cell shows: the picture's, or a layer's over it, as the
@@ -97,7 +139,7 @@ class ZoomView {
     void invalidate(Cell cell);
     void invalidate_all();
     // Repaints every marked cell whose look differs from what the views
-    // show.
+    // show, or both views whole after a zoom or a scroll.
     void flush(const Image& picture);
     // One cell of the picture changed: repainted at once, if its look did.
     // The caller has hidden the pointer.
@@ -130,6 +172,18 @@ class ZoomView {
         return static_cast<std::size_t>(cell.c) * static_cast<std::size_t>(rows_) +
                static_cast<std::size_t>(cell.r);
     }
+    bool in_zoom_box(Cell cell) const {
+        return static_cast<unsigned>(cell.c - origin_.c) < static_cast<unsigned>(shown_columns_) &&
+               static_cast<unsigned>(cell.r - origin_.r) < static_cast<unsigned>(shown_rows_);
+    }
+    bool in_picture_box(Cell cell) const {
+        return static_cast<unsigned>(cell.c - box_origin_.c) <
+                   static_cast<unsigned>(box_columns_) &&
+               static_cast<unsigned>(cell.r - box_origin_.r) < static_cast<unsigned>(box_rows_);
+    }
+    // What both views show changes: the shown cells, the box's part, the
+    // screen places of cell (0, 0).
+    void place_views();
     Look look_of(const Image& picture, Cell cell, std::size_t index) const;
     // The colour of the topmost floating piece that shows one at the cell.
     std::optional<std::uint8_t> piece_colour(Cell cell) const;
@@ -148,14 +202,18 @@ class ZoomView {
     void for_each_border_cell(CellRect rect, Visit visit) const;
     void invalidate_rect(CellRect rect);
     void invalidate_border(CellRect rect);
-    // Paints a cell in both views (in the header: one cell after another
-    // is what a load and a stroke do).
+    // Paints a cell in both views where they show it (in the header: one
+    // cell after another is what a load and a stroke do).
     void paint_cell(Cell cell, Look look) const {
         const int colour = look & kColour;
-        const int x = zoom_x_ + cell_size_ * cell.c;
-        const int y = zoom_y_ + cell_size_ * cell.r;
-        fill_box(kDrawReplace, colour, x, y, x + cell_size_ - 1, y + cell_size_ - 1);
-        draw_point(kDrawReplace, colour, picture_x_ + cell.c, picture_y_ + cell.r);
+        if (in_zoom_box(cell)) {
+            const int x = zoom_x_ + cell_size_ * cell.c;
+            const int y = zoom_y_ + cell_size_ * cell.r;
+            fill_box(kDrawReplace, colour, x, y, x + cell_size_ - 1, y + cell_size_ - 1);
+        }
+        if (in_picture_box(cell)) {
+            draw_point(kDrawReplace, colour, picture_x_ + cell.c, picture_y_ + cell.r);
+        }
         if ((look & kOverlays) != 0) {
             paint_overlays(cell, look);
         }
@@ -165,18 +223,36 @@ class ZoomView {
     void invalidate_axes(Mirror axes);
     // The looks of every cell into looks_, and both views drawn from them.
     void compose_all(const Image& picture);
-    void paint_whole();
+    void paint_whole(const std::vector<Look>& looks);
+    // Both views drawn from the picture alone.
+    void paint_whole_picture(const Image& picture);
+    // The colours of the shown part of one view, column by column, for a
+    // block drawn at once.
+    template <typename Colour>
+    void gather(const Colour* all, Cell from, int columns, int rows);
     void flush_all(const Image& picture);
     void flush_picture(const Image& picture);
+    // After a zoom or a scroll, or a new size: both boxes' insides blank
+    // and both views drawn whole.
+    void redraw(const Image& picture);
 
     int columns_ = 0;
     int rows_ = 0;
     int cell_size_ = 1;
+    Cell origin_;
+    int shown_columns_ = 0;
+    int shown_rows_ = 0;
+    Cell box_origin_;
+    int box_columns_ = 0;
+    int box_rows_ = 0;
     int zoom_x_ = 0; // the screen pixel of cell (0, 0)'s top-left corner
     int zoom_y_ = 0;
     int picture_x_ = 0; // the Actual Picture Box's pixel of cell (0, 0)
     int picture_y_ = 0;
-    Rect zoom_area_;
+    // Both views are to be drawn afresh at the next flush; they were since
+    // take_moved.
+    bool redraw_pending_ = false;
+    bool moved_ = false;
 
     std::vector<Look> shown_;
     std::vector<std::uint8_t> marked_;

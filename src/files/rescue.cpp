@@ -4,7 +4,9 @@
 #include "files/rescue.h"
 
 #include "files/picture_codec.h"
+#include "files/stored_png.h"
 #include "platform/disk.h"
+#include "platform/indexed_picture.h"
 #include "platform/process.h"
 #include "platform/window_title.h"
 
@@ -99,7 +101,7 @@ bool keep_in(Room& state, const std::string& folder) {
             append_within(state.path, folder);
             append_within(state.path, "/");
         }
-        append_within(state.path, rescue_file_name(n));
+        append_within(state.path, rescue_file_name(n, state.png));
         const int error = write_new_file(state.path, state.encoded);
         if (error == 0) {
             return true;
@@ -142,21 +144,23 @@ void choose_fallbacks(Room& state) {
 
 } // namespace
 
-std::string rescue_file_name(int n) {
-    if (n == 0) {
-        return std::string(kRescueFileName);
-    }
+std::string rescue_file_name(int n, bool png) {
     std::string name = "PIXMORA.R00";
-    name[9] = static_cast<char>('0' + n / 10);
-    name[10] = static_cast<char>('0' + n % 10);
-    return name;
+    if (n == 0) {
+        name = kRescueFileName;
+    } else {
+        name[9] = static_cast<char>('0' + n / 10);
+        name[10] = static_cast<char>('0' + n % 10);
+    }
+    return png ? name + ".PNG" : name;
 }
 
 Rescue::Rescue(const Document& document) : document_(document) {}
 
 void Rescue::arm() {
     armed_ = true;
-    room_.shown = Image(document_.picture.width(), document_.picture.height());
+    // Room for the largest picture, which a copy into it then reuses.
+    room_.shown = Image(kMaxIndexedSide, kMaxIndexedSide);
     make_room();
     choose_fallbacks(room_);
     room_.path.reserve(kPathRoom);
@@ -165,7 +169,9 @@ void Rescue::arm() {
 }
 
 void Rescue::make_room() {
-    room_.encoded.reserve(kLongestPictureFile * static_cast<std::size_t>(document_.frame_count()));
+    room_.encoded.reserve(
+        std::max(longest_stored_png(),
+                 kLongestPictureFile * static_cast<std::size_t>(document_.frame_count())));
 }
 
 bool Rescue::encode_kept_picture() {
@@ -173,13 +179,24 @@ bool Rescue::encode_kept_picture() {
     if (!holds_unsaved_work(document_, room_.shown)) {
         return false;
     }
-    // The file holds each frame's pixels in the order they are kept in.
+    // A keep for later of the same run is replaced only by a file of its
+    // own kind.
+    const bool png = document_.kind_to_keep() == PictureKind::Png;
+    if (png != room_.png) {
+        room_.kept_for_later.clear();
+    }
+    room_.png = png;
     room_.encoded.clear();
     append_frames(room_.encoded, room_.shown);
     return true;
 }
 
 void Rescue::append_frames(std::string& out, const Image& shown) const {
+    // A PNG picture is one frame, as its PNG.
+    if (document_.kind_to_keep() == PictureKind::Png) {
+        append_stored_png(out, shown, document_.colours_to_keep());
+        return;
+    }
     for (int k = 0; k < document_.frame_count(); ++k) {
         for (const std::uint8_t value : k == document_.frame ? shown : document_.frame_to_keep(k)) {
             append_picture_record(out, value);
@@ -240,6 +257,7 @@ std::string Rescue::picture_file() const {
     Image shown;
     picture_as_shown(document_, shown);
     std::string bytes;
+    bytes.reserve(room_.encoded.capacity());
     append_frames(bytes, shown);
     return bytes;
 }

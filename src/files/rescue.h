@@ -1,7 +1,9 @@
 // Keeping the user's unsaved work when the program ends any way but the
 // quit prompt's Y: on the fatal-error path, when the window is closed, the
 // X server goes away or the process is told to stop, the picture, every
-// frame of it, goes to a new file in the picture file format. A rescue
+// frame of it, goes to a new file in the picture file format, or for a PNG
+// picture (one frame) as a PNG of its size and colours (uncompressed:
+// files/stored_png.h) under the same name with .PNG after it. A rescue
 // never replaces a file:
 // PIXMORA.REC, or when that name is taken the first free one of
 // PIXMORA.R01 ... PIXMORA.R99, in the current folder; when the current
@@ -26,8 +28,9 @@ constexpr std::string_view kRescueFileName = "PIXMORA.REC";
 // How many more names there are: PIXMORA.R01 to PIXMORA.R99.
 constexpr int kRescueSpareNames = 99;
 
-// The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99.
-std::string rescue_file_name(int n);
+// The name of rescue n: PIXMORA.REC for 0, PIXMORA.R01 ... for 1 to 99;
+// for a PNG picture PIXMORA.REC.PNG, PIXMORA.R01.PNG ...
+std::string rescue_file_name(int n, bool png = false);
 
 // The rescue of a document's picture.
 class Rescue {
@@ -58,7 +61,8 @@ class Rescue {
     // file with the picture as it stands then.
     void keep_for_later();
     // The frames as the rescue would keep them, saved or blank as well, in
-    // the picture file format; empty before arm().
+    // the picture file format, or a PNG picture as its PNG; empty before
+    // arm().
     std::string picture_file() const;
 
     // What is put aside when the rescue is armed, so that it runs without
@@ -75,13 +79,16 @@ class Rescue {
         std::string title;
         // Where keep_for_later kept the picture this run.
         std::string kept_for_later;
+        // The picture kept is a PNG picture.
+        bool png = false;
     };
 
   private:
     // The frames to keep, encoded into the room put aside for them; false
     // when they hold no unsaved work.
     bool encode_kept_picture();
-    // The frames in the picture file format, the one shown as given.
+    // The frames in the picture file format, the one shown as given; a PNG
+    // picture as its PNG.
     void append_frames(std::string& out, const Image& shown) const;
 
     const Document& document_;

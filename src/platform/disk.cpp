@@ -560,6 +560,63 @@ void disk_reset() {
     disk = DiskState{};
 }
 
+WholeFile read_whole_named_file(std::string_view dos_name, std::size_t limit) {
+    WholeFile whole;
+    const ResolvedName name = resolve_dos_name(dos_name);
+    if (name.error) {
+        whole.error = name.error;
+        return whole;
+    }
+    int fd = open_retrying(name.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        whole.error = open_error(errno, name.path);
+        return whole;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        whole.error = ErrorCode::PathFileAccessError;
+    } else if (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        whole.error = ErrorCode::PermissionDenied;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        whole.too_long = true;
+    } else {
+        whole.bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t length = 0;
+        while (length < whole.bytes.size()) {
+            const ssize_t got = read(fd, whole.bytes.data() + length, whole.bytes.size() - length);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                whole.error = error_for_errno(errno);
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            length += static_cast<std::size_t>(got);
+        }
+        whole.bytes.resize(length);
+    }
+    close_quietly(fd);
+    return whole;
+}
+
+std::optional<ErrorCode> write_whole_named_file(std::string_view dos_name, std::string_view bytes) {
+    const ResolvedName name = resolve_dos_name(dos_name);
+    if (name.error) {
+        return name.error;
+    }
+    if (const auto failure = write_whole_file(name.path, bytes)) {
+        return output_error(*failure);
+    }
+    // Storage that refused the file is as full as a full disk.
+    if (!host::sync_files()) {
+        return ErrorCode::DiskFull;
+    }
+    return std::nullopt;
+}
+
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     if (write_whole_file(path, bytes)) {
         return false;

@@ -74,6 +74,21 @@ struct FolderEntry {
 // listed has none. Never raises.
 std::vector<FolderEntry> folder_entries(std::string_view dos_folder);
 
+// A whole file of at most limit bytes read without raising: its bytes, or
+// the failure that opening it for reading would raise (a folder, a FIFO
+// or a device: PathFileAccessError), or too_long for a longer file.
+struct WholeFile {
+    std::string bytes;
+    std::optional<ErrorCode> error;
+    bool too_long = false;
+};
+WholeFile read_whole_named_file(std::string_view dos_name, std::size_t limit);
+// Writes a whole file under a DOS name as file_open_output, file_write_text
+// and file_close would, without raising: the old file is replaced only
+// once the new one is complete and stored. The failure they would raise,
+// or none.
+std::optional<ErrorCode> write_whole_named_file(std::string_view dos_name, std::string_view bytes);
+
 // Writes a whole file in one go, atomically, without raising: used on the
 // way out of the program, where no further failure may be reported.
 bool write_file_atomically(const std::string& path, std::string_view bytes);

@@ -8,9 +8,15 @@
 #pragma once
 
 #include "platform/cell_grid.h"
+#include "platform/indexed_picture.h"
 #include "platform/onion_skin.h"
+#include "platform/picture_palette.h"
 
+#include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pixmora::host {
 
@@ -74,6 +80,19 @@ void set_cell_grid(const CellGrid& grid);
 // The other frames the window draws faintly over an area of the 640x480
 // screen, in window pixels only (onion_skin.h).
 void set_onion_skin(const OnionSkin& skin);
+
+// The areas of the 640x480 screen the window shows in the picture's own
+// colours, and those colours (picture_palette.h).
+void set_picture_palette(const PicturePalette& palette);
+
+// A PNG's bytes as a picture in a palette of its own, and such a picture
+// as a PNG, through pixmora-png's code: the window and the simulated
+// machine link it, the page loads it as a module of its own when it is
+// first needed. False with the reason in error, for a person.
+bool read_png_picture(std::span<const std::uint8_t> bytes, IndexedPicture& picture,
+                      std::string& error);
+bool write_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes,
+                       std::string& error);
 
 // One line of text on standard error.
 void error_line(std::string_view line);

@@ -190,6 +190,14 @@ std::string alt_entry(const KeyPress& press) {
 
 std::string ctrl_entry(const KeyPress& press) {
     const char32_t own = press.layout_character;
+    for (const char32_t c : {own, press.typed}) {
+        if (c == U'-') {
+            return std::string(dos_key::kCtrlMinus);
+        }
+        if (c == U'=' || c == U'+') {
+            return std::string(dos_key::kCtrlEquals);
+        }
+    }
     if (own != 0 && is_letter(own)) {
         const char32_t latin = latin_letter(press);
         if (latin == U'z' && (press.mods & kModShift) != 0) {

@@ -36,7 +36,13 @@ inline constexpr std::string_view kF1{"\0\x3b", 2};
 inline constexpr std::string_view kShiftF1{"\0\x54", 2};
 inline constexpr std::string_view kF2{"\0\x3c", 2};
 inline constexpr std::string_view kF3{"\0\x3d", 2};
+inline constexpr std::string_view kF4{"\0\x3e", 2};
 inline constexpr std::string_view kUp{"\0\x48", 2};
+inline constexpr std::string_view kDown{"\0\x50", 2};
+inline constexpr std::string_view kLeft{"\0\x4b", 2};
+inline constexpr std::string_view kRight{"\0\x4d", 2};
+inline constexpr std::string_view kPageUp{"\0\x49", 2};
+inline constexpr std::string_view kPageDown{"\0\x51", 2};
 inline constexpr std::string_view kHome{"\0\x47", 2};
 inline constexpr std::string_view kEnd{"\0\x4f", 2};
 inline constexpr std::string_view kInsert{"\0\x52", 2};
@@ -46,6 +52,13 @@ inline constexpr std::string_view kAltComma{"\0\x33", 2};
 inline constexpr std::string_view kAltPeriod{"\0\x34", 2};
 inline constexpr std::string_view kAltMinus{"\0\x82", 2};
 inline constexpr std::string_view kAltEquals{"\0\x83", 2};
+// Ctrl with the key typing "-" is the control code the PC gives it; with
+// the key typing "=" or "+", which has none there, an extended code no key
+// has on the PC; the keypad's "-" and "+" with Ctrl have codes of their own.
+inline constexpr std::string_view kCtrlMinus = "\x1f";
+inline constexpr std::string_view kCtrlEquals{"\0\x0d", 2};
+inline constexpr std::string_view kCtrlKeypadMinus{"\0\x8e", 2};
+inline constexpr std::string_view kCtrlKeypadPlus{"\0\x90", 2};
 inline constexpr std::string_view kCtrlA = "\x01";
 inline constexpr std::string_view kCtrlC = "\x03";
 inline constexpr std::string_view kCtrlG = "\x07";

@@ -159,11 +159,11 @@ struct KeyPress {
 // with a key typing "-" is NUL 130, with "=" or "+" NUL 131 (also with
 // Shift, whatever Shift makes the key type), Alt with a letter or digit its
 // Alt code; Ctrl with a key typing a letter that letter's control code
-// (with Shift and Z, dos_key::kCtrlShiftZ); a typed character its code
-// page 437 form, a letter without one the key's Latin letter. Empty only
-// for keys that never make an entry (modifiers, lock keys, keys with
-// neither a place nor a character); kKeyWithoutCode for every other key
-// with no code.
+// (with Shift and Z, dos_key::kCtrlShiftZ), with "-", "=" or "+"
+// kCtrlMinus or kCtrlEquals; a typed character its code page 437 form, a
+// letter without one the key's Latin letter. Empty only for keys that
+// never make an entry (modifiers, lock keys, keys with neither a place nor
+// a character); kKeyWithoutCode for every other key with no code.
 std::string key_press_entry(const KeyPress& press);
 
 // The entry of a character that arrived without a key press (an input

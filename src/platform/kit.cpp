@@ -152,6 +152,8 @@ struct Kit {
     // The drag way the last reading handed out ends, before its own pixel.
     std::vector<MouseStep> way;
     int polls_since_read = 0; // the host's polls since the last mouse_status
+    // The wheel's notches not yet taken, away from the user counting up.
+    int wheel_steps = 0;
 };
 
 Kit kit;
@@ -637,6 +639,7 @@ int mouse_detect() {
 
 void mouse_enter() {
     kit.readings.clear();
+    kit.wheel_steps = 0;
     kit.used_up_buttons = 0;
     kit.polls_since_read = 0;
     mark_cursor();
@@ -650,6 +653,7 @@ void mouse_enter() {
 
 void mouse_exit() {
     kit.readings.clear();
+    kit.wheel_steps = 0;
     kit.used_up_buttons = 0;
     mark_cursor();
     kit.mouse_active = false;
@@ -732,6 +736,13 @@ void wait_until_no_button() {
 
 void mouse_drop_readings() {
     kit.readings.clear();
+    kit.wheel_steps = 0;
+}
+
+int mouse_wheel_steps() {
+    const int steps = kit.wheel_steps;
+    kit.wheel_steps = 0;
+    return steps;
 }
 
 void mouse_modal_action_done() {
@@ -795,6 +806,15 @@ void mouse_host_button(int button_bit, bool down) {
     kit.used_up_buttons &= kit.held_buttons;
     if (kit.mouse_active && kit.held_buttons != before) {
         queue_reading(kit.mouse_x, kit.mouse_y, down ? ReadingKind::Press : ReadingKind::Release);
+    }
+}
+
+void mouse_host_wheel(int steps) {
+    if (kit.mouse_active) {
+        // A wheel that turns on and on while the program is busy brings
+        // no more than the zooms there are.
+        constexpr int kMostSteps = 16;
+        kit.wheel_steps = std::clamp(kit.wheel_steps + steps, -kMostSteps, kMostSteps);
     }
 }
 

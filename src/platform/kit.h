@@ -132,6 +132,9 @@ void wait_until_no_button();
 // Drops every reading not yet taken, clicks and drag ways alike: the next
 // mouse_status gives the position now and the buttons held now.
 void mouse_drop_readings();
+// The wheel's notches since the last call (or since readings were last
+// dropped), away from the user counting up.
+int mouse_wheel_steps();
 // The click of the last reading is used up: its buttons are left out of
 // every reading until they are released, so holding one on does nothing.
 void mouse_use_up_buttons();

@@ -7,6 +7,8 @@ namespace pixmora {
 // range) and button changes (bit 1 left, 2 right, 4 middle).
 void mouse_host_motion(int x, int y);
 void mouse_host_button(int button_bit, bool down);
+// The wheel turned by so many notches, away from the user counting up.
+void mouse_host_wheel(int steps);
 // Called by the host at every poll, whatever the program is reading, and
 // at every timed wait for input, which a program reading the mouse never
 // makes: from them the kit tells a program that reads the mouse from one

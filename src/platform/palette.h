@@ -11,6 +11,7 @@ struct Rgb {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
+    bool operator==(const Rgb&) const = default;
 };
 const std::array<Rgb, 256>& vga_palette();
 

@@ -3,14 +3,17 @@
 // painted into both views again.
 #include "screens/preview.h"
 
+#include "canvas/colours.h"
 #include "canvas/editor.h"
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "canvas/selection.h"
 #include "platform/kit.h"
+#include "platform/picture_palette.h"
 #include "platform/resources.h"
 #include "platform/text_rules.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pixmora {
@@ -37,6 +40,22 @@ void paint_back_pixel(Editor& editor, Cell cell) {
 }
 
 void paint_back_preview(Editor& editor) {
+    if (editor.document.own_palette()) {
+        // A picture of its own palette may be far larger: its progress is
+        // shown once a column, in percent.
+        const Image& picture = editor.document.picture;
+        for (int c = 0; c < picture.width(); ++c) {
+            for (int r = 0; r < picture.height(); ++r) {
+                editor.view.show_cell(picture, {c, r});
+            }
+            std::string text = "Percent Loaded : ";
+            append_number_text(text, c * 100 / picture.width());
+            text += '%';
+            draw_text(kDrawReplace, L::progress_colour, L::screen_background, text, L::progress_x,
+                      L::progress_y);
+        }
+        return;
+    }
     for (const Cell cell : editor.document.picture.cells()) {
         paint_back_pixel(editor, cell);
     }
@@ -45,8 +64,17 @@ void paint_back_preview(Editor& editor) {
 void show_preview(Editor& editor) {
     const ModalAction modal;
     set_mode_320x200();
-    for (const Cell cell : editor.document.picture.cells()) {
-        draw_point(kDrawReplace, editor.document.picture.at(cell), cell.c, kLowResTop + cell.r);
+    const Image& picture = editor.document.picture;
+    for (const Cell cell : picture.cells()) {
+        draw_point(kDrawReplace, picture.at(cell), cell.c, kLowResTop + cell.r);
+    }
+    if (editor.document.own_palette()) {
+        PicturePalette shown;
+        std::copy(editor.document.colours.colours.begin(), editor.document.colours.colours.end(),
+                  shown.colours.begin());
+        shown.areas[0] = {0, kLowResTop, picture.width() - 1, kLowResTop + picture.height() - 1};
+        shown.area_count = 1;
+        show_picture_palette(shown);
     }
     draw_text(kDrawReplace, 31, 0, "Click To Continue", 1, 150);
     mouse_enter();
@@ -59,10 +87,9 @@ void show_preview(Editor& editor) {
     int y = 0;
     wait_for_button(x, y);
     set_mode_640x480();
-    draw_editor_screen();
     // The frame and a floating piece went with the screen they were on.
     forget_selection(editor, false);
-    editor.view.screen_blanked();
+    draw_fresh_editor_screen(editor);
     paint_back_preview(editor);
     draw_text(kDrawReplace, L::progress_colour, L::screen_background,
               std::string(L::progress_blank_length, ' '), L::progress_x, L::progress_y);

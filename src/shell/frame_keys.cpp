@@ -6,6 +6,7 @@
 #include "shell/frame_keys.h"
 
 #include "canvas/editor.h"
+#include "canvas/editor_screen.h"
 #include "canvas/selection.h"
 #include "files/picture_title.h"
 #include "files/settings.h"
@@ -123,6 +124,13 @@ void run_frame_key(Program& program, Command command) {
         return;
     case Command::AddFrame:
     case Command::AddBlankFrame:
+        // A PNG file holds one picture.
+        if (editor.document.own_palette()) {
+            const ModalAction modal;
+            const CursorHidden hidden;
+            show_message(43, "A PNG picture is one frame: frames are a picture file's");
+            return;
+        }
         if (count < kMaxFrameCount) {
             place_floating_piece(editor);
             add_frame(editor, command == Command::AddFrame ? NewFrame::Copy : NewFrame::Background);

@@ -36,15 +36,39 @@ struct NamedCode {
 };
 // The extended keys by their scan codes; function keys go by rule.
 constexpr auto kNamedCodes = std::array{
-    NamedCode{71, "Home"},       NamedCode{72, "Up"},           NamedCode{73, "PgUp"},
-    NamedCode{75, "Left"},       NamedCode{77, "Right"},        NamedCode{79, "End"},
-    NamedCode{80, "Down"},       NamedCode{81, "PgDn"},         NamedCode{82, "Insert"},
-    NamedCode{83, "Delete"},     NamedCode{115, "Ctrl+Left"},   NamedCode{116, "Ctrl+Right"},
-    NamedCode{117, "Ctrl+End"},  NamedCode{118, "Ctrl+PgDn"},   NamedCode{119, "Ctrl+Home"},
-    NamedCode{132, "Ctrl+PgUp"}, NamedCode{130, "Alt+-"},       NamedCode{131, "Alt+="},
-    NamedCode{133, "F11"},       NamedCode{134, "F12"},         NamedCode{141, "Ctrl+Up"},
-    NamedCode{145, "Ctrl+Down"}, NamedCode{146, "Ctrl+Insert"}, NamedCode{147, "Ctrl+Delete"},
-    NamedCode{51, "Alt+,"},      NamedCode{52, "Alt+."},
+    NamedCode{71, "Home"},
+    NamedCode{72, "Up"},
+    NamedCode{73, "PgUp"},
+    NamedCode{75, "Left"},
+    NamedCode{77, "Right"},
+    NamedCode{79, "End"},
+    NamedCode{80, "Down"},
+    NamedCode{81, "PgDn"},
+    NamedCode{82, "Insert"},
+    NamedCode{83, "Delete"},
+    NamedCode{115, "Ctrl+Left"},
+    NamedCode{116, "Ctrl+Right"},
+    NamedCode{117, "Ctrl+End"},
+    NamedCode{118, "Ctrl+PgDn"},
+    NamedCode{119, "Ctrl+Home"},
+    NamedCode{132, "Ctrl+PgUp"},
+    NamedCode{130, "Alt+-"},
+    NamedCode{131, "Alt+="},
+    NamedCode{133, "F11"},
+    NamedCode{134, "F12"},
+    NamedCode{141, "Ctrl+Up"},
+    NamedCode{145, "Ctrl+Down"},
+    NamedCode{146, "Ctrl+Insert"},
+    NamedCode{147, "Ctrl+Delete"},
+    NamedCode{51, "Alt+,"},
+    NamedCode{52, "Alt+."},
+    NamedCode{13, "Ctrl+="},
+    NamedCode{142, "Ctrl+Keypad-"},
+    NamedCode{144, "Ctrl+Keypad+"},
+    // The mouse's, as the key map binds them.
+    NamedCode{240, "Wheel up"},
+    NamedCode{241, "Wheel down"},
+    NamedCode{242, "Middle drag"},
 };
 // The scan codes of the letter keys, Q W E R T Y U I O P, A S D ... L,
 // Z X C V B N M, for Alt with a letter.
@@ -108,6 +132,9 @@ std::string key_label(std::string_view key) {
     }
     if (key == dos_key::kBackspace) {
         return "Backspace";
+    }
+    if (key == dos_key::kCtrlMinus) {
+        return "Ctrl+-";
     }
     if (key.size() == 1 && key[0] >= 1 && key[0] <= 26) {
         return std::string("Ctrl+") + static_cast<char>('A' + key[0] - 1);

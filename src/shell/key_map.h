@@ -53,6 +53,14 @@ enum class Command : std::uint8_t {
     TurnAnticlockwise,
     PlacePiece,
     DropSelection,
+    ZoomIn,
+    ZoomOut,
+    ScrollLeft,
+    ScrollRight,
+    ScrollUp,
+    ScrollDown,
+    PanView,
+    EditPalette,
     LargerTip,
     SmallerTip,
     TipShape,
@@ -112,6 +120,15 @@ struct KeyBinding {
     std::string_view description;
     WithShift shift = WithShift::Either;
 };
+
+// The mouse's wheel and middle button: never typed, but bound here as keys
+// are, so that the table holds every way the editor is driven; the main
+// loop hands them in on the pass they happen.
+namespace mouse_key {
+inline constexpr std::string_view kWheelUp{"\0\xf0", 2};
+inline constexpr std::string_view kWheelDown{"\0\xf1", 2};
+inline constexpr std::string_view kMiddleDrag{"\0\xf2", 2};
+} // namespace mouse_key
 
 namespace key_map_detail {
 constexpr KeyBinding key(std::string_view key, Command command, KeyGroup group,
@@ -213,6 +230,18 @@ inline constexpr auto kKeyMap = [] {
         dropped("P", Command::Play, G::Frames, "Play the frames until a key or a click"),
         dropped("<", Command::ShorterFrames, G::Frames, "Frames 10 ms shorter"),
         dropped(">", Command::LongerFrames, G::Frames, "Frames 10 ms longer"),
+        dropped(kCtrlEquals, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(kCtrlKeypadPlus, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(mouse_key::kWheelUp, Command::ZoomIn, G::View, "Zoom in at the pointer (PNG)"),
+        dropped(kCtrlMinus, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(kCtrlKeypadMinus, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(mouse_key::kWheelDown, Command::ZoomOut, G::View, "Zoom out at the pointer (PNG)"),
+        dropped(kLeft, Command::ScrollLeft, G::View, "Scroll left (PNG)"),
+        dropped(kRight, Command::ScrollRight, G::View, "Scroll right (PNG)"),
+        dropped(kUp, Command::ScrollUp, G::View, "Scroll up (PNG)"),
+        dropped(kDown, Command::ScrollDown, G::View, "Scroll down (PNG)"),
+        dropped(mouse_key::kMiddleDrag, Command::PanView, G::View, "Drag the picture along (PNG)"),
+        dropped(kF4, Command::EditPalette, G::Colours, "Edit the foreground colour (PNG)"),
         dropped(kShiftF1, Command::KeysHelp, G::Help, "These keys"),
     };
 }();

@@ -15,6 +15,7 @@
 #include "canvas/editor_screen.h"
 #include "canvas/guides.h"
 #include "canvas/layout.h"
+#include "canvas/palette_line.h"
 #include "canvas/selection.h"
 #include "canvas/tools.h"
 #include "files/picture_files.h"
@@ -34,6 +35,7 @@
 #include "shell/shell.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,7 @@ struct Trigger {
 
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
+constexpr int kMiddle = 4;
 
 // The strict bounds that take in exactly the rectangle, corners included.
 constexpr MouseRegion covering(const Rect& r, int buttons) {
@@ -105,10 +108,9 @@ constexpr MouseRegion palette_region(int buttons) {
     return covering({strip.x1, strip.y1 + 1, strip.x2 - 1, strip.y2}, buttons);
 }
 
-void reset_to_start(EditorState& state) {
-    state.foreground = static_cast<std::int16_t>(L::default_foreground);
-    state.background = static_cast<std::int16_t>(L::default_background);
-    state.tool = Tool::Brush;
+void reset_to_start(Editor& editor) {
+    reset_colours(editor);
+    editor.state.tool = Tool::Brush;
 }
 
 void quit_prompt(Program& program) {
@@ -137,12 +139,11 @@ void new_prompt(Program& program) {
         keep_frame_shown_alone(editor);
         const Image& picture = editor.document.picture;
         replace_picture(editor, Image(picture.width(), picture.height()));
-        draw_editor_screen();
-        editor.view.screen_blanked();
+        draw_fresh_editor_screen(editor);
     }
     show_onion(editor);
     renewed(editor.document);
-    reset_to_start(editor.state);
+    reset_to_start(editor);
     mouse_set_cursor(brush_cursor());
 }
 
@@ -197,16 +198,16 @@ void run(Program& program, Command command, Tool tool) {
         zoom_box_press(editor, kRight);
         return;
     case Command::ForegroundDown:
-        step_colour(state, WhichColour::Foreground, StepDirection::Down);
+        step_colour(state, WhichColour::Foreground, StepDirection::Down, offered_colours(editor));
         return;
     case Command::ForegroundUp:
-        step_colour(state, WhichColour::Foreground, StepDirection::Up);
+        step_colour(state, WhichColour::Foreground, StepDirection::Up, offered_colours(editor));
         return;
     case Command::BackgroundDown:
-        step_colour(state, WhichColour::Background, StepDirection::Down);
+        step_colour(state, WhichColour::Background, StepDirection::Down, offered_colours(editor));
         return;
     case Command::BackgroundUp:
-        step_colour(state, WhichColour::Background, StepDirection::Up);
+        step_colour(state, WhichColour::Background, StepDirection::Up, offered_colours(editor));
         return;
     case Command::Idrop:
         pick_from_screen(editor);
@@ -231,7 +232,7 @@ void run(Program& program, Command command, Tool tool) {
         drop_editor_keys();
         // The preview comes back to a fresh editor screen with the Brush
         // cursor; the state follows it.
-        reset_to_start(state);
+        reset_to_start(editor);
         return;
     case Command::SwapColours:
         swap_colours(state);
@@ -279,6 +280,30 @@ void run(Program& program, Command command, Tool tool) {
     case Command::DropSelection:
         drop_selection(editor);
         return;
+    case Command::ZoomIn:
+    case Command::ZoomOut:
+        if (zoom_view(editor, command == Command::ZoomIn, state.mouse_x, state.mouse_y)) {
+            show_zoom_cell_grid(program);
+        }
+        return;
+    case Command::ScrollLeft:
+        scroll_view(editor, -1, 0);
+        return;
+    case Command::ScrollRight:
+        scroll_view(editor, 1, 0);
+        return;
+    case Command::ScrollUp:
+        scroll_view(editor, 0, -1);
+        return;
+    case Command::ScrollDown:
+        scroll_view(editor, 0, 1);
+        return;
+    case Command::PanView:
+        pan_view(editor);
+        return;
+    case Command::EditPalette:
+        edit_palette(editor);
+        return;
     case Command::LargerTip:
     case Command::SmallerTip:
         grow_tip(editor, command == Command::LargerTip ? 1 : -1);
@@ -300,6 +325,21 @@ void run(Program& program, Command command, Tool tool) {
     default:
         run_frame_key(program, command);
         return;
+    }
+}
+
+// The wheel's notches and the middle button of the pass, as the key map
+// binds them.
+void mouse_keys(Program& program) {
+    const EditorState& state = program.editor.state;
+    const int notches = mouse_wheel_steps();
+    const KeyAction* wheel = binding_of(notches > 0 ? mouse_key::kWheelUp : mouse_key::kWheelDown);
+    for (int n = 0; n < std::abs(notches); ++n) {
+        run(program, wheel->command, wheel->tool);
+    }
+    if (state.buttons == kMiddle || program.editor.pan.open) {
+        const KeyAction* middle = binding_of(mouse_key::kMiddleDrag);
+        run(program, middle->command, middle->tool);
     }
 }
 
@@ -454,7 +494,9 @@ void main_loop_pass(Program& program) {
         }
     }
 
+    mouse_keys(program);
     walk_the_way(program);
+
     // Each row is tested against the state as the rows before it left it.
     for (const Trigger& trigger : kTriggers) {
         if (holds(trigger, state, keys)) {

@@ -1,5 +1,6 @@
 // The program's entry and its two exits: start-up with its hardware
 // checks, the quit path, and the one screen every failure ends on.
+#include "canvas/colours.h"
 #include "canvas/editor_screen.h"
 #include "canvas/layout.h"
 #include "files/picture_files.h"
@@ -56,7 +57,11 @@ void run_program(Program& program, const StartOptions& options) {
     }
 
     open_editor(program);
-    if (!options.start_picture.empty()) {
+    if (options.new_picture) {
+        const StartOptions::NewPicture& made = *options.new_picture;
+        new_png_picture(program.editor, options.start_picture, made.width, made.height,
+                        made.colours.empty() ? vga_colours() : PictureColours{made.colours, {}});
+    } else if (!options.start_picture.empty()) {
         load_named_picture(program.editor, options.start_picture);
     }
     main_loop(program);
@@ -73,8 +78,7 @@ void open_editor(Program& program) {
 
     mouse_enter();
     mouse_set_cursor(brush_cursor());
-    draw_editor_screen();
-    program.editor.view.screen_blanked();
+    draw_fresh_editor_screen(program.editor);
     program.rescue.arm();
     start_history(program.editor);
     start_picture_title(program.title);

@@ -573,6 +573,8 @@ TEST_F(MirrorAxes, LieThroughTheMiddleOfAnyPicture) {
         test::reset();
         ASSERT_TRUE(test::bring_up_editor());
         ZoomView view(c.columns, c.rows);
+        // At the zoom box's zoom of a picture file, four pixels a cell.
+        view.zoom_around(4, 0, 0);
         view.set_axes({true, true});
         view.flush(Image(c.columns, c.rows));
         const Rect first = view.zoom_rect({0, 0});

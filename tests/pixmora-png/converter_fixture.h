@@ -4,6 +4,7 @@
 
 #include "picture_io.h"
 #include "png_convert.h"
+#include "support/rgba_png.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -47,22 +48,7 @@ inline Image picture_with_box(int x, int y, int w, int h, int seed, std::uint8_t
     return pixels;
 }
 
-// An RGBA PNG through libpng's simplified writer, for inputs that the
-// converter itself would never produce.
-inline std::vector<std::uint8_t> rgba_png(int width, int height,
-                                          const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<std::uint8_t> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-    out.resize(size);
-    return out;
-}
+using test::rgba_png;
 
 // A sheet PNG as the converter reads one, its indices row by row.
 inline DecodedImage read_sheet(const std::string& path) {

@@ -268,3 +268,104 @@ TEST_F(PaletteFiles, ImportWithAPaletteKeepsEveryIndexWithinThe248) {
     EXPECT_NE(error.find("--palette " + path("bad.hex") + ": line 1"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path("out2.dat")));
 }
+
+// import --palette to a .PNG output: the PNG's own size in the palette
+// file's colours, each pixel the nearest of them and a transparent one
+// clear; to a picture file, colours of another palette go to the nearest
+// VGA colours, with a note, since a picture file's indices stand for those.
+TEST_F(PaletteFiles, ImportWithAPaletteKeepsItsColoursInAPngOrTheVgaOnesInAPictureFile) {
+    // Red, blue, yellow; the last pixel fully transparent.
+    const std::vector<std::uint8_t> rgba = {250, 10,  10, 255, 0, 0, 255, 255,
+                                            255, 250, 0,  255, 0, 0, 0,   0};
+    const auto png = rgba_png(2, 2, rgba);
+    put_file(path("rby.png"), std::string(png.begin(), png.end()));
+    put_file(path("four.hex"), "000000\nffff00\n0000ff\nff0000\n");
+
+    Ran ran = run("import rby.png OUT.PNG --palette four.hex");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    const std::string bytes = file_text(path("OUT.PNG"));
+    pixmora::IndexedPicture got;
+    std::string error;
+    ASSERT_TRUE(read_png_picture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                 got, error))
+        << error;
+    pixmora::IndexedPicture want;
+    want.width = 2;
+    want.height = 2;
+    want.colours = {{0, 0, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 0}};
+    want.alpha = {0};
+    want.pixels = {3, 1, 2, 0}; // column by column: red, yellow; blue, clear
+    EXPECT_EQ(got, want);
+
+    struct Refused {
+        const char* args;
+        const char* error;
+    };
+    for (const Refused r : {Refused{"import rby.png B.PNG --palette four.hex --dither",
+                                    "--dither goes with a picture file output, not a PNG"},
+                            Refused{"import rby.png B.PNG --palette four.hex --transparent 9",
+                                    "--transparent 9: the palette has 4 colours"}}) {
+        SCOPED_TRACE(r.args);
+        ran = run(r.args);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find(r.error), std::string::npos) << ran.err;
+        EXPECT_FALSE(fs::exists(path("B.PNG")));
+    }
+
+    // A 100x75 PNG of those colours into a picture file: the VGA colours'
+    // indices of the red, blue and yellow nearest them, and a note.
+    std::vector<std::uint8_t> picture_rgba(100 * 75 * 4, 255);
+    for (std::size_t i = 0; i < 100 * 75; ++i) {
+        const std::uint8_t* from = &rgba[(i % 3) * 4];
+        std::copy_n(from, 3, &picture_rgba[i * 4]);
+    }
+    const auto picture_png = rgba_png(100, 75, picture_rgba);
+    put_file(path("big.png"), std::string(picture_png.begin(), picture_png.end()));
+    ran = run("import big.png OUT.DAT --palette four.hex");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "pixmora-png: note: OUT.DAT keeps the VGA colours: each colour went to the "
+                       "nearest of them; a .PNG output keeps four.hex's palette\n");
+    const Image dat = picture_at("OUT.DAT");
+    EXPECT_EQ(dat.at({0, 0}), 40); // (63, 0, 0)
+    EXPECT_EQ(dat.at({1, 0}), 32); // (0, 0, 63)
+    EXPECT_EQ(dat.at({2, 0}), 44); // (63, 63, 0)
+}
+
+// export of a PNG picture keeps its size and palette: each pixel scale x
+// scale times, colour I of --transparent I clear; a box of it is not cut.
+TEST_F(PaletteFiles, ExportOfAPngPictureKeepsItsPalette) {
+    pixmora::IndexedPicture tile;
+    tile.width = 2;
+    tile.height = 1;
+    tile.colours = {{1, 2, 3}, {200, 100, 50}, {9, 9, 9}};
+    tile.pixels = {2, 1};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(encode_png_picture(tile, bytes, error)) << error;
+    put_file(path("TILE.PNG"), std::string(bytes.begin(), bytes.end()));
+
+    Ran ran = run("export TILE.PNG big.png --scale 2 --transparent 1");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::string out = file_text(path("big.png"));
+    pixmora::IndexedPicture got;
+    ASSERT_TRUE(
+        read_png_picture(reinterpret_cast<const std::uint8_t*>(out.data()), out.size(), got, error))
+        << error;
+    pixmora::IndexedPicture want = tile;
+    want.width = 4;
+    want.height = 2;
+    want.pixels = {2, 2, 2, 2, 1, 1, 1, 1};
+    want.alpha = {255, 0};
+    EXPECT_EQ(got, want);
+
+    for (const char* args :
+         {"export TILE.PNG cut.png --crop 0,0,1,1", "export TILE.PNG cut.png --trim"}) {
+        SCOPED_TRACE(args);
+        ran = run(args);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.err.find("goes with a picture file, not a PNG picture"), std::string::npos)
+            << ran.err;
+        EXPECT_FALSE(fs::exists(path("cut.png")));
+    }
+}

@@ -54,7 +54,7 @@ TEST(KeyPresses, TypedCharactersNeverActAsControlKeys) {
     }
 }
 
-TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLetters) {
+TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLettersAndTheZoomKeys) {
     // With Shift the same, but for Z: Ctrl+Shift+Z has an entry of its own.
     for (const unsigned mods : {unsigned{kModCtrl}, kModCtrl | kModShift}) {
         const bool shift = mods != kModCtrl;
@@ -62,7 +62,11 @@ TEST(KeyPresses, CtrlMakesControlCodesOnlyWithLetters) {
             for (const Key place : kPlaces) {
                 const std::string entry = key_press_entry(KeyPress{place, mods, own, own});
                 const bool latin = (own >= U'a' && own <= U'z') || (own >= U'A' && own <= U'Z');
-                if (latin) {
+                if (own == U'-') {
+                    EXPECT_EQ(entry, dos_key::kCtrlMinus);
+                } else if (own == U'=' || own == U'+') {
+                    EXPECT_EQ(entry, dos_key::kCtrlEquals);
+                } else if (latin) {
                     const int letter = static_cast<int>((own | 0x20) - U'a');
                     EXPECT_EQ(entry, shift && letter == 25
                                          ? std::string(dos_key::kCtrlShiftZ)

@@ -111,7 +111,9 @@ TEST_F(CommandLine, OptionsEndBeforeAnyScreenWithTheirStatus) {
         std::string output; // what standard output starts with
         std::string errors; // what standard error starts with
     };
-    const std::string usage = "Usage: pixmora [NAME]\n       pixmora --help | --version\n";
+    const std::string usage = "Usage: pixmora [NAME]\n"
+                              "       pixmora --new WxH [--palette FILE] NAME.PNG\n"
+                              "       pixmora --help | --version\n";
     // A wrong argument gets one line that names it, and where to look.
     const std::string try_help = "Try 'pixmora --help'.\n";
     const Case cases[] = {

@@ -189,7 +189,8 @@ PictureRecords picture_on_screen() {
     PictureRecords records{};
     for (int c = 0; c < kPictureColumns; ++c) {
         for (int r = 0; r < kPictureRows; ++r) {
-            int v = at(view.picture_area().x1 + c, view.picture_area().y1 + r);
+            const ScreenPoint pixel = view.picture_point({c, r});
+            int v = at(pixel.x, pixel.y);
             const Rect cell = view.zoom_rect({c, r});
             for (int y = cell.y1; y <= cell.y2; ++y) {
                 for (int x = cell.x1; x <= cell.x2; ++x) {
@@ -210,7 +211,7 @@ void settle(double seconds) {
 
 Point cell_point(int c, int r) {
     const Rect cell = editor().view.zoom_rect({c, r});
-    return {cell.x1 + 1, cell.y1 + 1};
+    return {(cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2};
 }
 
 std::int16_t zoom_cell_x(int c) {
@@ -222,8 +223,8 @@ std::int16_t zoom_cell_y(int r) {
 }
 
 Point picture_point(int c, int r) {
-    const Rect area = editor().view.picture_area();
-    return {area.x1 + c, area.y1 + r};
+    const ScreenPoint pixel = editor().view.picture_point({c, r});
+    return {pixel.x, pixel.y};
 }
 
 Point button_point(std::string_view label) {

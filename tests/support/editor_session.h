@@ -119,7 +119,8 @@ struct Point {
     int x = 0;
     int y = 0;
 };
-// A point inside zoom cell (c, r), one pixel in from its top-left corner.
+// A point inside zoom cell (c, r), in its middle (one pixel in from its
+// top-left corner at a zoom of four).
 Point cell_point(int c, int r);
 std::int16_t zoom_cell_x(int c);
 std::int16_t zoom_cell_y(int r);

@@ -70,7 +70,13 @@ struct Core {
 
     draw::ColourTable colours{};
     draw::ColourTable line_colours{};
+    WindowColour colour_of = nullptr;
     CellGrid cell_grid{};
+    // The picture's palette and its areas, and the palette's colours and
+    // lines in the window's pixels.
+    PicturePalette picture_palette{};
+    draw::ColourTable picture_colours{};
+    draw::ColourTable picture_line_colours{};
     OnionSkin onion_skin{};
     draw::OnionColours onion_colours{};
     // The screen pixels whose onion skin changed since the last present.
@@ -182,6 +188,23 @@ Rect within(const Rect& a, const Rect& bounds) {
             std::min(a.y2, bounds.y2)};
 }
 
+// The picture's palette's tables in the window's pixels.
+void map_picture_palette() {
+    if (c.colour_of == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < c.picture_colours.size(); ++i) {
+        const Rgb& colour = c.picture_palette.colours[i];
+        c.picture_colours[i] = c.colour_of(colour);
+        c.picture_line_colours[i] = c.colour_of(draw::grid_line_rgb(colour));
+    }
+}
+
+bool inside(const Rect& a, const Rect& bounds) {
+    return !a.empty() && a.x1 >= bounds.x1 && a.y1 >= bounds.y1 && a.x2 <= bounds.x2 &&
+           a.y2 <= bounds.y2;
+}
+
 void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& updates) {
     const bool graphics = c.mode == VideoMode::Graphics640x480;
     const bool grid = graphics && c.cell_grid.shown();
@@ -190,6 +213,17 @@ void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& u
     const Rect area = c.full_redraw ? Rect{0, 0, screen_width() - 1, screen_height() - 1}
                                     : joined(dirty, graphics ? c.onion_changed : Rect{});
     const CursorView cursor = cursor_view();
+    draw::ColourAreas own;
+    own.colours = &c.picture_colours;
+    own.areas = c.picture_palette.areas;
+    own.count = c.picture_palette.area_count;
+    // The grid lies in the zoom box, in the picture's colours or not.
+    const draw::ColourTable* line_colours = &c.line_colours;
+    for (int n = 0; n < own.count; ++n) {
+        if (inside(c.cell_grid.area, own.areas[static_cast<std::size_t>(n)])) {
+            line_colours = &c.picture_line_colours;
+        }
+    }
     // Where the pointer is or was the window shows more than the shown
     // frame knows of, the pointer over a line or the onion skin, or either
     // of them the pointer left out, so those pixels are drawn (and shown)
@@ -205,7 +239,7 @@ void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& u
     }
     const draw::WindowRect written =
         draw::render_graphics(dest, c.spans, framebuffer(), screen_width(), cursor, area, c.colours,
-                              &c.shown_frame, always);
+                              &c.shown_frame, always, own);
     updates.add(written);
     // The onion skin and the lines over pixels that were not written
     // again are still there.
@@ -215,7 +249,7 @@ void draw_graphics(const draw::WindowPixels& dest, const Rect& dirty, Updates& u
     }
     if (grid && !written.empty()) {
         draw::draw_grid_lines(dest, c.spans, c.cell_grid, framebuffer(), screen_width(), cursor,
-                              area, c.line_colours);
+                              area, *line_colours);
     }
     c.shown_pointer = grid || onion ? cursor_rect(cursor) : Rect{};
 }
@@ -409,9 +443,12 @@ void set_window_size(int width, int height) {
     c.window_height = height;
 }
 
-void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours) {
+void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours,
+                 WindowColour colour_of) {
     c.colours = colours;
     c.line_colours = line_colours;
+    c.colour_of = colour_of;
+    map_picture_palette();
     c.onion_colours = draw::onion_colours(colours);
     c.full_redraw = true;
 }
@@ -597,6 +634,17 @@ void wait_for_descriptor(int fd, Readiness readiness, double timeout_s) {
 
 double time_of_day_s() {
     return core::local_time_of_day_s();
+}
+
+void set_picture_palette(const PicturePalette& palette) {
+    if (palette == c.picture_palette) {
+        return;
+    }
+    // The screen's indices stay as they are: only a whole new frame shows
+    // them in other colours.
+    c.picture_palette = palette;
+    core::map_picture_palette();
+    c.full_redraw = true;
 }
 
 void set_cell_grid(const CellGrid& grid) {

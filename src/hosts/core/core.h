@@ -16,6 +16,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace pixmora::core {
 
@@ -85,8 +86,12 @@ bool display();
 
 // The window's size as the window system has it now.
 void set_window_size(int width, int height);
-// The window's colour for each index, and a cell-grid line's over each.
-void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours);
+// A colour in the window's pixel format.
+using WindowColour = std::uint32_t (*)(const Rgb& rgb);
+// The window's colour for each index, a cell-grid line's over each, and
+// how any colour looks in the window's pixels (for the picture's palette).
+void set_colours(const draw::ColourTable& colours, const draw::ColourTable& line_colours,
+                 WindowColour colour_of);
 // The window lost what it showed: the next present draws it all.
 void redraw_all();
 

@@ -159,14 +159,54 @@ struct ChangedBox {
     }
 };
 
-// Mode pixels x1..x2 of one row onto window rows first_row..end_row - 1:
+// Mode pixels x1..x2 of row y (their indices from x1 on, the cursor in
+// them) onto the window row out: every run of them in an area of its own
+// through that area's table, but for the pointer's pixels.
+void convert_row_in_areas(const std::uint8_t* indices, int x1, int x2, int y, const Spans& spans,
+                          const ColourTable& colours, const ColourAreas& own,
+                          const CursorView& cursor, std::uint32_t* out) {
+    if (own.colours == nullptr || own.count == 0) {
+        convert_row(indices, x1, x2, spans, colours, out);
+        return;
+    }
+    int x = x1;
+    while (x <= x2) {
+        // The first area on the row that covers x or starts after it.
+        int start = x2 + 1;
+        int end = x2;
+        for (int n = 0; n < own.count; ++n) {
+            const Rect& a = own.areas[static_cast<std::size_t>(n)];
+            if (y < a.y1 || y > a.y2 || a.x2 < x || a.x1 > x2 || std::max(a.x1, x) >= start) {
+                continue;
+            }
+            start = std::max(a.x1, x);
+            end = std::min(a.x2, x2);
+        }
+        if (start > x) {
+            convert_row(indices + (x - x1), x, start - 1, spans, colours, out);
+        }
+        if (start > x2) {
+            return;
+        }
+        convert_row(indices + (start - x1), start, end, spans, *own.colours, out);
+        for (int p = std::max(start, cursor.x); p <= std::min(end, cursor.x + kCursorWidth - 1);
+             ++p) {
+            if (pointer_covers(cursor, p, y)) {
+                std::fill(out + spans.start[p], out + spans.start[p + 1], colours[indices[p - x1]]);
+            }
+        }
+        x = end + 1;
+    }
+}
+
+// Mode pixels x1..x2 of row y onto window rows first_row..end_row - 1:
 // the first row converted, the others copied from it (memcpy takes the
 // machine's widest stores).
-void convert_rows(const std::uint8_t* indices, int x1, int x2, const Spans& spans,
-                  const ColourTable& colours, const WindowPixels& dest, int first_row,
-                  int end_row) {
-    convert_row(indices, x1, x2, spans, colours,
-                dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch);
+void convert_rows(const std::uint8_t* indices, int x1, int x2, int y, const Spans& spans,
+                  const ColourTable& colours, const ColourAreas& own, const CursorView& cursor,
+                  const WindowPixels& dest, int first_row, int end_row) {
+    convert_row_in_areas(indices, x1, x2, y, spans, colours, own, cursor,
+                         dest.pixels + static_cast<std::ptrdiff_t>(first_row) * dest.pitch);
     repeat_row(dest, first_row, end_row, spans.start[x1], spans.start[x2 + 1]);
 }
 
@@ -248,7 +288,7 @@ void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t c
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
                            Rect area, const ColourTable& colours, ShownFrame* shown,
-                           const Rect& always) {
+                           const Rect& always, const ColourAreas& own) {
     const int x1 = std::max(area.x1, 0);
     const int y1 = std::max(area.y1, 0);
     const int x2 = std::min(area.x2, spans.x.length - 1);
@@ -298,8 +338,8 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
         if (first_row >= end_row) {
             continue;
         }
-        convert_rows(indices + (changed.first - x1), changed.first, changed.last, spans.x, colours,
-                     dest, first_row, end_row);
+        convert_rows(indices + (changed.first - x1), changed.first, changed.last, y, spans.x,
+                     colours, own, cursor, dest, first_row, end_row);
     }
     // The seam rows next to changed rows blend the rows on either side:
     // the row below is converted beside the window row, then blended in.
@@ -330,10 +370,10 @@ WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
         const int x_end = spans.x.start[b + 1];
         below.resize(static_cast<std::size_t>(x_end));
         std::uint32_t* out = window_row(spans.y.start[s] - 1);
-        convert_row(row_with_cursor(framebuffer, fb_width, s - 1, a, b, cursor, row), a, b, spans.x,
-                    colours, out);
-        convert_row(row_with_cursor(framebuffer, fb_width, s, a, b, cursor, row), a, b, spans.x,
-                    colours, below.data());
+        convert_row_in_areas(row_with_cursor(framebuffer, fb_width, s - 1, a, b, cursor, row), a, b,
+                             s - 1, spans.x, colours, own, cursor, out);
+        convert_row_in_areas(row_with_cursor(framebuffer, fb_width, s, a, b, cursor, row), a, b, s,
+                             spans.x, colours, own, cursor, below.data());
         blend_rows(below.data(), x_begin, x_end, kBlendWhole - spans.y.seam[s], out);
     }
     if (shown != nullptr && x1 == 0 && y1 == 0 && x2 == spans.x.length - 1 &&

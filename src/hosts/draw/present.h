@@ -6,6 +6,7 @@
 
 #include "hosts/draw/view.h"
 #include "platform/console_host.h"
+#include "platform/picture_palette.h"
 #include "platform/screen_host.h"
 
 #include <array>
@@ -70,6 +71,15 @@ bool pointer_covers(const CursorView& cursor, int x, int y);
 // Fills a window rectangle (clipped) with one colour.
 void fill_window_rect(const WindowPixels& dest, WindowRect rect, std::uint32_t colour);
 
+// Areas of the screen whose indices are drawn through a table of their own
+// (the picture's palette); the pointer over them keeps the main table's
+// colours. No table, or no areas: the main table everywhere.
+struct ColourAreas {
+    const ColourTable* colours = nullptr;
+    std::array<Rect, PicturePalette::kMaxAreas> areas{};
+    int count = 0;
+};
+
 // What the window shows of a graphics mode, index by index with the
 // cursor in it, so that a present converts only the pixels that changed.
 struct ShownFrame {
@@ -80,7 +90,8 @@ struct ShownFrame {
 };
 
 // Draws the area of a graphics mode's framebuffer (width fb_width), with
-// the cursor over it where visible; returns the window rectangle written.
+// the cursor over it where visible, the areas of own through their table;
+// returns the window rectangle written.
 // Given a shown frame, only what differs from it in the area is converted
 // (and the frame is brought up to date), so an unchanged area writes
 // nothing and returns an empty rectangle; the part of `always` in the area
@@ -89,7 +100,7 @@ struct ShownFrame {
 WindowRect render_graphics(const WindowPixels& dest, const FrameSpans& spans,
                            const std::uint8_t* framebuffer, int fb_width, const CursorView& cursor,
                            Rect area, const ColourTable& colours, ShownFrame* shown = nullptr,
-                           const Rect& always = Rect{});
+                           const Rect& always = Rect{}, const ColourAreas& own = {});
 
 // The text cursor as it is drawn now.
 struct TextCursor {

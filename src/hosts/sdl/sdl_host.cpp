@@ -122,6 +122,11 @@ SDL_Surface* draw_target() {
     return g.shadow != nullptr ? g.shadow : g.surface;
 }
 
+// A colour in the pixel format of what the core draws on.
+std::uint32_t window_colour(const Rgb& rgb) {
+    return SDL_MapRGB(draw_target()->format, rgb.r, rgb.g, rgb.b);
+}
+
 // Fetches the window surface, which SDL replaces when the window's size
 // changes, and gives the core the colours in its pixel format.
 bool ensure_surface() {
@@ -158,7 +163,7 @@ bool ensure_surface() {
         const Rgb line = draw::grid_line_rgb(palette[i]);
         line_colours[i] = SDL_MapRGB(format, line.r, line.g, line.b);
     }
-    core::set_colours(colours, line_colours);
+    core::set_colours(colours, line_colours, window_colour);
     return true;
 }
 
@@ -311,6 +316,16 @@ bool handle_event(const SDL_Event& event) {
             mouse_host_button(bit, event.type == SDL_MOUSEBUTTONDOWN);
         }
         follow_pointer_outside(event.type == SDL_MOUSEBUTTONDOWN);
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        // Turned away from the user counts up, whichever way the desktop
+        // scrolls with it.
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches != 0) {
+            mouse_host_wheel(notches);
+        }
         return true;
     }
     default:

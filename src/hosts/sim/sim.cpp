@@ -204,6 +204,11 @@ void release(int button_bit) {
     mouse_host_button(button_bit, false);
 }
 
+void wheel(int notches) {
+    detail::note_input();
+    mouse_host_wheel(notches);
+}
+
 void click(int x, int y, int button_bit, double hold_s, double after_s) {
     move(x, y);
     press(button_bit);
@@ -285,6 +290,22 @@ CellGrid cell_grid() {
 int cell_grid_calls() {
     return detail::cell_grid_calls();
 }
+PicturePalette picture_palette() {
+    return detail::picture_palette();
+}
+int picture_palette_calls() {
+    return detail::picture_palette_calls();
+}
+Rgb shown_colour(int x, int y) {
+    const PicturePalette& shown = detail::picture_palette();
+    const std::uint8_t index = pixel(x, y);
+    for (int n = 0; n < shown.area_count; ++n) {
+        if (shown.areas[static_cast<std::size_t>(n)].holds(x, y)) {
+            return shown.colours[index];
+        }
+    }
+    return vga_palette()[index];
+}
 OnionSkin onion_skin() {
     return detail::onion_skin();
 }
@@ -302,12 +323,14 @@ void save_ppm(const std::string& path, bool with_cursor) {
     const std::vector<std::uint8_t> pixels = with_cursor ? screen_with_cursor() : screen();
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width() << ' ' << height() << "\n255\n";
-    const auto& palette = vga_palette();
-    for (const std::uint8_t index : pixels) {
-        const Rgb& rgb = palette[index];
-        out.put(static_cast<char>(rgb.r))
-            .put(static_cast<char>(rgb.g))
-            .put(static_cast<char>(rgb.b));
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            const std::uint8_t index = pixels[static_cast<std::size_t>(y * width() + x)];
+            const Rgb rgb = index == pixel(x, y) ? shown_colour(x, y) : vga_palette()[index];
+            out.put(static_cast<char>(rgb.r))
+                .put(static_cast<char>(rgb.g))
+                .put(static_cast<char>(rgb.b));
+        }
     }
 }
 

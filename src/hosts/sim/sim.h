@@ -13,6 +13,8 @@
 #include "platform/console_host.h"
 #include "platform/keyboard_host.h"
 #include "platform/onion_skin.h"
+#include "platform/palette.h"
+#include "platform/picture_palette.h"
 #include "platform/screen.h"
 
 #include <array>
@@ -78,6 +80,8 @@ void text(char32_t code_point);
 void move(int x, int y);
 void press(int button_bit);
 void release(int button_bit);
+// The wheel turns by so many notches, away from the user counting up.
+void wheel(int notches);
 // Moves, presses, runs hold_s, releases, runs after_s.
 void click(int x, int y, int button_bit = 1, double hold_s = 0.1, double after_s = 0.1);
 // The window is closed. (The signals that end the program can be sent to
@@ -111,6 +115,14 @@ int window_title_calls();
 // and how many times it has asked since power-on.
 CellGrid cell_grid();
 int cell_grid_calls();
+// The picture's palette and the areas the program last asked the window
+// to show in it (none at power-on), and how many times it has asked.
+PicturePalette picture_palette();
+int picture_palette_calls();
+// The colour the window shows at a pixel of a graphics mode (the pointer
+// left out): its index through the picture's palette in those areas, else
+// through the VGA palette.
+Rgb shown_colour(int x, int y);
 // The onion skin the program last asked the window for (none at power-on).
 OnionSkin onion_skin();
 // The program has ended and its last text screen waits for the user.
@@ -121,7 +133,7 @@ bool last_message_on_view();
 std::string stdout_text();
 std::string stderr_text();
 // Writes a graphics-mode screen as a PNG-free portable pixmap (P6) in the
-// VGA palette, for looking at in a failing test.
+// colours the window shows, for looking at in a failing test.
 void save_ppm(const std::string& path, bool with_cursor = true);
 
 } // namespace pixmora::sim

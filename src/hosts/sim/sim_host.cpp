@@ -69,6 +69,8 @@ struct Machine {
     int window_title_calls = 0;
     CellGrid cell_grid{};
     int cell_grid_calls = 0;
+    PicturePalette picture_palette{};
+    int picture_palette_calls = 0;
     OnionSkin onion_skin{};
     std::string stdout_text;
     std::string stderr_text;
@@ -209,6 +211,8 @@ void reset_machine(const Config& config) {
     machine.window_title_calls = 0;
     machine.cell_grid = CellGrid{};
     machine.cell_grid_calls = 0;
+    machine.picture_palette = PicturePalette{};
+    machine.picture_palette_calls = 0;
     machine.onion_skin = OnionSkin{};
     machine.stdout_text.clear();
     machine.stderr_text.clear();
@@ -291,6 +295,12 @@ const CellGrid& cell_grid() {
 }
 int cell_grid_calls() {
     return machine.cell_grid_calls;
+}
+const PicturePalette& picture_palette() {
+    return machine.picture_palette;
+}
+int picture_palette_calls() {
+    return machine.picture_palette_calls;
 }
 const OnionSkin& onion_skin() {
     return machine.onion_skin;
@@ -431,6 +441,10 @@ void set_cell_grid(const CellGrid& grid) {
     ++machine.cell_grid_calls;
 }
 
+void set_picture_palette(const PicturePalette& palette) {
+    machine.picture_palette = palette;
+    ++machine.picture_palette_calls;
+}
 void set_onion_skin(const OnionSkin& skin) {
     machine.onion_skin = skin;
 }

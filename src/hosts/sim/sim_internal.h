@@ -40,6 +40,8 @@ const std::string& window_title();
 int window_title_calls();
 const CellGrid& cell_grid();
 int cell_grid_calls();
+const PicturePalette& picture_palette();
+int picture_palette_calls();
 const OnionSkin& onion_skin();
 const std::string& captured_stdout();
 const std::string& captured_stderr();

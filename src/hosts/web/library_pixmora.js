@@ -429,6 +429,18 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerenter', function() { PIXMORA.pointerAt(true); });
       canvas.addEventListener('pointerleave', function() { PIXMORA.pointerAt(false); });
       canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      // The wheel zooms the picture: a notch is a line's or a page's worth
+      // of scrolling, or a hundred pixels' of a touchpad's.
+      canvas.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var per = e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1;
+        PIXMORA.wheel = (PIXMORA.wheel || 0) - e.deltaY / per;
+        var notches = PIXMORA.wheel > 0 ? Math.floor(PIXMORA.wheel) : Math.ceil(PIXMORA.wheel);
+        if (notches === 0) return;
+        PIXMORA.wheel -= notches;
+        var p = PIXMORA.canvasPoint(e);
+        PIXMORA.push([7, p.x, p.y, notches, 0], '');
+      }, {passive: false});
       window.addEventListener('blur', function() { PIXMORA.releaseButtons(); });
       // Hidden may be the last the page sees before it goes (a closed tab).
       document.addEventListener('visibilitychange', function() {
@@ -681,6 +693,28 @@ mergeInto(LibraryManager.library, {
   // fsync, a half-written file's among them, and lose a refusal.)
   fd_sync: function(fd) {
     return 0;
+  },
+
+  // The page's converter (Module.pngPicture, page.js) loaded if need be
+  // and run; its result copied into the program's memory.
+  pixmora_web_png_picture: function(write, bytes, size, out, outSize, error, errorSize) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var fail = function(message) {
+        stringToUTF8(message, error, errorSize);
+        wakeUp(0);
+      };
+      if (!Module['pngPicture']) {
+        fail('this page converts no PNGs');
+        return;
+      }
+      Module['pngPicture'](write !== 0, HEAPU8.slice(bytes, bytes + size)).then(function(result) {
+        var ptr = _malloc(Math.max(result.length, 1));
+        HEAPU8.set(result, ptr);
+        HEAP32[out >> 2] = ptr;
+        HEAP32[outSize >> 2] = result.length;
+        wakeUp(1);
+      }, function(e) { fail(String(e && e.message ? e.message : e)); });
+    });
   },
 
   pixmora_web_halt__deps: ['$PIXMORA'],

@@ -5,6 +5,7 @@
 #include "gif_out.h"
 #include "palette_files.h"
 #include "picture_io.h"
+#include "platform/indexed_picture.h"
 #include "png_tool.h"
 #include "sheet.h"
 #include "sprite.h"
@@ -209,6 +210,43 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_palette_file(const char* name, in
     }
     const std::string text = png::palette_file_text(png::default_palette(), *format);
     return handed_over(text.data(), text.size(), size);
+}
+
+// A PNG as a picture in a palette of its own, as the editor opens it,
+// flattened (platform/indexed_picture.h) in memory the page frees (its
+// length in *size), or null with the message in error.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_png_read_picture(const std::uint8_t* bytes, int size,
+                                                                int* out_size, char* error,
+                                                                int error_size) {
+    pixmora::IndexedPicture picture;
+    std::string message;
+    if (!png::read_png_picture(bytes, static_cast<std::size_t>(std::max(size, 0)), picture,
+                               message)) {
+        put_error(message, error, error_size);
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> flat = pixmora::flattened(picture);
+    return handed_over(flat.data(), flat.size(), out_size);
+}
+
+// A flattened picture in a palette of its own as the PNG the editor saves,
+// in memory the page frees (its length in *size), or null with the
+// message in error.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* pixmora_web_png_write_picture(const std::uint8_t* flat, int size,
+                                                                 int* out_size, char* error,
+                                                                 int error_size) {
+    pixmora::IndexedPicture picture;
+    if (!pixmora::unflatten({flat, static_cast<std::size_t>(std::max(size, 0))}, picture)) {
+        put_error("no picture to write", error, error_size);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> out;
+    std::string message;
+    if (!png::encode_png_picture(picture, out, message, png::PngEffort::Quick)) {
+        put_error(message, error, error_size);
+        return nullptr;
+    }
+    return handed_over(out.data(), out.size(), out_size);
 }
 
 } // extern "C"

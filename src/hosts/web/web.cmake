@@ -76,12 +76,13 @@ target_include_directories(pixmora_web_png SYSTEM PRIVATE ${CMAKE_CURRENT_BINARY
 target_link_libraries(pixmora_web_png PUBLIC pixmora_picture_codec pixmora_palette
     pixmora_output_file pixmora_web_libpng pixmora_web_giflib)
 target_compile_options(pixmora_web_png PRIVATE -Os)
-add_executable(pixmora-png-web ${PIXMORA_WEB_DIR}/page_png.cpp)
+add_executable(pixmora-png-web ${PIXMORA_WEB_DIR}/page_png.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/indexed_picture.cpp)
 target_link_libraries(pixmora-png-web PRIVATE pixmora_web_png)
 set_target_properties(pixmora-png-web PROPERTIES OUTPUT_NAME pixmora-png SUFFIX .js)
 target_link_options(pixmora-png-web PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PixmoraPng
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sERROR_ON_UNDEFINED_SYMBOLS=1
-    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file','_pixmora_web_sheet','_pixmora_web_gif']
+    -sEXPORTED_FUNCTIONS=['_malloc','_free','_pixmora_web_png_import','_pixmora_web_png_export','_pixmora_web_palette_file','_pixmora_web_sheet','_pixmora_web_gif','_pixmora_web_png_read_picture','_pixmora_web_png_write_picture']
     -sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8'])
 
 file(GLOB PIXMORA_WEB_SHARED_SOURCES CONFIGURE_DEPENDS src/hosts/draw/*.cpp src/hosts/core/*.cpp)
@@ -93,7 +94,7 @@ set_target_properties(pixmora-web PROPERTIES OUTPUT_NAME pixmora SUFFIX .js)
 # here; an asynchronous wait used without ASYNCIFY fails at link time
 # (ASYNCIFY_IMPORTS is refused without it, and the check below).
 set(PIXMORA_WEB_ASYNC_IMPORTS
-    "['pixmora_web_wait','pixmora_web_sync_files','pixmora_web_halt']")
+    "['pixmora_web_wait','pixmora_web_sync_files','pixmora_web_halt','pixmora_web_png_picture']")
 target_link_options(pixmora-web PRIVATE
     -sASYNCIFY -sASYNCIFY_IMPORTS=${PIXMORA_WEB_ASYNC_IMPORTS}
     -sERROR_ON_UNDEFINED_SYMBOLS=1

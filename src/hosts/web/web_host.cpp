@@ -12,6 +12,7 @@
 #include "hosts/draw/view.h"
 #include "hosts/web/keys.h"
 #include "platform/host.h"
+#include "platform/indexed_picture.h"
 #include "platform/keyboard_host.h"
 #include "platform/kit_host.h"
 #include "platform/palette.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <emscripten.h>
 #include <string>
 #include <string_view>
@@ -39,6 +41,13 @@ void pixmora_web_halt(int status);
 // there: 1, or 0 when the browser refused, the folder then put back as it
 // was stored.
 int pixmora_web_sync_files();
+// A PNG's bytes as a flattened picture in a palette of its own (write 0),
+// or such a picture as its PNG (write 1), through pixmora-png's module,
+// which the page loads when it is first needed: 1 with the result in
+// memory the program frees (*out, *out_size), or 0 with the reason in
+// error.
+int pixmora_web_png_picture(int write, const std::uint8_t* bytes, int size, std::uint8_t** out,
+                            int* out_size, char* error, int error_size);
 // The next event from the page into fields, its KeyboardEvent.code into
 // code; the event's kind, 0 when none is waiting.
 int pixmora_web_take_event(int* fields, char* code, int code_size);
@@ -68,6 +77,7 @@ enum class PageEvent {
     Resize = 4,
     Hidden = 5, // the page was hidden: keep the picture
     Close = 6,  // the page is going away
+    Wheel = 7,  // x, y, notches away from the user
 };
 constexpr int kEventFields = 4;
 constexpr int kCodeSize = 32;
@@ -189,6 +199,11 @@ core::Drained drain_events() {
             mouse_host_button(fields[2], fields[3] != 0);
             drained.input = true;
             break;
+        case PageEvent::Wheel:
+            pointer_at(fields[0], fields[1]);
+            mouse_host_wheel(fields[2]);
+            drained.input = true;
+            break;
         case PageEvent::Resize:
             read_canvas_size();
             break;
@@ -254,7 +269,7 @@ void open_host() {
                 kYieldPeriod);
     const auto& palette = vga_palette();
     // Canvas pixels are R, G, B, A bytes in memory.
-    const auto canvas_colour = [](const Rgb& c) {
+    const core::WindowColour canvas_colour = [](const Rgb& c) {
         return static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
                (static_cast<std::uint32_t>(c.b) << 16) | 0xFF000000u;
     };
@@ -264,7 +279,7 @@ void open_host() {
         colours[i] = canvas_colour(palette[i]);
         line_colours[i] = canvas_colour(draw::grid_line_rgb(palette[i]));
     }
-    core::set_colours(colours, line_colours);
+    core::set_colours(colours, line_colours, canvas_colour);
     core::set_display(true);
     read_canvas_size();
 }
@@ -295,6 +310,44 @@ void error_line(std::string_view line) {
 
 bool sync_files() {
     return pixmora_web_sync_files() != 0;
+}
+
+namespace {
+
+// The page's converter run one way; the result's bytes, or the reason.
+bool converted(int write, std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out,
+               std::string& error) {
+    std::uint8_t* result = nullptr;
+    int size = 0;
+    std::array<char, 512> message{};
+    if (pixmora_web_png_picture(write, in.data(), static_cast<int>(in.size()), &result, &size,
+                                message.data(), static_cast<int>(message.size())) == 0) {
+        error = message.data();
+        return false;
+    }
+    out.assign(result, result + size);
+    std::free(result);
+    return true;
+}
+
+} // namespace
+
+bool read_png_picture(std::span<const std::uint8_t> bytes, IndexedPicture& picture,
+                      std::string& error) {
+    std::vector<std::uint8_t> flat;
+    if (!converted(0, bytes, flat, error)) {
+        return false;
+    }
+    if (!unflatten(flat, picture)) {
+        error = "the page's PNG converter handed over no picture";
+        return false;
+    }
+    return true;
+}
+
+bool write_png_picture(const IndexedPicture& picture, std::vector<std::uint8_t>& bytes,
+                       std::string& error) {
+    return converted(1, flattened(picture), bytes, error);
 }
 
 void exit(int status) {

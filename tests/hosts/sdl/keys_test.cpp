@@ -191,12 +191,13 @@ TEST(SdlKeys, EveryLayoutGivesTheEntriesOfWhatItsKeysType) {
         {"jp106", SDL_SCANCODE_Q, 'q', KMOD_RALT, "q", ext(16)},
         // Ctrl with a letter by the letter the layout types there, or by
         // the key's Latin letter; Ctrl with punctuation is no letter's
-        // control code.
+        // control code, but with "-", "=" or "+" the zoom's codes.
         {"de", SDL_SCANCODE_Y, 'z', KMOD_LCTRL, nullptr, "\x1A"},
         {"de", SDL_SCANCODE_Z, 'y', KMOD_LCTRL, nullptr, "\x19"},
         {"de", SDL_SCANCODE_S, 's', KMOD_LCTRL, nullptr, "\x13"},
         {"de", SDL_SCANCODE_LEFTBRACKET, 0xFC, KMOD_LCTRL, "\xC3\xBC", kNone},
-        {"de", SDL_SCANCODE_SLASH, '-', KMOD_LCTRL, "-", kNone},
+        {"de", SDL_SCANCODE_SLASH, '-', KMOD_LCTRL, "-", "\x1F"},
+        {"de", SDL_SCANCODE_RIGHTBRACKET, '+', KMOD_LCTRL, "+", ext(13)},
         {"fr", SDL_SCANCODE_M, ',', KMOD_LCTRL, ",", kNone},
         {"fr", SDL_SCANCODE_SEMICOLON, 'm', KMOD_LCTRL, nullptr, "\r"},
         {"fr", SDL_SCANCODE_Q, 'a', KMOD_LCTRL, nullptr, "\x01"},

@@ -80,6 +80,7 @@ var Module = {
   onPixmoraKey: function() { setStatus(''); },
   onPixmoraLeave: function() { toControls(); },
   layoutCanvas: function() { return layout(); },
+  pngPicture: function(write, bytes) { return pngPicture(write, bytes); },
 };
 
 function setStatus(text) {
@@ -377,6 +378,22 @@ async function indicesToPng(records, scale, transparent) {
     var error = size + 4;
     png.HEAPU8.set(records, ptr);
     var out = png._pixmora_web_png_export(ptr, scale, transparent, size, error, ERROR_BYTES);
+    if (!out) throw new Error(png.UTF8ToString(error));
+    return takeBytes(png, out, size);
+  });
+}
+
+// A PNG as a flattened picture in a palette of its own, or such a picture
+// as its PNG, for the program's PNG pictures.
+async function pngPicture(write, bytes) {
+  var png = await pngConverter();
+  return inConverter(png, bytes.length + 8 + ERROR_BYTES, function(ptr) {
+    // The length's four bytes on a boundary of four, as HEAP32 reads them.
+    var size = ptr + ((bytes.length + 3) & ~3);
+    var error = size + 4;
+    png.HEAPU8.set(bytes, ptr);
+    var convert = write ? png._pixmora_web_png_write_picture : png._pixmora_web_png_read_picture;
+    var out = convert(ptr, bytes.length, size, error, ERROR_BYTES);
     if (!out) throw new Error(png.UTF8ToString(error));
     return takeBytes(png, out, size);
   });
