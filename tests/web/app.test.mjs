@@ -580,12 +580,13 @@ test('the site: every text and wasm file has .gz and .br twins equal to it', () 
 });
 
 test('served compressed and started with no network after the first visit, a saved picture kept',
-     async () => {
+     async (t) => {
   // A server of its own, to be stopped.
   const site = scratch('pixmora-site-');
   cpSync(kSite, site, {recursive: true});
   const answers = [];
   const own = await serve(site, (a) => answers.push(a));
+  t.after(() => stopServer(own.server));
   const context = await freshContext();
   const page = await context.newPage();
   await page.goto(own.url);
@@ -600,8 +601,7 @@ test('served compressed and started with no network after the first visit, a sav
   const picture5 = ' 5 \r\n'.repeat(7500);
   await page.evaluate((text) => pixmoraPage.importFile('KEPT.PIC', new TextEncoder().encode(text)),
                       picture5);
-  own.server.close();
-  own.server.closeAllConnections();
+  stopServer(own.server);
   await page.reload();
   await started(page);
   assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
@@ -610,10 +610,11 @@ test('served compressed and started with no network after the first visit, a sav
   await context.close();
 });
 
-test('a new version of the page waits for the next start', async () => {
+test('a new version of the page waits for the next start', async (t) => {
   const site = scratch('pixmora-update-');
   cpSync(kSite, site, {recursive: true});
   const own = await serve(site);
+  t.after(() => stopServer(own.server));
   const context = await freshContext();
   const page = await context.newPage();
   await page.goto(own.url);
@@ -650,8 +651,16 @@ test('a new version of the page waits for the next start', async () => {
   assert.equal(await next.evaluate(() => window.pageVersion || 'first'), 'second');
   assert.deepEqual(await next.evaluate(() => caches.keys()), ['pixmora-second']);
   await context.close();
-  own.server.close();
 });
+
+// A test's own server is stopped however the test ends, so that a failed
+// assertion cannot leave it holding the run open.
+function stopServer(server) {
+  if (server.listening) {
+    server.close();
+  }
+  server.closeAllConnections();
+}
 
 // Types the text's letters, digits and dots as key presses.
 async function typeKeys(page, text) {
