@@ -20,8 +20,8 @@ import struct, sys, zlib
 path, width, height, palette = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 colours = [tuple(int(v) for v in c.split(",")) for c in palette.split()]
 rows = [bytearray(width) for _ in range(height)]
-for spec in sys.argv[5:]:
-    c, r, k = (int(v) for v in spec.split(","))
+for cell in sys.argv[5:]:
+    c, r, k = (int(v) for v in cell.split(","))
     rows[r][c] = k
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
