@@ -40,6 +40,16 @@ copy_gone() {
         original_shown
 }
 
+# The L selected, copied, pasted and the piece dragged to (32, 22).
+paste_copy_at_32_22() {
+    press m
+    drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 7)"
+    press ctrl+c ctrl+v
+    drag_left "$(cell_x 4)" "$(cell_y 4)" "$(cell_x 34)" "$(cell_y 24)"
+    park_pointer
+    wait_until 10 "the pasted piece dragged to (32, 22)" copy_floating
+}
+
 press shift+u
 drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 3)"
 press l
@@ -47,12 +57,7 @@ drag_left "$(cell_x 2)" "$(cell_y 4)" "$(cell_x 2)" "$(cell_y 7)"
 park_pointer
 wait_until 10 "the L in both views" original_shown
 
-press m
-drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 7)"
-press ctrl+c ctrl+v
-drag_left "$(cell_x 4)" "$(cell_y 4)" "$(cell_x 34)" "$(cell_y 24)"
-park_pointer
-wait_until 10 "the pasted piece dragged to (32, 22)" copy_floating
+paste_copy_at_32_22
 
 press Return h Escape
 wait_until 10 "Enter to place the piece and H to flip it" copy_flipped
@@ -96,12 +101,7 @@ l_at() { # c r: the L's cells with its top-left corner at (c, r)
 }
 mapfile -t with_copy < <(l_at 2 2; l_at 32 22)
 mapfile -t with_two_copies < <(l_at 2 2; l_at 32 22; l_at 62 42)
-press m
-drag_left "$(cell_x 2)" "$(cell_y 2)" "$(cell_x 7)" "$(cell_y 7)"
-press ctrl+c ctrl+v
-drag_left "$(cell_x 4)" "$(cell_y 4)" "$(cell_x 34)" "$(cell_y 24)"
-park_pointer
-wait_until 10 "the pasted piece dragged to (32, 22)" copy_floating
+paste_copy_at_32_22
 press ctrl+s
 wait_until 10 "the save prompt" shows rect_has 640 263 355 270 368 36
 type_text piece.dat

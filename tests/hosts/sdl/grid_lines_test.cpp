@@ -2,8 +2,7 @@
 // cells' boundaries where the scale leaves room, every other window pixel
 // as the present drew it.
 #include "hosts/draw/grid_lines.h"
-#include "hosts/draw/present.h"
-#include "platform/palette.h"
+#include "support/drawn_window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,47 +23,23 @@ std::uint32_t line_of(int i) {
     return 0xFF010000u | static_cast<std::uint32_t>(i);
 }
 
-struct Frame {
-    explicit Frame(int scale)
-        : width(640 * scale), height(480 * scale),
-          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-          fb(640 * 480) {
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                fb[static_cast<std::size_t>(y * 640 + x)] =
-                    static_cast<std::uint8_t>((x * 7 + y * 13) & 255);
-            }
-        }
+// The screen's pixels, each unlike its neighbours.
+int screen_index(int x, int y) {
+    return x * 7 + y * 13;
+}
+
+struct Frame : test::DrawnWindow {
+    explicit Frame(int scale) : DrawnWindow(scale, screen_index, colour_of) {
         for (int i = 0; i < 256; ++i) {
-            colours[i] = colour_of(i);
-            lines[i] = line_of(i);
+            lines[static_cast<std::size_t>(i)] = line_of(i);
         }
-        dest = {pixels.data(), width, width, height};
-        spans =
-            frame_spans(mode_map(VideoMode::Graphics640x480, view_for_window(width, height)), dest);
-    }
-    void render(const CursorView& cursor = {}) {
-        render_graphics(dest, spans, fb.data(), 640, cursor, {0, 0, 639, 479}, colours);
     }
     void grid(Rect area, const CursorView& cursor = {}) {
         draw_grid_lines(dest, spans, kGrid, fb.data(), 640, cursor, area, lines);
     }
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-    int index_at(int wx, int wy, int scale) const {
-        return fb[static_cast<std::size_t>((wy / scale) * 640 + wx / scale)];
-    }
+    int index_at(int wx, int wy, int scale) const { return index(wx / scale, wy / scale); }
 
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::uint8_t> fb;
-    ColourTable colours{};
     ColourTable lines{};
-    WindowPixels dest;
-    FrameSpans spans;
 };
 
 // Whether window pixel (wx, wy) lies on a line of kGrid at the scale: the

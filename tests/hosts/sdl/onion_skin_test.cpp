@@ -4,8 +4,7 @@
 // scale; the pointer stays on top, only the area drawn is drawn again, and
 // the frames before and after are tinted apart.
 #include "hosts/draw/onion_skin.h"
-#include "hosts/draw/present.h"
-#include "platform/palette.h"
+#include "support/drawn_window.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -30,40 +29,20 @@ OnionSkin zoom_box_skin() {
     return skin;
 }
 
-struct Frame {
+// Cells of one colour, but for a few rows that differ from the row above
+// them inside their cells (a frame's dashes, a shape's band).
+int screen_index(int x, int y) {
+    const int cell = ((x + 2) / 4) * 3 + ((y + 2) / 4) * 11;
+    const bool odd_row = y % 17 == 3 && x % 3 == 0;
+    return odd_row ? cell + 100 : cell;
+}
+
+struct Frame : test::DrawnWindow {
     explicit Frame(int scale)
-        : width(640 * scale), height(480 * scale),
-          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-          fb(640 * 480) {
-        // Cells of one colour, but for a few rows that differ from the row
-        // above them inside their cells (a frame's dashes, a shape's band).
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const int cell = ((x + 2) / 4) * 3 + ((y + 2) / 4) * 11;
-                const bool odd_row = y % 17 == 3 && x % 3 == 0;
-                fb[static_cast<std::size_t>(y * 640 + x)] =
-                    static_cast<std::uint8_t>((odd_row ? cell + 100 : cell) & 255);
-            }
-        }
-        for (int i = 0; i < 256; ++i) {
-            colours[static_cast<std::size_t>(i)] = colour_of(i);
-        }
-        tints = onion_colours(colours);
-        dest = {pixels.data(), width, width, height};
-        spans =
-            frame_spans(mode_map(VideoMode::Graphics640x480, view_for_window(width, height)), dest);
-    }
-    void render(const CursorView& cursor = {}) {
-        render_graphics(dest, spans, fb.data(), 640, cursor, {0, 0, 639, 479}, colours);
-    }
+        : DrawnWindow(scale, screen_index, colour_of), tints(onion_colours(colours)) {}
     void onion(const OnionSkin& skin, Rect area, const CursorView& cursor = {}) {
         draw_onion_skin(dest, spans, skin, fb.data(), 640, cursor, area, colours, tints);
     }
-    std::uint32_t at(int wx, int wy) const {
-        return pixels[static_cast<std::size_t>(wy) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(wx)];
-    }
-    std::uint8_t index(int x, int y) const { return fb[static_cast<std::size_t>(y * 640 + x)]; }
     // What screen pixel (x, y) shows with the skin over it.
     std::uint32_t with_skin(const OnionSkin& skin, int x, int y) const {
         if (x < 50 || x > 449 || y < 50 || y > 349) {
@@ -73,14 +52,7 @@ struct Frame {
         return onion_pixel(colours, tints, index(x, y), skin.before[cell], skin.after[cell]);
     }
 
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::uint8_t> fb;
-    ColourTable colours{};
     OnionColours tints;
-    WindowPixels dest;
-    FrameSpans spans;
 };
 
 TEST(OnionSkinPass, EveryWindowPixelOfACellShowsItsFramesAndNoOtherChanges) {
