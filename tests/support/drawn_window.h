@@ -30,8 +30,7 @@ struct DrawnWindow {
         }
         dest = {pixels.data(), width, width, height};
         spans = draw::frame_spans(
-            draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(width, height)),
-            dest);
+            draw::mode_map(VideoMode::Graphics640x480, draw::view_for_window(width, height)), dest);
     }
     // The window's pixels point into this object.
     DrawnWindow(const DrawnWindow&) = delete;
